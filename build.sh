@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs VELTOR on Debian 12.
+#   ./build.sh run [OPTION]...   install what is missing, build, start the viewer
+#   ./build.sh test              install what is missing, build, run every test
+#   ./build.sh bench             build and run the benchmarks
+#   ./build.sh pictures          remake the pictures in docs/
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# What building needs, and what the tests need besides.
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libpng-dev libsdl2-dev libsdl2-ttf-dev
+  fonts-dejavu-core libgif-dev libgtest-dev libbenchmark-dev)
+TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils tmux clang libclang-rt-14-dev)
+
+install_missing() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  fi
+  cmake --build "$dir"
+}
+
+command=${1:-run}
+[ $# -gt 0 ] && shift
+case "$command" in
+  run)
+    install_missing "${BUILD_PACKAGES[@]}"
+    build build
+    exec ./build/veltor "$@"
+    ;;
+  test)
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    build build
+    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    ;;
+  bench)
+    install_missing "${BUILD_PACKAGES[@]}"
+    build build
+    ./build/bench/veltor_bench "$@"
+    ;;
+  pictures)
+    install_missing "${BUILD_PACKAGES[@]}"
+    build build
+    scripts/make_pictures.sh build/veltor docs
+    ;;
+  *)
+    echo "usage: ./build.sh run|test|bench|pictures" >&2
+    exit 2
+    ;;
+esac

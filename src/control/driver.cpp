@@ -1,0 +1,115 @@
+// The driver: start-up in its fixed order, the key loop, the command table, the exit.
+#include "control/driver.h"
+
+#include <cmath>
+
+#include "control/display_selection.h"
+#include "control/intro_screen.h"
+#include "control/movie.h"
+#include "control/program_state.h"
+#include "device/device.h"
+#include "render/views.h"
+#include "scene/rotations.h"
+#include "scene/scene_model.h"
+
+ViewFlagsRecord ViewFlags;
+RotationStepRecord RotationStep;
+Real EyeDistance;
+std::uint8_t LastKey;
+std::uint8_t Command;
+
+void RecomputeStepTrig() {
+  RotationStep.sine = std::sin(RotationStep.degrees * kDegreeFactor);
+  RotationStep.cosine = std::cos(RotationStep.degrees * kDegreeFactor);
+}
+
+void Toggle(std::uint8_t& flag) { flag = flag == 0 ? 1 : 0; }
+
+namespace {
+
+constexpr std::uint8_t kQuit = 'Q';
+
+// A negative key runs its twin's rotation with the step angle negated, then restores the step.
+void RotateNegatively(Rotation rotate) {
+  RotationStep.degrees = -RotationStep.degrees;
+  RecomputeStepTrig();
+  rotate();
+  RotationStep.degrees = -RotationStep.degrees;
+  RecomputeStepTrig();
+}
+
+}  // namespace
+
+void ActOnCommand(std::uint8_t command) {
+  switch (command) {
+    case 'B': Toggle(ViewFlags.binocular); break;
+    case 'P': Toggle(ViewFlags.flatView); break;
+    case 'U': ZoomOut(); break;
+    case 'Z': ZoomIn(); break;
+    case 'R': ResetScene(); break;
+    case 'M': PlayMovie(); break;
+    case 'O': Toggle(ViewFlags.axes); break;
+    case '1': RotateAboutXW(); break;
+    case '2': RotateAboutYW(); break;
+    case '3': RotateAboutZW(); break;
+    case '4': RotateAboutXY(); break;
+    case '5': RotateAboutXZ(); break;
+    case '6': RotateAboutYZ(); break;
+    case '7': BodyRotateAboutXW(); break;
+    case '8': BodyRotateAboutYW(); break;
+    case '9': BodyRotateAboutZW(); break;
+    case '0': BodyRotateAboutXY(); break;
+    case '-': BodyRotateAboutXZ(); break;
+    case '=': BodyRotateAboutYZ(); break;
+    case 'A': RotateNegatively(RotateAboutXW); break;
+    case 'S': RotateNegatively(RotateAboutYW); break;
+    case 'D': RotateNegatively(RotateAboutZW); break;
+    case 'F': RotateNegatively(RotateAboutXY); break;
+    case 'G': RotateNegatively(RotateAboutXZ); break;
+    case 'H': RotateNegatively(RotateAboutYZ); break;
+    case 'J': RotateNegatively(BodyRotateAboutXW); break;
+    case 'K': RotateNegatively(BodyRotateAboutYW); break;
+    case 'L': RotateNegatively(BodyRotateAboutZW); break;
+    case ';': RotateNegatively(BodyRotateAboutXY); break;
+    case '\'': RotateNegatively(BodyRotateAboutXZ); break;
+    // The intro screen labels this command "]", but the key is "[".
+    case '[': RotateNegatively(BodyRotateAboutYZ); break;
+    default: break;
+  }
+}
+
+void RunProgram() {
+  ClearTextScreen();
+  ShowIntro();
+  LastKey = ReadKey();
+  SelectDisplay();
+  InitWorldWindow();
+  RotationStep.degrees = 3.0;
+  RecomputeStepTrig();
+  LineColour = MainColour;
+  EyeDistance = 3.5;
+  ViewFlags.binocular = 0;
+  ViewFlags.flatView = 1;
+  ViewFlags.axes = 1;
+  ResetScene();
+  Command = 0;
+
+  while (true) {
+    if (LastKey == 0) {
+      // A key without a character code: its second code is read and never acted on.
+      LastKey = ReadKey();
+    } else {
+      Command = LastKey;
+      if (Command >= 'a' && Command <= 'z') Command = static_cast<std::uint8_t>(Command - 32);
+      ActOnCommand(Command);
+    }
+    if (Command != kQuit) {
+      DrawFrame(ViewFlags.flatView != 0, EyeDistance);
+      LastKey = ReadKey();
+    }
+    if (Command == kQuit) break;
+  }
+
+  SetVideoMode(-1);
+  WriteLine("Thanks for using VELTOR");
+}

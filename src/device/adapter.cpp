@@ -1,0 +1,249 @@
+// The emulated adapter: which modes each card has, how its video memory divides into pages,
+// its palettes, and drawing into the active page.
+#include "device/adapter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "device/line_raster.h"
+
+namespace {
+
+constexpr std::array<GraphicsMode, 4> kGraphicsModes = {{
+    {18, 640, 480, 16, 4, 80, 30},
+    {16, 640, 350, 16, 4, 80, 25},
+    {4, 320, 200, 4, 2, 40, 25},
+    {6, 640, 200, 2, 1, 80, 25},
+}};
+
+constexpr std::array<Rgb, 16> kSixteenColours = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// Colours 1 to 3 of the four palettes of the 320x200 mode; colour 0 is the background.
+constexpr std::array<std::array<Rgb, 3>, 4> kFourColourPalettes = {{
+    {{{0x00, 0xAA, 0x00}, {0xAA, 0x00, 0x00}, {0xAA, 0x55, 0x00}}},
+    {{{0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0xAA}, {0xAA, 0xAA, 0xAA}}},
+    {{{0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0x55}}},
+    {{{0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0xFF}}},
+}};
+
+constexpr int kDefaultFourColourPalette = 1;
+
+bool IsMonochrome(AdapterKind kind) {
+  return kind == AdapterKind::Hercules || kind == AdapterKind::Mono;
+}
+
+// Bytes that one page of the mode occupies. Pages start at power-of-two boundaries of video
+// memory, as on the real cards (two 640x350 pages fill 256 KB, one 640x480 page does too).
+int PageBytesInVideoMemory(const GraphicsMode& mode) {
+  const int bytes = mode.width * mode.height * mode.bitsPerPixel / 8;
+  int rounded = 1;
+  while (rounded < bytes) rounded *= 2;
+  return rounded;
+}
+
+Rgb RgbFromValue(std::int32_t value) {
+  return Rgb{static_cast<std::uint8_t>((value >> 16) & 0xFF),
+             static_cast<std::uint8_t>((value >> 8) & 0xFF), static_cast<std::uint8_t>(value & 0xFF)};
+}
+
+}  // namespace
+
+std::optional<AdapterKind> AdapterKindFromName(std::string_view name) {
+  if (name == "vga") return AdapterKind::Vga;
+  if (name == "ega") return AdapterKind::Ega;
+  if (name == "mcga") return AdapterKind::Mcga;
+  if (name == "cga") return AdapterKind::Cga;
+  if (name == "olivetti") return AdapterKind::Olivetti;
+  if (name == "hercules") return AdapterKind::Hercules;
+  if (name == "mono") return AdapterKind::Mono;
+  return std::nullopt;
+}
+
+std::int16_t AdapterCodeOf(AdapterKind kind) {
+  switch (kind) {
+    case AdapterKind::Vga: return kAdapterVga;
+    case AdapterKind::Ega: return kAdapterEga;
+    case AdapterKind::Mcga: return kAdapterMcga;
+    case AdapterKind::Cga: return kAdapterCga;
+    case AdapterKind::Olivetti: return kAdapterOlivetti;
+    case AdapterKind::Hercules: return kAdapterHercules;
+    case AdapterKind::Mono: return kAdapterMono;
+  }
+  return 0;
+}
+
+int StandardVideoMemoryKB(AdapterKind kind) {
+  switch (kind) {
+    case AdapterKind::Vga: return 256;
+    case AdapterKind::Ega: return 256;
+    case AdapterKind::Mcga: return 64;
+    case AdapterKind::Cga: return 16;
+    case AdapterKind::Olivetti: return 32;
+    case AdapterKind::Hercules: return 64;
+    case AdapterKind::Mono: return 4;
+  }
+  return 0;
+}
+
+const GraphicsMode* FindGraphicsMode(int number) {
+  for (const auto& mode : kGraphicsModes) {
+    if (mode.number == number) return &mode;
+  }
+  return nullptr;
+}
+
+Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
+    : kind_(kind), videoMemoryKB_(std::clamp(videoMemoryKB, 1, kMaxVideoMemoryKB)) {
+  std::size_t largest = 0;
+  for (const auto& mode : kGraphicsModes) {
+    if (!HasMode(mode.number)) continue;
+    largest = std::max(largest, static_cast<std::size_t>(PageCountOf(mode)) *
+                                    static_cast<std::size_t>(mode.width * mode.height));
+  }
+  memory_.assign(largest, 0);
+}
+
+bool Adapter::HasMode(int number) const {
+  switch (number) {
+    case -1: return true;
+    case 18: return kind_ == AdapterKind::Vga;
+    case 16: return kind_ == AdapterKind::Vga || kind_ == AdapterKind::Ega;
+    case 4: return !IsMonochrome(kind_);
+    case 6: return true;
+    default: return false;
+  }
+}
+
+int Adapter::PageCountOf(const GraphicsMode& mode) const {
+  return std::max(1, videoMemoryKB_ * 1024 / PageBytesInVideoMemory(mode));
+}
+
+bool Adapter::SetMode(int number) {
+  if (!HasMode(number)) return false;
+  if (number == -1) {
+    mode_ = nullptr;
+    pageCount_ = 1;
+    return true;
+  }
+  mode_ = FindGraphicsMode(number);
+  shownMode_ = mode_;
+  pageCount_ = PageCountOf(*mode_);
+  pageBytes_ = mode_->width * mode_->height;
+  std::fill(memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(pageCount_) * pageBytes_,
+            std::uint8_t{0});
+  activePage_ = 0;
+  visualPage_ = 0;
+  colour_ = mode_->colours - 1;
+  currentX_ = 0;
+  currentY_ = 0;
+  background_ = 0;
+  paletteNumber_ = kDefaultFourColourPalette;
+  LoadPalette();
+  return true;
+}
+
+void Adapter::LoadPalette() {
+  palette_ = kSixteenColours;
+  if (mode_->colours == 4) {
+    for (int i = 0; i < 3; ++i) palette_[i + 1] = kFourColourPalettes[paletteNumber_][i];
+  } else if (mode_->colours == 2) {
+    palette_[1] = Rgb{0xFF, 0xFF, 0xFF};
+  }
+  palette_[0] = RgbFromValue(background_);
+}
+
+VideoConfig Adapter::Config() const {
+  VideoConfig config{};
+  config.adapter = AdapterCodeOf(kind_);
+  config.videoMemory = static_cast<std::int16_t>(videoMemoryKB_);
+  switch (kind_) {
+    case AdapterKind::Vga:
+    case AdapterKind::Mcga: config.monitor = kMonitorAnalogueColour; break;
+    case AdapterKind::Ega: config.monitor = kMonitorEnhancedColour; break;
+    case AdapterKind::Cga:
+    case AdapterKind::Olivetti: config.monitor = kMonitorColour; break;
+    case AdapterKind::Hercules:
+    case AdapterKind::Mono: config.monitor = kMonitorMono; break;
+  }
+  if (mode_ == nullptr) {
+    const bool mono = IsMonochrome(kind_);
+    config.textColumns = TextScreen::kColumns;
+    config.textRows = TextScreen::kRows;
+    config.colourCount = mono ? 2 : 16;
+    config.videoMode = mono ? 7 : 3;
+    // An 80x25 text page takes 4 KB; the BIOS has at most eight.
+    config.pageCount = static_cast<std::int16_t>(std::clamp(videoMemoryKB_ / 4, 1, mono ? 1 : 8));
+    return config;
+  }
+  config.pixelWidth = mode_->width;
+  config.pixelHeight = mode_->height;
+  config.textColumns = mode_->textColumns;
+  config.textRows = mode_->textRows;
+  config.colourCount = mode_->colours;
+  config.bitsPerPixel = mode_->bitsPerPixel;
+  config.pageCount = static_cast<std::int16_t>(pageCount_);
+  config.videoMode = mode_->number;
+  return config;
+}
+
+const std::uint8_t* Adapter::PagePixels(int page) const {
+  return memory_.data() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
+}
+
+std::uint8_t* Adapter::PagePixels(int page) {
+  return memory_.data() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
+}
+
+const std::uint8_t* Adapter::ShownPixels() const {
+  return shownMode_ == nullptr ? nullptr : PagePixels(visualPage_);
+}
+
+void Adapter::SetActivePage(int page) {
+  if (mode_ != nullptr && page >= 0 && page < pageCount_) activePage_ = page;
+}
+
+void Adapter::SetVisualPage(int page) {
+  if (mode_ != nullptr && page >= 0 && page < pageCount_) visualPage_ = page;
+}
+
+void Adapter::SetColour(int colour) {
+  if (mode_ == nullptr) return;
+  const int highest = mode_->colours - 1;
+  // Read as unsigned, as the card's colour register does: a negative number is above the highest.
+  colour_ = static_cast<unsigned>(colour) > static_cast<unsigned>(highest) ? highest : colour;
+}
+
+void Adapter::SetBackground(std::int32_t rgb) {
+  background_ = rgb;
+  palette_[0] = RgbFromValue(rgb);
+}
+
+void Adapter::SelectPalette(int palette) {
+  if (mode_ == nullptr || mode_->colours != 4 || palette < 0 || palette > 3) return;
+  paletteNumber_ = palette;
+  LoadPalette();
+}
+
+void Adapter::MoveTo(int x, int y) {
+  currentX_ = x;
+  currentY_ = y;
+}
+
+void Adapter::LineTo(int x, int y) {
+  if (mode_ != nullptr) {
+    DrawClippedLine(PagePixels(activePage_), mode_->width, mode_->height, currentX_, currentY_, x,
+                    y, static_cast<std::uint8_t>(colour_));
+  }
+  currentX_ = x;
+  currentY_ = y;
+}
+
+void Adapter::ClearActivePage() {
+  if (mode_ == nullptr) return;
+  std::memset(PagePixels(activePage_), 0, static_cast<std::size_t>(pageBytes_));
+}

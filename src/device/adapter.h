@@ -1,0 +1,114 @@
+// The emulated display adapter: its video modes, video memory divided into pages of 8-bit
+// indexed pixels, palettes, line drawing and the text screen. One adapter serves every front end;
+// a front end only shows what the adapter holds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "device/text_screen.h"
+#include "device/video_config.h"
+
+enum class AdapterKind { Vga, Ega, Mcga, Cga, Olivetti, Hercules, Mono };
+
+// The adapter named on the command line ("vga", "ega", ...), if the name is one.
+std::optional<AdapterKind> AdapterKindFromName(std::string_view name);
+std::int16_t AdapterCodeOf(AdapterKind kind);
+// The video memory of the real card, in kilobytes.
+int StandardVideoMemoryKB(AdapterKind kind);
+
+struct Rgb {
+  std::uint8_t r, g, b;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A graphics mode: its BIOS number and shape.
+struct GraphicsMode {
+  std::int16_t number;
+  std::int16_t width;
+  std::int16_t height;
+  std::int16_t colours;
+  std::int16_t bitsPerPixel;
+  std::int16_t textColumns;
+  std::int16_t textRows;
+};
+
+// The graphics mode with this BIOS number, or nullptr.
+const GraphicsMode* FindGraphicsMode(int number);
+
+class Adapter {
+ public:
+  static constexpr int kMaxVideoMemoryKB = 4096;
+
+  // Reserves memory for every page the adapter can ever show; nothing is allocated later.
+  Adapter(AdapterKind kind, int videoMemoryKB);
+
+  AdapterKind Kind() const { return kind_; }
+  int VideoMemoryKB() const { return videoMemoryKB_; }
+  // True when the adapter can show the BIOS mode; -1, the start-up text mode, always.
+  bool HasMode(int number) const;
+  // How many pages of the mode fit in video memory, at least one.
+  int PageCountOf(const GraphicsMode& mode) const;
+
+  // Switches modes; a graphics mode starts with every page blank. Returns false, changing
+  // nothing, for a mode the adapter lacks. -1 gives back the start-up text mode.
+  bool SetMode(int number);
+  VideoConfig Config() const;
+
+  bool InGraphicsMode() const { return mode_ != nullptr; }
+  // The current graphics mode, or nullptr in the text mode.
+  const GraphicsMode* Mode() const { return mode_; }
+  int PageCount() const { return pageCount_; }
+  int ActivePage() const { return activePage_; }
+  int VisualPage() const { return visualPage_; }
+  int Colour() const { return colour_; }
+  // A page of the current graphics mode (or of the last one, after a return to text).
+  const std::uint8_t* PagePixels(int page) const;
+  std::uint8_t* PagePixels(int page);
+
+  // The picture the screen shows or last showed in a graphics mode: the visual page of the
+  // current or most recent graphics mode, or nullptr when no graphics mode was ever set.
+  const GraphicsMode* ShownMode() const { return shownMode_; }
+  const std::uint8_t* ShownPixels() const;
+  // The colours of the current (or most recent) graphics mode's colour numbers.
+  const std::array<Rgb, 16>& Palette() const { return palette_; }
+
+  void SetActivePage(int page);
+  void SetVisualPage(int page);
+  void SetColour(int colour);
+  void SetBackground(std::int32_t rgb);
+  std::int32_t Background() const { return background_; }
+  void SelectPalette(int palette);
+  int PaletteNumber() const { return paletteNumber_; }
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+  int CurrentX() const { return currentX_; }
+  int CurrentY() const { return currentY_; }
+  void ClearActivePage();
+
+  TextScreen& Text() { return text_; }
+  const TextScreen& Text() const { return text_; }
+
+ private:
+  void LoadPalette();
+
+  AdapterKind kind_;
+  int videoMemoryKB_;
+  std::vector<std::uint8_t> memory_;
+  const GraphicsMode* mode_ = nullptr;
+  const GraphicsMode* shownMode_ = nullptr;
+  int pageCount_ = 1;
+  int pageBytes_ = 0;
+  int activePage_ = 0;
+  int visualPage_ = 0;
+  int colour_ = 0;
+  int currentX_ = 0;
+  int currentY_ = 0;
+  int paletteNumber_ = 1;
+  std::int32_t background_ = 0;
+  std::array<Rgb, 16> palette_{};
+  TextScreen text_;
+};

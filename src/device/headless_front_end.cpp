@@ -1,0 +1,20 @@
+// The headless front end.
+#include "device/headless_front_end.h"
+
+HeadlessFrontEnd::HeadlessFrontEnd(std::vector<Key> script, std::FILE* text)
+    : script_(std::move(script)), text_(text) {}
+
+void HeadlessFrontEnd::TextLineWritten(const Adapter&, std::string_view line) {
+  if (text_ == nullptr) return;
+  std::fwrite(line.data(), 1, line.size(), text_);
+  std::fputc('\n', text_);
+}
+
+void HeadlessFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
+  if (next_ == script_.size()) throw RunEnded{};
+  while (next_ < script_.size() && !keyboard.Full()) keyboard.Push(script_[next_++]);
+}
+
+void HeadlessFrontEnd::Shutdown() {
+  if (text_ != nullptr) std::fflush(text_);
+}

@@ -1,0 +1,94 @@
+// veltor: parses the options that configure the emulated PC, builds the adapter and the front
+// end, runs the program and turns the way the run ended into an exit status.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/driver.h"
+#include "device/adapter.h"
+#include "device/front_ends.h"
+#include "device/headless_front_end.h"
+#include "device/machine.h"
+#include "device/png_writer.h"
+#include "options.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr int kCannotWrite = 1;
+
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "veltor: %s\n", message.c_str());
+  return status;
+}
+
+std::unique_ptr<FrontEnd> ChooseFrontEnd(const Options& options, const Adapter& adapter,
+                                         std::string& error) {
+  const FrontEndSettings settings{options.refreshHz};
+  DisplayChoice display = options.display;
+  if (display == DisplayChoice::Automatic) {
+    if (options.keys) {
+      display = DisplayChoice::Headless;
+    } else if (WindowDisplayAvailable()) {
+      display = DisplayChoice::Window;
+    } else if (TerminalAvailable()) {
+      display = DisplayChoice::Terminal;
+    } else {
+      error =
+          "no display found: no window can be opened and this is no terminal; choose one with "
+          "--display=window|terminal, or run a key script with --keys=SCRIPT";
+      return nullptr;
+    }
+  }
+  switch (display) {
+    case DisplayChoice::Window: return MakeWindowFrontEnd(adapter, settings, error);
+    case DisplayChoice::Terminal: return MakeTerminalFrontEnd(adapter, settings, error);
+    default: return std::make_unique<HeadlessFrontEnd>(*options.keys, stdout);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) return Fail(parsed.error + " (see veltor --help)", kBadUsage);
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("veltor %s\n", kVersion);
+    return 0;
+  }
+
+  Adapter adapter(options.adapter,
+                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
+  Keyboard keyboard;
+  std::string error;
+  std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(options, adapter, error);
+  if (frontEnd == nullptr) return Fail(error, kBadUsage);
+  InstallMachine(adapter, keyboard, *frontEnd);
+
+  RunEnded outcome;
+  try {
+    RunProgram();
+  } catch (const RunEnded& ended) {
+    outcome = ended;
+    adapter.SetMode(-1);
+  }
+  frontEnd->Shutdown();
+  if (outcome.farewell) std::puts("Thanks for using VELTOR");
+  std::fflush(stdout);
+  if (!outcome.message.empty()) std::fprintf(stderr, "veltor: %s\n", outcome.message.c_str());
+
+  if (!options.pngPath.empty()) {
+    std::vector<std::uint8_t> blank(640 * 480);
+    if (!WritePng(options.pngPath, ShownPicture(adapter, blank.data()), error)) {
+      Fail(error, kCannotWrite);
+      if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
+    }
+  }
+  return outcome.exitStatus;
+}

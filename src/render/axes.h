@@ -1,0 +1,4 @@
+// The four axis lines from the world origin, taken from hypercube 1 of the live Scene.
+#pragma once
+
+void DrawAxes();
