@@ -11,6 +11,7 @@
 #include "device/headless_front_end.h"
 #include "device/machine.h"
 #include "device/png_writer.h"
+#include "device/stop_request.h"
 #include "options.h"
 
 namespace {
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(options, adapter, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   InstallMachine(adapter, keyboard, *frontEnd);
+  InstallStopSignalHandlers();
 
   RunEnded outcome;
   try {

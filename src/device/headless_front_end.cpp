@@ -1,6 +1,8 @@
 // The headless front end.
 #include "device/headless_front_end.h"
 
+#include "device/stop_request.h"
+
 HeadlessFrontEnd::HeadlessFrontEnd(std::vector<Key> script, std::FILE* text)
     : script_(std::move(script)), text_(text) {}
 
@@ -10,7 +12,10 @@ void HeadlessFrontEnd::TextLineWritten(const Adapter&, std::string_view line) {
   std::fputc('\n', text_);
 }
 
+void HeadlessFrontEnd::PageShown(const Adapter&, Keyboard&) { EndRunIfStopRequested(); }
+
 void HeadlessFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
+  EndRunIfStopRequested();
   if (next_ == script_.size()) throw RunEnded{};
   while (next_ < script_.size() && !keyboard.Full()) keyboard.Push(script_[next_++]);
 }

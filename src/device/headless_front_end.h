@@ -16,7 +16,8 @@ class HeadlessFrontEnd : public FrontEnd {
   void ModeChanged(const Adapter&) override {}
   void TextCleared(const Adapter&) override {}
   void TextLineWritten(const Adapter& adapter, std::string_view line) override;
-  void PageShown(const Adapter&, Keyboard&) override {}
+  // Ends the run when a signal asked for it.
+  void PageShown(const Adapter&, Keyboard&) override;
   // Moves script keys into the type-ahead; when the script has none left, the run ends.
   void WaitForKey(const Adapter& adapter, Keyboard& keyboard) override;
   void Shutdown() override;
