@@ -1,6 +1,163 @@
+// The emulated adapter: modes and pages by card, the configuration record, colours, clearing and
+// the text screen.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include "device/adapter.h"
-TEST(AdapterTest, VgaFallsBackToTwoPages) {
+
+TEST(Adapter, FitsAsManyPagesAsItsVideoMemoryHolds) {
+  struct Case {
+    AdapterKind kind;
+    int memoryKB;
+    int mode;
+    int pages;  // 0: the card lacks the mode
+  };
+  const Case cases[] = {
+      {AdapterKind::Vga, 256, 18, 1},      {AdapterKind::Vga, 256, 16, 2},
+      {AdapterKind::Vga, 512, 18, 2},      {AdapterKind::Vga, 512, 16, 4},
+      {AdapterKind::Vga, 256, 4, 16},      {AdapterKind::Ega, 256, 16, 2},
+      {AdapterKind::Ega, 256, 18, 0},      {AdapterKind::Ega, 64, 16, 1},
+      {AdapterKind::Cga, 16, 4, 1},        {AdapterKind::Cga, 16, 6, 1},
+      {AdapterKind::Cga, 16, 16, 0},       {AdapterKind::Olivetti, 32, 4, 2},
+      {AdapterKind::Mcga, 64, 4, 4},       {AdapterKind::Mcga, 64, 16, 0},
+      {AdapterKind::Hercules, 64, 6, 4},   {AdapterKind::Hercules, 64, 4, 0},
+      {AdapterKind::Mono, 4, 6, 1},        {AdapterKind::Vga, 1, 18, 1},
+  };
+  for (const Case& c : cases) {
+    Adapter adapter(c.kind, c.memoryKB);
+    const bool has = adapter.SetMode(c.mode);
+    EXPECT_EQ(has, c.pages > 0) << static_cast<int>(c.kind) << " mode " << c.mode;
+    if (has) {
+      EXPECT_EQ(adapter.Config().pageCount, c.pages) << static_cast<int>(c.kind);
+    }
+  }
+}
+
+TEST(Adapter, ReportsTheCurrentModeAndCard) {
   Adapter vga(AdapterKind::Vga, 256);
-  EXPECT_EQ(vga.PageCountOf(*FindGraphicsMode(18)), 1);
+  VideoConfig text = vga.Config();
+  EXPECT_EQ(text.adapter, 8);
+  EXPECT_EQ(text.pixelWidth, 0);
+  EXPECT_EQ(text.textColumns, 80);
+  EXPECT_EQ(text.textRows, 25);
+  EXPECT_EQ(text.videoMode, 3);
+  EXPECT_EQ(text.videoMemory, 256);
+
+  ASSERT_TRUE(vga.SetMode(16));
+  const VideoConfig c = vga.Config();
+  EXPECT_EQ(c.pixelWidth, 640);
+  EXPECT_EQ(c.pixelHeight, 350);
+  EXPECT_EQ(c.colourCount, 16);
+  EXPECT_EQ(c.bitsPerPixel, 4);
+  EXPECT_EQ(c.videoMode, 16);
+  EXPECT_EQ(c.monitor, kMonitorAnalogueColour);
+
+  EXPECT_FALSE(vga.SetMode(13));
+  EXPECT_EQ(vga.Config().videoMode, 16);
+  ASSERT_TRUE(vga.SetMode(-1));
+  EXPECT_EQ(vga.Config().videoMode, 3);
+
+  const std::pair<AdapterKind, int> codes[] = {
+      {AdapterKind::Vga, 8},  {AdapterKind::Ega, 4},      {AdapterKind::Mcga, 16},
+      {AdapterKind::Cga, 2},  {AdapterKind::Olivetti, 66}, {AdapterKind::Hercules, 32},
+      {AdapterKind::Mono, 1},
+  };
+  for (const auto& [kind, code] : codes) EXPECT_EQ(Adapter(kind, 64).Config().adapter, code);
+}
+
+TEST(Adapter, ShowsTheStandardColours) {
+  Adapter vga(AdapterKind::Vga, 256);
+  vga.SetMode(16);
+  EXPECT_EQ(vga.Palette()[0], (Rgb{0, 0, 0}));
+  EXPECT_EQ(vga.Palette()[1], (Rgb{0, 0, 0xAA}));
+  EXPECT_EQ(vga.Palette()[3], (Rgb{0, 0xAA, 0xAA}));
+  EXPECT_EQ(vga.Palette()[4], (Rgb{0xAA, 0, 0}));
+  EXPECT_EQ(vga.Palette()[15], (Rgb{0xFF, 0xFF, 0xFF}));
+
+  Adapter cga(AdapterKind::Cga, 16);
+  cga.SetMode(4);
+  cga.SelectPalette(0);
+  EXPECT_EQ(cga.Palette()[1], (Rgb{0, 0xAA, 0}));
+  EXPECT_EQ(cga.Palette()[2], (Rgb{0xAA, 0, 0}));
+  EXPECT_EQ(cga.Palette()[3], (Rgb{0xAA, 0x55, 0}));
+  cga.SelectPalette(3);
+  EXPECT_EQ(cga.Palette()[3], (Rgb{0xFF, 0xFF, 0xFF}));
+
+  Adapter hercules(AdapterKind::Hercules, 64);
+  hercules.SetMode(6);
+  EXPECT_EQ(hercules.Palette()[1], (Rgb{0xFF, 0xFF, 0xFF}));
+  hercules.SetBackground(0x123456);
+  EXPECT_EQ(hercules.Palette()[0], (Rgb{0x12, 0x34, 0x56}));
+}
+
+TEST(Adapter, ReplacesAColourAboveTheHighestByTheHighest) {
+  struct Case {
+    int mode, asked, got;
+  };
+  const Case cases[] = {{16, 4, 4}, {16, 15, 15}, {16, 16, 15}, {4, 3, 3}, {4, 4, 3},
+                        {6, 3, 1},  {6, 1, 1},    {6, 0, 0},    {16, -1, 15}};
+  for (const Case& c : cases) {
+    Adapter vga(AdapterKind::Vga, 256);
+    vga.SetMode(c.mode);
+    vga.SetColour(c.asked);
+    EXPECT_EQ(vga.Colour(), c.got) << c.mode << " " << c.asked;
+  }
+}
+
+TEST(Adapter, ClearsAndDrawsOnTheActivePageOnly) {
+  Adapter ega(AdapterKind::Ega, 256);
+  ega.SetMode(16);
+  ega.SetColour(1);
+  for (int page : {0, 1}) {
+    ega.SetActivePage(page);
+    ega.MoveTo(0, 0);
+    ega.LineTo(639, 349);
+  }
+  ega.SetActivePage(1);
+  ega.ClearActivePage();
+  const auto lit = [&](int page) {
+    const std::uint8_t* p = ega.PagePixels(page);
+    return std::count(p, p + 640 * 350, 1);
+  };
+  EXPECT_EQ(lit(0), 640);
+  EXPECT_EQ(lit(1), 0);
+  EXPECT_EQ(ega.CurrentX(), 639);
+  EXPECT_EQ(ega.CurrentY(), 349);
+  // A page number the mode lacks changes nothing.
+  ega.SetActivePage(2);
+  EXPECT_EQ(ega.ActivePage(), 1);
+}
+
+TEST(Adapter, KeepsTheLastPictureAfterTheReturnToText) {
+  Adapter vga(AdapterKind::Vga, 256);
+  EXPECT_EQ(vga.ShownPixels(), nullptr);
+  vga.SetMode(16);
+  vga.SetActivePage(1);
+  vga.SetColour(4);
+  vga.MoveTo(10, 10);
+  vga.LineTo(10, 10);
+  vga.SetVisualPage(1);
+  vga.SetMode(-1);
+  ASSERT_NE(vga.ShownPixels(), nullptr);
+  EXPECT_EQ(vga.ShownMode()->number, 16);
+  EXPECT_EQ(vga.ShownPixels()[10 * 640 + 10], 4);
+}
+
+TEST(TextScreen, WritesLinesAndScrollsAtTheBottom) {
+  TextScreen text;
+  text.WriteLine("first");
+  text.WriteLine(std::string(85, 'x'));  // wraps onto the next row
+  EXPECT_EQ(text.Row(0).substr(0, 6), "first ");
+  EXPECT_EQ(text.Row(1), std::string(80, 'x'));
+  EXPECT_EQ(text.Row(2).substr(0, 6), "xxxxx ");
+  EXPECT_EQ(text.CursorRow(), 3);
+  for (int i = 0; i < 30; ++i) text.WriteLine("line " + std::to_string(i));
+  EXPECT_EQ(text.Row(24), std::string(80, ' '));
+  EXPECT_EQ(text.Row(23).substr(0, 8), "line 29 ");
+  EXPECT_EQ(text.CursorRow(), 24);
+  text.Clear();
+  EXPECT_EQ(text.Row(23), std::string(80, ' '));
+  EXPECT_EQ(text.CursorRow(), 0);
+  EXPECT_EQ(text.CursorColumn(), 0);
 }

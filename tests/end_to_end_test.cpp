@@ -1,0 +1,161 @@
+// The built binary, run with key scripts: its text output, its pictures, its exit status, and
+// the faults on its command line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "control/intro_screen.h"
+#include "support/png_file.h"
+#include "support/run_binary.h"
+
+namespace {
+
+std::string IntroText() {
+  std::string text;
+  for (auto line : IntroLines) text += std::string(line) + "\n";
+  return text;
+}
+
+const Rgb kBlack{0, 0, 0}, kBlue{0, 0, 0xAA}, kCyan{0, 0xAA, 0xAA}, kRed{0xAA, 0, 0};
+
+}  // namespace
+
+TEST(EndToEnd, QuitAtTheIntroPrintsTheIntroThenTheFarewell) {
+  const BinaryRun run = RunVeltor({"--keys=q"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, IntroText() + "Thanks for using VELTOR\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(EndToEnd, AScriptThatRunsOutEndsWithoutTheFarewell) {
+  const BinaryRun run = RunVeltor({"--keys=123"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, IntroText());
+}
+
+TEST(EndToEnd, ThePictureOfTheResetSceneOnEachScreen) {
+  struct Case {
+    std::vector<std::string> options;
+    int width, height;
+    int left, top, right, bottom, originY, unitY;
+  };
+  const Case cases[] = {
+      {{}, 640, 350, 280, 142, 360, 208, 175, 109},
+      {{"--video-memory=512"}, 640, 480, 280, 195, 360, 285, 240, 150},
+      {{"--adapter=ega"}, 640, 350, 280, 142, 360, 208, 175, 109},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    std::vector<std::string> arguments = {"--keys={Enter}", "--png=" + folder.Path("a.png")};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    ASSERT_EQ(RunVeltor(arguments).exitStatus, 0);
+    const PngPicture png = ReadPng(folder.Path("a.png"));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, c.width);
+    EXPECT_EQ(png.height, c.height);
+    for (auto [x, y] : {std::pair{c.left, c.top}, {c.right, c.top}, {c.left, c.bottom},
+                        {c.right, c.bottom}, {c.left, c.originY}}) {
+      EXPECT_EQ(png.At(x, y), kBlue) << x << "," << y;
+    }
+    EXPECT_EQ(png.At(c.left - 1, c.top - 1), kBlack);
+    EXPECT_EQ(png.At(400, c.originY), kCyan);
+    EXPECT_EQ(png.At(320, c.unitY), kCyan);
+    EXPECT_EQ(png.At(401, c.originY), kBlack);
+    EXPECT_EQ(png.At(320, c.unitY - 1), kBlack);
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{"a.png"});
+  }
+}
+
+TEST(EndToEnd, FourAndTwoColourScreens) {
+  struct Case {
+    std::string adapter;
+    int width, height;
+    Rgb main, axis;
+  };
+  const Case cases[] = {
+      {"cga", 320, 200, {0xAA, 0, 0}, {0xAA, 0x55, 0}},
+      {"mcga", 320, 200, {0xAA, 0, 0}, {0xAA, 0x55, 0}},
+      {"hercules", 640, 200, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}},
+      {"mono", 640, 200, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    ASSERT_EQ(RunVeltor({"--keys={Enter}", "--adapter=" + c.adapter, "--png=" + folder.Path("a.png")})
+                  .exitStatus,
+              0);
+    const PngPicture png = ReadPng(folder.Path("a.png"));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, c.width);
+    EXPECT_EQ(png.height, c.height);
+    // The square's corner at world (-0.5, 0.5), and the end of the x axis at (1, 0).
+    const auto column = [&](double x) { return static_cast<int>(std::round((x + 4) * c.width / 8)); };
+    const auto row = [&](double y) {
+      return c.height - static_cast<int>(std::round((y + 2.66) * c.height / 5.32));
+    };
+    EXPECT_EQ(png.At(column(-0.5), row(0.5)), c.main) << c.adapter;
+    EXPECT_EQ(png.At(column(1), row(0)), c.axis) << c.adapter;
+  }
+}
+
+TEST(EndToEnd, BinocularPairInRed) {
+  ScratchFolder folder;
+  ASSERT_EQ(RunVeltor({"--keys=b", "--png=" + folder.Path("b.png")}).exitStatus, 0);
+  const PngPicture png = ReadPng(folder.Path("b.png"));
+  ASSERT_TRUE(png.ok);
+  int red = 0;
+  for (const Rgb& p : png.pixels) red += p == kRed;
+  EXPECT_GT(red, 500);
+}
+
+TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
+  ScratchFolder folder;
+  const std::string png = "--png=" + folder.Path("x.png");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--keys=1", "--frobnicate", png}, "--frobnicate"},
+      {{"--keys", png}, "--keys"},
+      {{"--keys=1", "--adapter=tandy", png}, "tandy"},
+      {{"--keys=1", "--adapter", png}, "--adapter"},
+      {{"--keys=1", "--video-memory=lots", png}, "lots"},
+      {{"--keys=1", "--video-memory=0", png}, "--video-memory"},
+      {{"--keys=1", "--video-memory=99999", png}, "--video-memory"},
+      {{"--keys=1{Upp}", png}, "{Upp}"},
+      {{"--keys=1{Up", png}, "unclosed brace"},
+      {{"--keys=1", "--png=" + folder.Path("missing/x.png")}, "does not exist"},
+      {{"--keys=1", "--png=" + folder.Path("")}, "is a folder"},
+      {{"--keys=1", "--display=vr", png}, "vr"},
+      {{"stray", png}, "stray"},
+  };
+  for (const Case& c : cases) {
+    const BinaryRun run = RunVeltor(c.arguments);
+    EXPECT_EQ(run.exitStatus, 2) << c.mentions;
+    EXPECT_EQ(run.out, "") << c.mentions;
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_TRUE(folder.Files().empty());
+}
+
+TEST(EndToEnd, HelpAndVersion) {
+  const BinaryRun help = RunVeltor({"--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos);
+  const BinaryRun version = RunVeltor({"--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.out.rfind("veltor ", 0), 0u);
+}
+
+TEST(EndToEnd, TheMoviesLastPictureIsTheSceneAfterIt) {
+  ScratchFolder folder;
+  ASSERT_EQ(RunVeltor({"--keys=M", "--png=" + folder.Path("m.png")}).exitStatus, 0);
+  ASSERT_EQ(RunVeltor({"--keys=M{Left}", "--png=" + folder.Path("n.png")}).exitStatus, 0);
+  const PngPicture m = ReadPng(folder.Path("m.png")), n = ReadPng(folder.Path("n.png"));
+  ASSERT_TRUE(m.ok && n.ok);
+  EXPECT_EQ(m.pixels, n.pixels);
+  ASSERT_EQ(RunVeltor({"--keys={Enter}", "--png=" + folder.Path("r.png")}).exitStatus, 0);
+  EXPECT_NE(ReadPng(folder.Path("r.png")).pixels, m.pixels);
+}

@@ -1,0 +1,120 @@
+// World-to-screen lines: the mapping through the world window, its rounding and 16-bit wrap, and
+// the wireframe and axes of the reset Scene in pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "control/display_selection.h"
+#include "render/axes.h"
+#include "render/world_lines.h"
+#include "support/program_harness.h"
+
+namespace {
+
+// The pixel (x, y) that DrawWorldLine sends the world point to, read from the adapter's pen.
+std::pair<int, int> PixelOf(const Adapter& adapter, double x, double y) {
+  DrawWorldLine(0.0, 0.0, x, y, 1);
+  return {adapter.CurrentX(), adapter.CurrentY()};
+}
+
+// The program after "{Enter}" on a VGA with the given memory, for its display state.
+ProgramRun StartedProgram(int videoMemoryKB) {
+  return RunScript("{Enter}", AdapterKind::Vga, videoMemoryKB);
+}
+
+}  // namespace
+
+TEST(WorldLines, MapTheStartWindowOntoTheScreen) {
+  struct Case {
+    int memoryKB;
+    double x, y;
+    int px, py;
+  };
+  const Case cases[] = {
+      {512, 0, 0, 320, 240},  {512, 1, 0, 400, 240},    {512, 0, 1, 320, 150},
+      {256, 0, 0, 320, 175},  {256, 1, 0, 400, 175},    {256, 0, 1, 320, 109},
+      {256, -4.0, 2.66, 0, 0}, {256, 4.0, -2.66, 640, 350},  // xMax and yMin lie just off the page
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = StartedProgram(c.memoryKB);
+    EXPECT_EQ(PixelOf(*run.adapter, c.x, c.y), std::make_pair(c.px, c.py)) << c.x << "," << c.y;
+  }
+}
+
+TEST(WorldLines, RoundHalvesAwayFromZeroAndWrapToSixteenBits) {
+  struct Case {
+    double value;
+    int rounded;
+  };
+  const Case cases[] = {{2.5, 3}, {-2.5, -3}, {0.49, 0}, {-0.49, 0}, {1.5, 2}, {-1.5, -2}};
+  for (const Case& c : cases) EXPECT_EQ(RoundToPixel(c.value), c.rounded) << c.value;
+
+  ProgramRun run = StartedProgram(256);
+  // x = 2.5 / 80 left of xMin scales to -2.5, and so to column -3.
+  EXPECT_EQ(PixelOf(*run.adapter, -4.0 - 2.5 / 80, 0).first, -3);
+  // 40000 columns keep their low 16 bits: 40000 - 65536.
+  EXPECT_EQ(PixelOf(*run.adapter, -4.0 + 40000.0 / 80, 0).first, 40000 - 65536);
+}
+
+TEST(WorldLines, AScaledValueBeyondThirtyTwoBitsIsRunTimeError207) {
+  ProgramRun run = StartedProgram(256);
+  try {
+    DrawWorldLine(0.0, 0.0, 1e9, 0.0, 1);
+    FAIL() << "no run-time error";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.exitStatus, 207);
+    EXPECT_EQ(ended.message, "Runtime error 207");
+  }
+  EXPECT_EQ(RoundToPixel(2147483647.0), 2147483647);
+  EXPECT_EQ(RoundToPixel(-2147483648.0), -2147483647 - 1);
+  EXPECT_THROW(RoundToPixel(2147483647.5), RunEnded);
+  EXPECT_THROW(RoundToPixel(std::nan("")), RunEnded);
+}
+
+TEST(Wireframe, TheResetSceneDrawsTheCentralSquareAndTheAxes) {
+  struct Case {
+    int memoryKB;
+    int left, top, right, bottom;
+    int originY, unitY;
+  };
+  const Case cases[] = {{512, 280, 195, 360, 285, 240, 150}, {256, 280, 142, 360, 208, 175, 109}};
+  for (const Case& c : cases) {
+    ProgramRun run = StartedProgram(c.memoryKB);
+    const Adapter& a = *run.adapter;
+    for (int x = c.left; x <= c.right; ++x) {
+      if (x != 320) {  // the y axis crosses the top edge there
+        EXPECT_EQ(ShownPixel(a, x, c.top), 1) << x;
+      }
+      EXPECT_EQ(ShownPixel(a, x, c.bottom), 1);
+    }
+    for (int y = c.top + 1; y < c.bottom; ++y) {
+      EXPECT_EQ(ShownPixel(a, c.left, y), 1) << y;
+      if (y != c.originY) {
+        EXPECT_EQ(ShownPixel(a, c.right, y), 1) << y;
+      }
+    }
+    // The axes, in cyan on top: x from the origin to (400, origin), y up to the unit row.
+    for (int x = 320; x <= 400; ++x) EXPECT_EQ(ShownPixel(a, x, c.originY), 3) << x;
+    for (int y = c.unitY; y <= c.originY; ++y) EXPECT_EQ(ShownPixel(a, 320, y), 3) << y;
+    EXPECT_EQ(ShownPixel(a, 321, c.originY - 1), 0);
+    EXPECT_EQ(ShownPixel(a, 319, c.originY), 0);
+  }
+}
+
+TEST(Wireframe, DrawsInLineColourAndLeavesItsSceneAlone) {
+  ProgramRun run = StartedProgram(256);
+  const HypercubeSet before = Scene;
+  LineColour = SecondColour;
+  run.adapter->ClearActivePage();
+  DrawWireframe(Scene);
+  const std::uint8_t* page = run.adapter->PagePixels(run.adapter->ActivePage());
+  int second = 0, other = 0;
+  for (int i = 0; i < 640 * 350; ++i) {
+    if (page[i] == 4) ++second;
+    if (page[i] != 0 && page[i] != 4) ++other;
+  }
+  EXPECT_GT(second, 0);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(LineColour, SecondColour);
+  EXPECT_EQ(Scene, before);
+}

@@ -1,0 +1,21 @@
+// PNG reading with libpng's simplified API.
+#include "support/png_file.h"
+
+#include <png.h>
+
+PngPicture ReadPng(const std::string& path) {
+  PngPicture picture;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
+    picture.pixels.push_back(Rgb{bytes[i], bytes[i + 1], bytes[i + 2]});
+  }
+  picture.ok = true;
+  return picture;
+}

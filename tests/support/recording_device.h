@@ -1,0 +1,42 @@
+// A stand-in for the PC that records every device call the program makes, in order, so tests
+// can check the sequence of a frame or of start-up. Linked instead of the emulated PC.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "device/video_config.h"
+
+struct DeviceCall {
+  std::string name;  // "SetVideoMode", "LineTo", ...
+  int a = 0;
+  int b = 0;
+  friend bool operator==(const DeviceCall&, const DeviceCall&) = default;
+  friend void PrintTo(const DeviceCall& call, std::ostream* out) {
+    *out << call.name << "(" << call.a << ", " << call.b << ")";
+  }
+};
+
+struct RecordingDevice {
+  std::vector<DeviceCall> calls;
+  std::vector<std::string> lines;
+  std::deque<std::uint8_t> keys;  // what ReadKey returns; when empty the run ends
+  // The configuration reported for each video mode number (-1: the start-up mode).
+  VideoConfig config{};
+  VideoConfig (*configForMode)(int mode, std::int16_t adapter) = nullptr;
+
+  void Reset(std::int16_t adapter);
+  std::vector<DeviceCall> Named(const std::string& name) const;
+};
+
+extern RecordingDevice Recorder;
+
+using ConfigForMode = VideoConfig (*)(int mode, std::int16_t adapter);
+
+// Runs the program on the recording device; returns true when it ended by its quit key. The
+// device reports `configForMode` of each mode set, or pages as a VGA with 256 KB has them.
+bool RunRecorded(const std::vector<std::uint8_t>& keys, std::int16_t adapter = kAdapterVga,
+                 ConfigForMode configForMode = nullptr);
