@@ -47,6 +47,12 @@ case "$command" in
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build build
     ctest --test-dir build --output-on-failure -j "$(nproc)"
+    echo "== The tests again with AddressSanitizer and UndefinedBehaviorSanitizer"
+    build build-sanitize -DVELTOR_SANITIZE=ON -DVELTOR_BENCHMARKS=OFF
+    ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^Soak\.'
+    echo "== Fuzzing each target for ${VELTOR_FUZZ_SECONDS:-60} seconds"
+    CXX=clang++ build build-fuzz -DVELTOR_FUZZ=ON -DVELTOR_TESTS=OFF -DVELTOR_BENCHMARKS=OFF
+    scripts/run_fuzzers.sh build-fuzz/fuzz "${VELTOR_FUZZ_SECONDS:-60}"
     ;;
   bench)
     install_missing "${BUILD_PACKAGES[@]}"

@@ -6,6 +6,7 @@
 
 #include "device/atomic_file.h"
 #include "device/key_script.h"
+#include "device/printable_text.h"
 
 namespace {
 
@@ -39,13 +40,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.version = true;
       continue;
     }
-    if (argument.rfind("--", 0) != 0) return fail("unexpected argument '" + argument + "'");
+    if (argument.rfind("--", 0) != 0) return fail("unexpected argument '" + PrintableText(argument) + "'");
     const auto equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const bool known = name == "--keys" || name == "--png" || name == "--adapter" ||
                        name == "--video-memory" || name == "--display" || name == "--gif" ||
                        name == "--gif-delay" || name == "--refresh";
-    if (!known) return fail("unknown option '" + name + "'");
+    if (!known) return fail("unknown option '" + PrintableText(name) + "'");
     if (equals == std::string::npos) return fail("option " + name + " needs a value: " + name + "=...");
     const std::string value = argument.substr(equals + 1);
     if (name == "--keys") {
@@ -54,12 +55,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.keys = std::move(script.keys);
     } else if (name == "--png" || name == "--gif") {
       const std::string problem = CheckWritablePath(value);
-      if (!problem.empty()) return fail("cannot write " + name.substr(2) + " file '" + value + "': " + problem);
+      if (!problem.empty()) return fail("cannot write " + name.substr(2) + " file '" + PrintableText(value) + "': " + PrintableText(problem));
       (name == "--png" ? options.pngPath : options.gifPath) = value;
     } else if (name == "--adapter") {
       const auto kind = AdapterKindFromName(value);
       if (!kind) {
-        return fail("unknown adapter '" + value +
+        return fail("unknown adapter '" + PrintableText(value) +
                     "' (one of vga, ega, mcga, cga, olivetti, hercules, mono)");
       }
       options.adapter = *kind;
@@ -67,7 +68,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       int kb = 0;
       if (!ParseInteger(value, 1, Adapter::kMaxVideoMemoryKB, kb)) {
         return fail("--video-memory needs a whole number of kilobytes from 1 to " +
-                    std::to_string(Adapter::kMaxVideoMemoryKB) + ", not '" + value + "'");
+                    std::to_string(Adapter::kMaxVideoMemoryKB) + ", not '" + PrintableText(value) + "'");
       }
       options.videoMemoryKB = kb;
     } else if (name == "--display") {
@@ -78,19 +79,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       } else if (value == "headless") {
         options.display = DisplayChoice::Headless;
       } else {
-        return fail("unknown display '" + value + "' (one of window, terminal, headless)");
+        return fail("unknown display '" + PrintableText(value) + "' (one of window, terminal, headless)");
       }
     } else if (name == "--gif-delay") {
       int delay = 0;
       if (!ParseInteger(value, 1, 65535, delay)) {
         return fail("--gif-delay needs a whole number of centiseconds from 1 to 65535, not '" +
-                    value + "'");
+                    PrintableText(value) + "'");
       }
       options.gifDelayCentiseconds = delay;
     } else if (name == "--refresh") {
       double hz = 0;
       if (!ParseNumber(value, 0, 1000, hz)) {
-        return fail("--refresh needs a rate in Hz from 0 to 1000, not '" + value + "'");
+        return fail("--refresh needs a rate in Hz from 0 to 1000, not '" + PrintableText(value) + "'");
       }
       options.refreshHz = hz;
     }

@@ -40,6 +40,7 @@ TEST(KeyScript, NamesTheFault) {
       {"{Upp}", "unknown key {Upp} in the key script"},
       {"{}", "unknown key {} in the key script"},
       {"{F13}", "unknown key {F13} in the key script"},
+      {"{En\nter\x01}", "unknown key {En\\nter\\x01} in the key script"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseKeyScript(c.script).error, c.error) << c.script;
 }

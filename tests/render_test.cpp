@@ -2,6 +2,7 @@
 // the wireframe and axes of the reset Scene in pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "control/display_selection.h"
@@ -117,4 +118,35 @@ TEST(Wireframe, DrawsInLineColourAndLeavesItsSceneAlone) {
   EXPECT_EQ(other, 0);
   EXPECT_EQ(LineColour, SecondColour);
   EXPECT_EQ(Scene, before);
+}
+
+TEST(WorldLines, NoKeySequenceReachesRunTimeError207) {
+  // The largest coordinate any view hands to DrawWorldLine: every vertex stays within sqrt(3) of
+  // the origin (rotations keep lengths, the binocular turn too), the axes end at the images of
+  // points within sqrt(2), and the perspective view's largest result is x d / (d - sqrt(2 (3 -
+  // x^2))) at its worst x.
+  const double d = 3.5;
+  double largest = std::sqrt(3.0);
+  for (double x = 0; x <= std::sqrt(3.0); x += 1e-5) {
+    largest = std::max(largest, x * d / (d - std::sqrt(2 * (3 - x * x))));
+  }
+  EXPECT_LT(largest, 2.43);
+  const double coordinate = largest + 0.01;
+
+  // Every window that the zoom keys reach, in both directions, on the tallest screen.
+  for (int memory : {256, 512}) {
+    for (void (*zoom)() : {ZoomIn, ZoomOut}) {
+      ProgramRun run = StartedProgram(memory);
+      double worst = 0;
+      for (int presses = 0; presses <= 20000; ++presses) {
+        for (double sign : {-1.0, 1.0}) {
+          worst = std::max(worst, std::abs((sign * coordinate - WorldWindow.xMin) * WorldWindow.xScale));
+          worst = std::max(worst, std::abs((sign * coordinate - WorldWindow.yMin) * WorldWindow.yScale));
+        }
+        zoom();
+      }
+      // Far below 2^31, and even below 2^15: no pixel coordinate ever wraps either.
+      EXPECT_LT(worst, 5000.0) << memory;
+    }
+  }
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "device/printable_text.h"
+
 namespace {
 
 struct NamedKey {
@@ -80,7 +82,7 @@ KeyScriptResult ParseKeyScript(std::string_view script) {
     const std::string_view name = script.substr(i + 1, close - i - 1);
     const Key* key = FindNamedKey(name);
     if (key == nullptr) {
-      result.error = "unknown key {" + std::string(name) + "} in the key script";
+      result.error = "unknown key {" + PrintableText(name) + "} in the key script";
       return result;
     }
     result.keys.push_back(*key);

@@ -1,0 +1,124 @@
+// The checked run: a front end that feeds one key per wait and checks the rules between keys.
+#include "support/checked_run.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "control/display_selection.h"
+#include "control/driver.h"
+#include "control/program_state.h"
+#include "device/machine.h"
+#include "scene/scene_model.h"
+
+namespace {
+
+constexpr double kSceneFromBodyBound = 1e-11;
+// sqrt(3) plus the drift that rounding can build up over millions of rotations.
+const double kLargestRadius = std::sqrt(3.0) + 1e-6;
+
+bool IsBodyRotationKey(std::uint8_t code) {
+  switch (code) {
+    case '7': case '8': case '9': case '0': case '-': case '=':
+    case 'J': case 'K': case 'L': case 'j': case 'k': case 'l':
+    case ';': case '\'': case '[':
+      return true;
+    default:
+      return false;
+  }
+}
+
+class CheckingFrontEnd : public FrontEnd {
+ public:
+  CheckingFrontEnd(const Key* keys, std::size_t count, CheckedRunResult& result)
+      : keys_(keys), count_(count), result_(result) {}
+
+  void ModeChanged(const Adapter&) override {}
+  void TextCleared(const Adapter&) override {}
+  void TextLineWritten(const Adapter&, std::string_view) override {}
+
+  void PageShown(const Adapter& adapter, Keyboard&) override {
+    ++result_.framesShown;
+    const long long pages = std::max(1, adapter.PageCount());
+    const int expected = static_cast<int>(result_.framesShown % pages);
+    if (adapter.VisualPage() != expected || adapter.ActivePage() != expected) {
+      Fail("frame " + std::to_string(result_.framesShown) + " is on page " +
+           std::to_string(adapter.VisualPage()) + ", not " + std::to_string(expected));
+    }
+    if (LineColour != MainColour) Fail("LineColour is not MainColour at the end of a frame");
+  }
+
+  void WaitForKey(const Adapter&, Keyboard& keyboard) override {
+    if (next_ > 0) CheckAfterKey(keys_[next_ - 1]);
+    if (next_ == count_) throw RunEnded{};
+    keyboard.Push(keys_[next_++]);
+    ++result_.keysTyped;
+  }
+
+ private:
+  void CheckAfterKey(const Key& key) {
+    // The first key only closes the intro; the program's state exists from then on.
+    if (next_ == 1) {
+      step_ = RotationStep;
+      return;
+    }
+    if (RotationStep.degrees != step_.degrees || RotationStep.sine != step_.sine ||
+        RotationStep.cosine != step_.cosine) {
+      Fail("RotationStep changed by key " + std::to_string(key.code));
+    }
+    if (key.code != 0 && IsBodyRotationKey(key.code) &&
+        FrameTimesBodyDeviation() > kSceneFromBodyBound) {
+      Fail("Scene differs from F x BodyScene after key " + std::to_string(key.code));
+    }
+    for (int k = 1; k <= 9; ++k) {
+      for (int v = 1; v <= 16; ++v) {
+        const Hypercube& c = Scene[k];
+        const double r = std::sqrt(c.X[v] * c.X[v] + c.Y[v] * c.Y[v] + c.Z[v] * c.Z[v] +
+                                   c.W[v] * c.W[v]);
+        if (!(r <= kLargestRadius)) Fail("a vertex lies " + std::to_string(r) + " from the origin");
+      }
+    }
+    if (LineColour != MainColour) Fail("LineColour is not MainColour between frames");
+  }
+
+  void Fail(const std::string& what) {
+    if (result_.failure.empty()) result_.failure = what;
+    throw RunEnded{99, false, what};
+  }
+
+  const Key* keys_;
+  std::size_t count_;
+  std::size_t next_ = 0;
+  CheckedRunResult& result_;
+  RotationStepRecord step_{};
+};
+
+}  // namespace
+
+double FrameTimesBodyDeviation() {
+  const FramePoints& f = AxisFrame;
+  double largest = 0;
+  for (int k = 1; k <= 9; ++k) {
+    for (int v = 1; v <= 16; ++v) {
+      const Hypercube& b = BodyScene[k];
+      const Hypercube& s = Scene[k];
+      const double x = b.X[v], y = b.Y[v], z = b.Z[v], w = b.W[v];
+      largest = std::max(largest, std::abs(s.X[v] - (x * f.X[1] + y * f.X[2] + z * f.X[3] + w * f.X[4])));
+      largest = std::max(largest, std::abs(s.Y[v] - (x * f.Y[1] + y * f.Y[2] + z * f.Y[3] + w * f.Y[4])));
+      largest = std::max(largest, std::abs(s.Z[v] - (x * f.Z[1] + y * f.Z[2] + z * f.Z[3] + w * f.Z[4])));
+      largest = std::max(largest, std::abs(s.W[v] - (x * f.W[1] + y * f.W[2] + z * f.W[3] + w * f.W[4])));
+    }
+  }
+  return largest;
+}
+
+CheckedRunResult RunChecked(Adapter& adapter, const Key* keys, std::size_t count) {
+  CheckedRunResult result;
+  Keyboard keyboard;
+  CheckingFrontEnd frontEnd(keys, count, result);
+  InstallMachine(adapter, keyboard, frontEnd);
+  try {
+    RunProgram();
+  } catch (const RunEnded&) {
+  }
+  return result;
+}

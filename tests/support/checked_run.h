@@ -1,0 +1,25 @@
+// Runs the whole program with the headless machinery, one key at a time, and checks after every
+// key and every frame what must always hold: the rotation step is back to its value, the Scene is
+// F x BodyScene right after a body rotation, no vertex leaves the sphere of radius sqrt(3), each
+// frame lands on the page the page cycle names, and LineColour is MainColour between frames.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "device/adapter.h"
+#include "device/front_end.h"
+#include "device/keyboard.h"
+
+struct CheckedRunResult {
+  std::string failure;  // the first broken rule, or empty
+  long long keysTyped = 0;
+  long long framesShown = 0;
+};
+
+// Types `count` keys into the program on the adapter and checks the rules throughout. `keys`
+// stays owned by the caller; nothing is allocated while the program runs unless a rule breaks.
+CheckedRunResult RunChecked(Adapter& adapter, const Key* keys, std::size_t count);
+
+// The largest distance of Scene from AxisFrame x BodyScene, coordinate by coordinate.
+double FrameTimesBodyDeviation();
