@@ -11,6 +11,7 @@
 #include "device/headless_front_end.h"
 #include "device/machine.h"
 #include "device/png_writer.h"
+#include "device/recording_front_end.h"
 #include "device/stop_request.h"
 #include "options.h"
 
@@ -70,8 +71,20 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(options, adapter, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
-  InstallMachine(adapter, keyboard, *frontEnd);
   InstallStopSignalHandlers();
+  RecordingFrontEnd* recording = nullptr;
+  if (!options.gifPath.empty()) {
+    auto recorder = std::make_unique<RecordingFrontEnd>(
+        std::move(frontEnd), options.gifPath,
+        RecordingPace(options.gifDelayCentiseconds, options.refreshHz));
+    if (!recorder->Open(error)) {
+      recorder->Shutdown();
+      return Fail(error, kCannotWrite);
+    }
+    recording = recorder.get();
+    frontEnd = std::move(recorder);
+  }
+  InstallMachine(adapter, keyboard, *frontEnd);
 
   RunEnded outcome;
   try {
@@ -85,6 +98,10 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   if (!outcome.message.empty()) std::fprintf(stderr, "veltor: %s\n", outcome.message.c_str());
 
+  if (recording != nullptr && !recording->Finish(adapter, error)) {
+    Fail(error, kCannotWrite);
+    if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
+  }
   if (!options.pngPath.empty()) {
     std::vector<std::uint8_t> blank(640 * 480);
     if (!WritePng(options.pngPath, ShownPicture(adapter, blank.data()), error)) {

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Makes the README's pictures with the program itself: scripts/make_pictures.sh BINARY OUTDIR
+# (./build.sh pictures runs it with build/veltor and docs).
+set -euo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: $0 BINARY OUTDIR" >&2
+  exit 2
+fi
+binary=$1
+out=$2
+mkdir -p "$out"
+
+# A few turns in three planes, then two in the plane of the scene's own XW.
+turns='111111222225555577'
+
+picture() {
+  local name=$1
+  shift
+  "$binary" "$@" --png="$out/$name" >/dev/null
+}
+
+picture flat-reset.png --keys='{Enter}'
+picture flat-turned.png --keys="$turns"
+picture perspective.png --keys="P$turns"
+picture binocular-flat.png --keys="B$turns"
+picture binocular-perspective.png --keys="BP$turns"
+picture cga.png --keys="$turns" --adapter=cga
+
+# The movie's first run: 179 steps about XW from the starting position. 4 centiseconds a frame,
+# since web browsers stretch shorter delays.
+run=$(printf '1%.0s' $(seq 179))
+"$binary" --keys="$run" --gif="$out/movie-run.gif" --gif-delay=4 >/dev/null
+
+ls -l "$out"

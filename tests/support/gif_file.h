@@ -1,0 +1,28 @@
+// Reads the animated GIFs that veltor records, with giflib, composing the frames as a viewer
+// shows them, for checks pixel by pixel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "device/adapter.h"
+
+struct GifFrameArea {
+  int left, top, width, height;
+  friend bool operator==(const GifFrameArea&, const GifFrameArea&) = default;
+};
+
+struct GifMovie {
+  bool ok = false;
+  std::string error;
+  int width = 0;
+  int height = 0;
+  int frameCount = 0;
+  std::vector<int> delays;  // centiseconds, one per frame
+  std::vector<GifFrameArea> areas;
+  // What a viewer shows after the first frame, and after the last, row by row from the top.
+  std::vector<Rgb> first;
+  std::vector<Rgb> last;
+};
+
+GifMovie ReadGif(const std::string& path);
