@@ -4,7 +4,6 @@
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
-constexpr int kLongestSequence = 32;
 
 TerminalInput CharacterInput(std::uint8_t code) {
   return TerminalInput{TerminalInputKind::Key, CharacterKey(code)};
@@ -89,7 +88,7 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
         state_ = State::Csi;
         parameter_ = 0;
         parameterDone_ = false;
-        length_ = 0;
+        csiFresh_ = true;
       } else if (byte == 'O') {
         state_ = State::Ss3;
       } else {
@@ -100,12 +99,12 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
       }
       break;
     case State::Csi:
-      if (byte == '[' && length_ == 0) {
+      if (byte == '[' && csiFresh_) {
         state_ = State::LinuxFunction;
       } else if (byte < 0x20) {
         state_ = State::Ground;  // a broken sequence; the control key still counts
         FeedGround(byte, out);
-      } else if (byte >= 0x80 || ++length_ > kLongestSequence) {
+      } else if (byte >= 0x80) {
         state_ = State::Ground;
       } else if (byte >= '0' && byte <= '9') {
         if (!parameterDone_ && parameter_ < 1000) parameter_ = parameter_ * 10 + (byte - '0');
@@ -114,6 +113,7 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
       } else if ((byte >= 0x40 && byte <= 0x7E) || byte == '$') {
         FinishCsi(byte, out);  // '$': rxvt's Shift with an editing or function key
       }
+      csiFresh_ = false;
       break;
     case State::LinuxFunction:
       // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.

@@ -47,5 +47,5 @@ class TerminalKeyDecoder {
   State state_ = State::Ground;
   int parameter_ = 0;           // the first number of a CSI sequence
   bool parameterDone_ = false;  // a ';' ended the first number
-  int length_ = 0;              // bytes after ESC [, to drop endless sequences
+  bool csiFresh_ = false;       // nothing came yet after ESC [
 };
