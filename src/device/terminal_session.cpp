@@ -149,7 +149,7 @@ bool BeginTerminalSession(std::string& error) {
   }
 
   sigemptyset(&wakeSignals);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT}) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGTSTP}) {
     sigaddset(&wakeSignals, signalNumber);
   }
   InstallHandlers();

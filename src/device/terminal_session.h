@@ -38,5 +38,5 @@ bool NoticePending();
 bool RetakeTerminal();
 // True from a suspend until the terminal is taken again.
 bool TerminalSuspended();
-// The signals that end a wait for input: stop requests, resize, resume.
+// The signals that end a wait for input: stop requests, resize, suspend and resume.
 const sigset_t& WakeSignals();
