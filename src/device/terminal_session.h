@@ -1,0 +1,42 @@
+// The terminal while veltor runs on it: raw keys, the alternate screen for the graphics modes,
+// and the terminal given back exactly as it was on every way out: the normal end, a suspend
+// (Ctrl-Z; taken again on resume), and a crash signal (given back, then the signal goes on).
+#pragma once
+
+#include <csignal>
+#include <string>
+#include <string_view>
+
+// Takes the terminal on standard input and output: saves its settings, turns off echo, line
+// buffering and the keys that send signals, and installs the handlers for suspend, resume,
+// resize and crashes. Returns false with the reason when it cannot.
+bool BeginTerminalSession(std::string& error);
+// Gives everything back: main screen, cursor, colours, settings, signal handlers. Safe to repeat.
+void EndTerminalSession();
+
+// The alternate screen, cleared, with the cursor hidden; and back to the main screen.
+void ShowGraphicsScreen();
+void ShowTextScreen();
+
+// Writes all of the bytes, waiting while the terminal is busy.
+void WriteToTerminal(std::string_view bytes);
+// The descriptor for frames. It does not block where the system allows, so that a terminal that
+// cannot keep up shows as a short write instead of holding up the program.
+int FrameDescriptor();
+// The terminal's size in character cells; false when it is not known.
+bool TerminalSize(int& columns, int& rows);
+
+// Stops the process as Ctrl-Z does, with the terminal given back; returns once it is continued.
+void SuspendProcess();
+// True once after the terminal's size changed, or after the process was continued.
+bool TakeResizeNotice();
+bool TakeResumeNotice();
+// True while a resize or resume notice waits to be taken.
+bool NoticePending();
+// After a resume: takes the terminal again (settings, and the alternate screen where it was).
+// False while the process runs in the background; the terminal is then left alone.
+bool RetakeTerminal();
+// True from a suspend until the terminal is taken again.
+bool TerminalSuspended();
+// The signals that end a wait for input: stop requests, resize, suspend and resume.
+const sigset_t& WakeSignals();

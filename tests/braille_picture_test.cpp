@@ -1,0 +1,195 @@
+// Braille packing of small known pictures, the picture's place on the terminal, and the bytes of
+// terminal frames.
+#include "device/braille_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/terminal_frame.h"
+
+namespace {
+
+// The EGA's colours 0 to 15.
+const std::array<Rgb, 16> kEgaColours = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+// A picture written as rows of colour numbers in hexadecimal, '.' for 0.
+std::vector<std::uint8_t> Picture(const std::vector<std::string>& rows) {
+  std::vector<std::uint8_t> pixels;
+  for (const std::string& row : rows) {
+    for (char c : row) {
+      pixels.push_back(
+          c == '.' ? 0 : static_cast<std::uint8_t>(std::stoi(std::string(1, c), nullptr, 16)));
+    }
+  }
+  return pixels;
+}
+
+struct PackCase {
+  const char* name;
+  std::vector<std::string> picture;
+  int columns;
+  int rows;
+  std::string braille;  // rows of cells, joined by '\n'
+  std::string colours;  // each cell's colour number in hexadecimal, rows joined by '\n'
+};
+
+std::string BrailleText(const std::vector<BrailleCell>& cells, int columns) {
+  std::string text;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0 && i % static_cast<std::size_t>(columns) == 0) text += '\n';
+    const std::array<char, 3> glyph = BrailleUtf8(cells[i].mask);
+    text.append(glyph.data(), glyph.size());
+  }
+  return text;
+}
+
+std::string ColourText(const std::vector<BrailleCell>& cells, int columns) {
+  std::string text;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0 && i % static_cast<std::size_t>(columns) == 0) text += '\n';
+    text += "0123456789ABCDEF"[cells[i].colour];
+  }
+  return text;
+}
+
+TEST(BraillePictureTest, PacksKnownPictures) {
+  const std::vector<PackCase> cases = {
+      {"each dot its own bit, one pixel a dot",
+       {"1...", ".1..", "..1.", "...1", "1...", "....", "....", "...1"},
+       2,
+       2,
+       "⠑⢄\n⠁⢀",
+       "11\n11"},
+      {"every dot of a cell", {"11", "11", "11", "11"}, 1, 1, "⣿", "1"},
+      {"the right column alone", {".4", ".4", ".4", ".4"}, 1, 1, "⢸", "4"},
+      {"one lit pixel lights its whole block when the picture shrinks",
+       {"........", "........", "........", "......2.", "........", "........", "........",
+        "........"},
+       2,
+       1,
+       "⠀⠐",
+       "02"},
+      {"a thin line across a shrunk picture never vanishes",
+       {"........", "........", "........", "........", "........", "........", "........",
+        "EEEEEEEE"},
+       1,
+       1,
+       "⣀",
+       "E"},
+      {"the commonest lit colour wins, colour 0 never counts",
+       {"13", "33", "..", ".."},
+       1,
+       1,
+       "⠛",
+       "3"},
+      {"a tie goes to the lower colour number", {"93", "..", "..", ".."}, 1, 1, "⠉", "3"},
+      {"a grown picture repeats its pixels", {"5.", ".."}, 2, 1, "⠛⠀", "50"},
+      {"a dark picture", {"....", "....", "....", "...."}, 1, 1, "⠀", "0"},
+  };
+  for (const PackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int width = static_cast<int>(c.picture[0].size());
+    const int height = static_cast<int>(c.picture.size());
+    BraillePacker packer;
+    packer.Resize(width, height, c.columns, c.rows);
+    std::vector<BrailleCell> cells(static_cast<std::size_t>(c.columns * c.rows));
+    packer.Pack(Picture(c.picture).data(), cells);
+    EXPECT_EQ(BrailleText(cells, c.columns), c.braille);
+    EXPECT_EQ(ColourText(cells, c.columns), c.colours);
+  }
+}
+
+TEST(BraillePictureTest, FitsTheLargestFourByThreePictureCentred) {
+  struct FitCase {
+    int terminalColumns, terminalRows;
+    PictureFit fit;
+  };
+  const FitCase cases[] = {
+      {80, 24, {64, 24, 8, 0}},    // rows limit: 128 x 96 dots
+      {100, 30, {80, 30, 10, 0}},  // 160 x 120 dots
+      {80, 50, {80, 30, 0, 10}},   // columns limit
+      {200, 50, {133, 50, 33, 0}},
+      {3, 1, {3, 1, 0, 0}},
+      {2, 10, {}},  // too narrow for a whole row of cells
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.terminalColumns) + "x" + std::to_string(c.terminalRows));
+    EXPECT_EQ(FitPicture(c.terminalColumns, c.terminalRows), c.fit);
+  }
+}
+
+TEST(BraillePictureTest, NearestTerminalColours) {
+  // The EGA's colours in the terminal's order (blue and red change places, brown is yellow).
+  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(NearestTerminalColour(kEgaColours[static_cast<std::size_t>(i)]), expected[i])
+        << "EGA colour " << i;
+  }
+  EXPECT_EQ(NearestTerminalColour(Rgb{0xFF, 0x20, 0x20}), 9);
+  EXPECT_EQ(NearestTerminalColour(Rgb{0x20, 0x20, 0x20}), 0);
+}
+
+TEST(BraillePictureTest, ColourDepthFromColorTerm) {
+  EXPECT_EQ(ColourDepthFromColorTerm("truecolor"), ColourDepth::TrueColour);
+  EXPECT_EQ(ColourDepthFromColorTerm("24bit"), ColourDepth::TrueColour);
+  EXPECT_EQ(ColourDepthFromColorTerm("256color"), ColourDepth::Sixteen);
+  EXPECT_EQ(ColourDepthFromColorTerm(""), ColourDepth::Sixteen);
+  EXPECT_EQ(ColourDepthFromColorTerm(nullptr), ColourDepth::Sixteen);
+}
+
+TEST(TerminalFrameTest, WritesOnlyTheCellsThatChanged) {
+  FrameComposer composer;
+  composer.Resize(PictureFit{3, 2, 4, 1});
+  auto cells = composer.Cells();
+  cells[0] = {0x01, 1};  // blue
+  cells[1] = {0x08, 4};  // red
+  cells[4] = {0xFF, 4};
+  // The first frame writes every cell: blanks on colour 0 too. One cursor move a row.
+  EXPECT_EQ(composer.Compose(kEgaColours, ColourDepth::Sixteen),
+            "\x1b[2;5H\x1b[0;40;34m⠁\x1b[31m⠈ "
+            "\x1b[3;5H ⣿ \x1b[0m");
+  EXPECT_EQ(composer.Compose(kEgaColours, ColourDepth::Sixteen), "");
+
+  cells[1] = {0x08, 15};  // only the colour changes
+  cells[5] = {0x40, 15};
+  EXPECT_EQ(composer.Compose(kEgaColours, ColourDepth::Sixteen),
+            "\x1b[2;6H\x1b[0;40;97m⠈\x1b[3;7H⡀\x1b[0m");
+
+  cells[4] = {};
+  EXPECT_EQ(composer.Compose(kEgaColours, ColourDepth::TrueColour),
+            "\x1b[2;5H\x1b[0;48;2;0;0;0;38;2;0;0;170m⠁\x1b[38;2;255;255;255m⠈ "
+            "\x1b[3;5H  ⡀\x1b[0m")
+      << "a new colour depth rewrites every cell";
+}
+
+TEST(TerminalFrameTest, ANewBackgroundRewritesEveryCell) {
+  FrameComposer composer;
+  composer.Resize(PictureFit{2, 1, 0, 0});
+  composer.Cells()[0] = {0x01, 15};
+  composer.Compose(kEgaColours, ColourDepth::Sixteen);
+  std::array<Rgb, 16> blueBackground = kEgaColours;
+  blueBackground[0] = kEgaColours[1];
+  EXPECT_EQ(composer.Compose(blueBackground, ColourDepth::Sixteen),
+            "\x1b[1;1H\x1b[0;44;97m⠁ \x1b[0m");
+}
+
+}  // namespace

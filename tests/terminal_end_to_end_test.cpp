@@ -1,0 +1,342 @@
+// The real binary in a real terminal: tmux runs a shell in a pane of its own server, types keys
+// into it and reads the screen back. The pictures are checked against the headless run's PNG.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "device/braille_picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kColumns = 100;
+constexpr int kRows = 30;
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs a command through the shell; returns its standard output and sets its exit status.
+std::string RunCommand(const std::string& command, int* status = nullptr) {
+  std::string output;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+  const int result = pclose(pipe);
+  if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return output;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string TrimEnd(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+  return text;
+}
+
+bool HasBraille(const std::string& screen) {
+  return screen.find("\xe2\xa0") != std::string::npos ||
+         screen.find("\xe2\xa1") != std::string::npos ||
+         screen.find("\xe2\xa2") != std::string::npos ||
+         screen.find("\xe2\xa3") != std::string::npos;
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // colour numbers
+};
+
+// Reads an 8-bit palette PNG: its indices are the adapter's colour numbers, 0 the background.
+bool ReadPalettePng(std::FILE* file, Picture& picture) {
+  png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(reader);
+  if (setjmp(png_jmpbuf(reader))) {
+    png_destroy_read_struct(&reader, &info, nullptr);
+    return false;
+  }
+  png_init_io(reader, file);
+  png_read_info(reader, info);
+  const bool indexed = png_get_color_type(reader, info) == PNG_COLOR_TYPE_PALETTE &&
+                       png_get_bit_depth(reader, info) == 8;
+  if (indexed) {
+    picture.width = static_cast<int>(png_get_image_width(reader, info));
+    picture.height = static_cast<int>(png_get_image_height(reader, info));
+    picture.pixels.resize(static_cast<std::size_t>(picture.width * picture.height));
+    for (int y = 0; y < picture.height; ++y) {
+      png_read_row(reader, picture.pixels.data() + static_cast<std::ptrdiff_t>(y) * picture.width,
+                   nullptr);
+    }
+  }
+  png_destroy_read_struct(&reader, &info, nullptr);
+  return indexed;
+}
+
+// The headless picture after the keys, read back from its PNG.
+Picture HeadlessPicture(const std::string& keys, const fs::path& directory) {
+  const fs::path png = directory / "headless.png";
+  int status = -1;
+  RunCommand(std::string(VELTOR_BINARY) + " --keys=" + Quoted(keys) + " --png=" + png.string() +
+                 " >/dev/null",
+             &status);
+  Picture picture;
+  if (status != 0) return picture;
+  std::FILE* file = std::fopen(png.c_str(), "rb");
+  if (file == nullptr) return picture;
+  if (!ReadPalettePng(file, picture)) picture = Picture{};
+  std::fclose(file);
+  return picture;
+}
+
+// What the terminal must show for the picture: braille cells where FitPicture puts it.
+std::string ExpectedScreen(const Picture& picture) {
+  const PictureFit fit = FitPicture(kColumns, kRows);
+  BraillePacker packer;
+  packer.Resize(picture.width, picture.height, fit.columns, fit.rows);
+  std::vector<BrailleCell> cells(static_cast<std::size_t>(fit.CellCount()));
+  packer.Pack(picture.pixels.data(), cells);
+  std::string screen;
+  for (int row = 0; row < kRows; ++row) {
+    std::string line;
+    if (row >= fit.top && row < fit.top + fit.rows) {
+      line.assign(static_cast<std::size_t>(fit.left), ' ');
+      for (int column = 0; column < fit.columns; ++column) {
+        const BrailleCell cell =
+            cells[static_cast<std::size_t>((row - fit.top) * fit.columns + column)];
+        if (cell.mask == 0) {
+          line += ' ';
+        } else {
+          const std::array<char, 3> glyph = BrailleUtf8(cell.mask);
+          line.append(glyph.data(), glyph.size());
+        }
+      }
+    }
+    screen += TrimEnd(line) + "\n";
+  }
+  return TrimEnd(screen);
+}
+
+// The braille cells' bounding box on a captured screen, in cells.
+struct Box {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+};
+Box BrailleBox(const std::string& screen) {
+  Box box;
+  std::istringstream lines(screen);
+  std::string line;
+  for (int row = 0; std::getline(lines, line); ++row) {
+    int column = 0;
+    for (std::size_t i = 0; i < line.size(); ++column) {
+      const bool braille =
+          line.compare(i, 2, "\xe2\xa0") == 0 || line.compare(i, 2, "\xe2\xa1") == 0 ||
+          line.compare(i, 2, "\xe2\xa2") == 0 || line.compare(i, 2, "\xe2\xa3") == 0;
+      if (braille && line.compare(i, 3, "\xe2\xa0\x80") != 0) {
+        box.left = std::min(box.left, column);
+        box.right = std::max(box.right, column);
+        box.top = std::min(box.top, row);
+        box.bottom = std::max(box.bottom, row);
+      }
+      i += braille ? 3 : 1;
+    }
+  }
+  return box;
+}
+
+// A tmux server of its own with one shell in a kColumns x kRows pane.
+class TerminalEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int status = -1;
+    RunCommand("tmux -V 2>/dev/null", &status);
+    if (status != 0) GTEST_SKIP() << "tmux is not installed";
+    char pattern[] = "/tmp/veltor-terminal-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    socket_ = "veltor-test-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    RunCommand(Tmux() + "-f /dev/null new-session -d -s veltor -x " + std::to_string(kColumns) +
+                   " -y " + std::to_string(kRows) + " " +
+                   Quoted("env -i PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' sh"),
+               &status);
+    ASSERT_EQ(status, 0) << "tmux cannot start";
+    ASSERT_TRUE(WaitFor([](const std::string& screen) {
+      return screen.find('$') != std::string::npos;
+    })) << "no shell prompt";
+  }
+
+  void TearDown() override {
+    if (!socket_.empty()) RunCommand(Tmux() + "kill-server 2>/dev/null");
+    if (!directory_.empty()) fs::remove_all(directory_);
+  }
+
+  std::string Tmux() const { return "tmux -u -L " + socket_ + " "; }
+  void Type(const std::string& text) {
+    RunCommand(Tmux() + "send-keys -t veltor -l " + Quoted(text));
+  }
+  void Press(const std::string& key) { RunCommand(Tmux() + "send-keys -t veltor " + key); }
+  std::string Screen() { return TrimEnd(RunCommand(Tmux() + "capture-pane -p -t veltor")); }
+
+  // Polls the screen until the condition holds; false after the time is up.
+  bool WaitFor(const std::function<bool(const std::string&)>& condition,
+               std::chrono::seconds limit = std::chrono::seconds(15)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      last_ = Screen();
+      if (condition(last_)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  bool WaitForScreen(const std::string& expected) {
+    return WaitFor([&expected](const std::string& screen) { return screen == expected; });
+  }
+  bool WaitForFile(const fs::path& path) {
+    return WaitFor(
+        [&path](const std::string&) { return fs::exists(path) && fs::file_size(path) > 0; });
+  }
+
+  // Starts veltor in the shell; its exit status goes to `status`, and the terminal's settings
+  // before and after to `before` and `after`.
+  void StartVeltor() {
+    Type("stty -a > " + (directory_ / "before").string() + "; " + VELTOR_BINARY +
+         " --display=terminal; echo $? > " + (directory_ / "status").string() + "; stty -a > " +
+         (directory_ / "after").string());
+    Press("Enter");
+    ASSERT_TRUE(WaitFor([](const std::string& screen) {
+      return screen.find(" Hit Return to start.") != std::string::npos &&
+             screen.find(" VELTOR program by Quillantrex") != std::string::npos;
+    })) << "no intro:\n"
+        << last_;
+  }
+
+  void ExpectRunEndedWith(int status) {
+    ASSERT_TRUE(WaitForFile(directory_ / "after")) << last_;
+    EXPECT_EQ(std::stoi(ReadFile(directory_ / "status")), status);
+    EXPECT_EQ(ReadFile(directory_ / "after"), ReadFile(directory_ / "before"))
+        << "the terminal's settings changed";
+    const std::string screen = Screen();
+    EXPECT_FALSE(HasBraille(screen)) << "not the shell's screen:\n" << screen;
+  }
+
+  fs::path directory_;
+  std::string socket_;
+  std::string last_;
+};
+
+TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
+  const Picture start = HeadlessPicture("{Enter}", directory_);
+  const Picture turned = HeadlessPicture("{Enter}1", directory_);
+  ASSERT_FALSE(start.pixels.empty());
+  const std::string startScreen = ExpectedScreen(start);
+  const std::string turnedScreen = ExpectedScreen(turned);
+  ASSERT_NE(startScreen, turnedScreen);
+
+  StartVeltor();
+  Press("Enter");
+  EXPECT_TRUE(WaitForScreen(startScreen)) << "expected\n" << startScreen << "\nshown\n" << last_;
+
+  // Where the headless picture's lines are, scaled to the picture's cells.
+  const PictureFit fit = FitPicture(kColumns, kRows);
+  int left = start.width, right = -1, top = start.height, bottom = -1;
+  for (int y = 0; y < start.height; ++y) {
+    for (int x = 0; x < start.width; ++x) {
+      if (start.pixels[static_cast<std::size_t>(y * start.width + x)] == 0) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  const Box box = BrailleBox(last_);
+  EXPECT_EQ(box.left, fit.left + left * 2 * fit.columns / start.width / 2);
+  EXPECT_EQ(box.right, fit.left + right * 2 * fit.columns / start.width / 2);
+  EXPECT_EQ(box.top, fit.top + top * 4 * fit.rows / start.height / 4);
+  EXPECT_EQ(box.bottom, fit.top + bottom * 4 * fit.rows / start.height / 4);
+
+  Type("1");
+  EXPECT_TRUE(WaitForScreen(turnedScreen)) << "expected\n" << turnedScreen << "\nshown\n" << last_;
+
+  Type("q");
+  EXPECT_TRUE(WaitFor([](const std::string& screen) {
+    return screen.find(" Hit Return to start.\nThanks for using VELTOR\n") != std::string::npos;
+  })) << last_;
+  ExpectRunEndedWith(0);
+}
+
+TEST_F(TerminalEndToEndTest, CtrlCDuringTheMovieEndsTheRunAndGivesTheTerminalBack) {
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  StartVeltor();
+  Press("Enter");
+  ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
+  Type("m");
+  ASSERT_TRUE(WaitFor([&startScreen](const std::string& screen) {
+    return HasBraille(screen) && screen != startScreen;
+  })) << "the movie does not play";
+  Press("C-c");
+  ExpectRunEndedWith(130);
+}
+
+TEST_F(TerminalEndToEndTest, SuspendsWithTheTerminalGivenBackAndResumes) {
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  Type(std::string("stty -a > ") + (directory_ / "before").string());
+  Press("Enter");
+  ASSERT_TRUE(WaitForFile(directory_ / "before"));
+  Type(std::string(VELTOR_BINARY) + " --display=terminal");
+  Press("Enter");
+  ASSERT_TRUE(
+      WaitFor([](const std::string& s) { return s.find(" Hit Return") != std::string::npos; }));
+  Press("Enter");
+  ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
+
+  Press("C-z");
+  ASSERT_TRUE(WaitFor([](const std::string& screen) {
+    return !HasBraille(screen) && screen.size() >= 2 &&
+           screen.compare(screen.size() - 2, 2, "\n$") == 0;
+  })) << "no shell prompt after Ctrl-Z:\n"
+      << last_;
+  Type("stty -a > " + (directory_ / "after").string());
+  Press("Enter");
+  ASSERT_TRUE(WaitForFile(directory_ / "after"));
+  EXPECT_EQ(ReadFile(directory_ / "after"), ReadFile(directory_ / "before"));
+
+  Type("fg");
+  Press("Enter");
+  EXPECT_TRUE(WaitForScreen(startScreen)) << "the picture does not come back:\n" << last_;
+  Type("q");
+  EXPECT_TRUE(WaitFor([](const std::string& screen) {
+    return screen.find("Thanks for using VELTOR") != std::string::npos;
+  })) << last_;
+}
+
+TEST(TerminalDisplayTest, NeedsATerminal) {
+  int status = -1;
+  const std::string errors = RunCommand(
+      std::string(VELTOR_BINARY) + " --display=terminal </dev/null 2>&1 >/dev/null", &status);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_NE(errors.find("terminal"), std::string::npos) << errors;
+}
+
+}  // namespace

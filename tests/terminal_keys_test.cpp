@@ -1,0 +1,130 @@
+// The terminal key decoder: the bytes terminals send, and the keys the PC keyboard gets.
+#include "device/terminal_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TerminalInput K(std::uint8_t code) {
+  return {TerminalInputKind::Key, CharacterKey(code)};
+}
+TerminalInput X(std::uint8_t scanCode) {
+  return {TerminalInputKind::Key, ExtendedKey(scanCode)};
+}
+const TerminalInput kInterrupt{TerminalInputKind::Interrupt, {}};
+const TerminalInput kSuspend{TerminalInputKind::Suspend, {}};
+const TerminalInput kEndOfInput{TerminalInputKind::EndOfInput, {}};
+
+// Feeds the bytes one by one, then lets any waiting Esc expire as a pause would.
+std::vector<TerminalInput> Decode(const std::string& bytes, bool pauseAfter = true) {
+  TerminalKeyDecoder decoder;
+  std::vector<TerminalInput> inputs;
+  auto take = [&inputs](const DecodedInputs& decoded) {
+    for (int i = 0; i < decoded.count; ++i)
+      inputs.push_back(decoded.inputs[static_cast<std::size_t>(i)]);
+  };
+  for (char byte : bytes) take(decoder.Feed(static_cast<std::uint8_t>(byte)));
+  if (pauseAfter) take(decoder.Expire());
+  return inputs;
+}
+
+std::string Printable(const std::vector<TerminalInput>& inputs) {
+  std::string text;
+  for (const TerminalInput& input : inputs) {
+    if (input.kind != TerminalInputKind::Key) {
+      text += "<signal " + std::to_string(static_cast<int>(input.kind)) + ">";
+    } else if (input.key.code == 0) {
+      text += "<0," + std::to_string(input.key.scan) + ">";
+    } else {
+      text += "<" + std::to_string(input.key.code) + ">";
+    }
+  }
+  return text;
+}
+
+struct KeyCase {
+  const char* terminal;
+  std::string bytes;
+  std::vector<TerminalInput> inputs;
+};
+
+TEST(TerminalKeysTest, DecodesWhatTerminalsSend) {
+  using namespace scan;
+  const std::vector<KeyCase> cases = {
+      {"letters and digits as they are", "qQ1[", {K('q'), K('Q'), K('1'), K('[')}},
+      {"Enter", "\r", {K(13)}},
+      {"Enter as a line feed", "\n", {K(13)}},
+      {"Backspace as DEL", "\x7f", {K(8)}},
+      {"Backspace as BS", "\x08", {K(8)}},
+      {"Tab", "\t", {K(9)}},
+      {"a lone Esc", "\x1b", {K(27)}},
+      {"Esc, then a key", "\x1bq", {K(27), K('q')}},
+      {"two Escs", "\x1b\x1b", {K(27), K(27)}},
+      {"Ctrl-C, Ctrl-Z, Ctrl-D", "\x03\x1a\x04", {kInterrupt, kSuspend, kEndOfInput}},
+      {"xterm cursor keys", "\x1b[A\x1b[B\x1b[C\x1b[D", {X(kUp), X(kDown), X(kRight), X(kLeft)}},
+      {"cursor keys in application mode",
+       "\x1bOA\x1bOB\x1bOC\x1bOD",
+       {X(kUp), X(kDown), X(kRight), X(kLeft)}},
+      {"xterm Home and End", "\x1b[H\x1b[F\x1bOH\x1bOF", {X(kHome), X(kEnd), X(kHome), X(kEnd)}},
+      {"VT220, tmux and Linux editing keys",
+       "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~",
+       {X(kHome), X(kIns), X(kDel), X(kEnd), X(kPgUp), X(kPgDn)}},
+      {"rxvt Home and End", "\x1b[7~\x1b[8~", {X(kHome), X(kEnd)}},
+      {"xterm F1 to F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {X(59), X(60), X(61), X(62)}},
+      {"VT220 and rxvt F1 to F5",
+       "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
+       {X(59), X(60), X(61), X(62), X(63)}},
+      {"F6 to F12",
+       "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+       {X(64), X(65), X(66), X(67), X(68), X(kF11), X(kF12)}},
+      {"Linux console F1 to F5",
+       "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+       {X(59), X(60), X(61), X(62), X(63)}},
+      {"keys with modifiers are the keys",
+       "\x1b[1;5A\x1b[1;2P\x1b[3;5~\x1b[5^\x1b[2$\x1bO2Q",
+       {X(kUp), X(kF1), X(kDel), X(kPgUp), X(kIns), X(60)}},
+      {"sequences of no key are dropped", "\x1b[Z\x1b[E\x1b[99~\x1b[200~x", {K('x')}},
+      {"other non-ASCII input is no command",
+       "\xc3\xa9\xe2\xa0\x81\x9b"
+       "a",
+       {K('a')}},
+      {"a control key cuts a sequence short", "\x1b[1\r", {K(13)}},
+      {"keypad Enter", "\x1bOM", {K(13)}},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(Printable(Decode(c.bytes)), Printable(c.inputs)) << c.terminal;
+  }
+}
+
+TEST(TerminalKeysTest, AnEscWaitsForTheRestOfItsSequence) {
+  TerminalKeyDecoder decoder;
+  EXPECT_EQ(decoder.Feed(0x1b).count, 0);
+  EXPECT_TRUE(decoder.Pending());
+  EXPECT_EQ(decoder.Feed('[').count, 0);
+  EXPECT_TRUE(decoder.Pending());
+  const DecodedInputs up = decoder.Feed('A');
+  ASSERT_EQ(up.count, 1);
+  EXPECT_EQ(up.inputs[0], X(scan::kUp));
+  EXPECT_FALSE(decoder.Pending());
+  // A sequence cut off by the pause is dropped, and the decoder starts afresh.
+  decoder.Feed(0x1b);
+  decoder.Feed('[');
+  EXPECT_EQ(decoder.Expire().count, 0);
+  EXPECT_EQ(Printable(Decode("\x1b[", true)), "");
+  const DecodedInputs q = decoder.Feed('q');
+  ASSERT_EQ(q.count, 1);
+  EXPECT_EQ(q.inputs[0], K('q'));
+}
+
+TEST(TerminalKeysTest, ASequenceOfNoKeyIsDroppedWholeHoweverLong) {
+  std::string bytes = "\x1b[";
+  bytes += std::string(100, '1');
+  bytes += std::string(100, ' ');
+  bytes += "zq";
+  EXPECT_EQ(Printable(Decode(bytes)), "<113>");
+}
+
+}  // namespace
