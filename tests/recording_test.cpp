@@ -229,13 +229,14 @@ TEST(Recording, TheGifShowsWhatThePngsShow) {
   }
 }
 
-TEST(Recording, ASignalEndsTheRunWithACompleteGif) {
+TEST(Recording, ASignalEndsTheRunWithACompleteGifAndPng) {
   std::string script;
   for (int i = 0; i < 40; ++i) script += 'M';
-  for (int signalNumber : {SIGTERM, SIGINT}) {
+  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
     ScratchFolder folder;
-    const pid_t pid =
-        StartVeltor({"--keys=" + script, "--gif=" + folder.Path("a.gif")}, folder.Path("err"));
+    const pid_t pid = StartVeltor(
+        {"--keys=" + script, "--gif=" + folder.Path("a.gif"), "--png=" + folder.Path("a.png")},
+        folder.Path("err"));
     ASSERT_GT(pid, 0);
     const std::string temporary = WaitForRecording(folder, "a.gif");
     kill(pid, signalNumber);
@@ -244,12 +245,16 @@ TEST(Recording, ASignalEndsTheRunWithACompleteGif) {
     EXPECT_EQ(ReadWhole(folder.Path("err")), "");
     std::vector<std::string> files = folder.Files();
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"a.gif", "err"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"a.gif", "a.png", "err"}));
     const GifMovie movie = ReadGif(folder.Path("a.gif"));
     ASSERT_TRUE(movie.ok) << movie.error;
     EXPECT_GE(movie.frameCount, 1);
     EXPECT_LT(movie.frameCount, 40 * 1969 + 1);
     EXPECT_EQ(movie.width, 640);
+    // The PNG is the last picture shown, the GIF's last frame.
+    const PngPicture png = ReadPng(folder.Path("a.png"));
+    ASSERT_TRUE(png.ok);
+    EXPECT_TRUE(png.pixels == movie.last) << signalNumber;
   }
 }
 

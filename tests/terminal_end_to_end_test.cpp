@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "device/braille_picture.h"
+#include "support/gif_file.h"
+#include "support/png_file.h"
 
 namespace {
 
@@ -221,9 +223,9 @@ class TerminalEndToEndTest : public ::testing::Test {
 
   // Starts veltor in the shell; its exit status goes to `status`, and the terminal's settings
   // before and after to `before` and `after`.
-  void StartVeltor() {
+  void StartVeltor(const std::string& options = "") {
     Type("stty -a > " + (directory_ / "before").string() + "; " + VELTOR_BINARY +
-         " --display=terminal; echo $? > " + (directory_ / "status").string() + "; stty -a > " +
+         " --display=terminal " + options + "; echo $? > " + (directory_ / "status").string() + "; stty -a > " +
          (directory_ / "after").string());
     Press("Enter");
     ASSERT_TRUE(WaitFor([](const std::string& screen) {
@@ -328,6 +330,47 @@ TEST_F(TerminalEndToEndTest, SuspendsWithTheTerminalGivenBackAndResumes) {
   EXPECT_TRUE(WaitFor([](const std::string& screen) {
     return screen.find("Thanks for using VELTOR") != std::string::npos;
   })) << last_;
+}
+
+TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFiles) {
+  struct Case {
+    const char* name;
+    std::string key;     // pressed to end the run, or empty
+    const char* signal;  // sent to end the run, or nullptr
+    int status;
+  };
+  const Case cases[] = {
+      {"Q", "q", nullptr, 0},           {"Ctrl-C", "C-c", nullptr, 130},
+      {"end of input", "C-d", nullptr, 0}, {"SIGTERM", "", "TERM", 143},
+      {"SIGHUP", "", "HUP", 129},
+  };
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* file : {"before", "after", "status", "a.png", "a.gif"}) {
+      fs::remove(directory_ / file);
+    }
+    const std::string png = (directory_ / "a.png").string();
+    StartVeltor("--png=" + png + " --gif=" + (directory_ / "a.gif").string());
+    Press("Enter");
+    ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
+    Type("1");
+    ASSERT_TRUE(WaitFor([&](const std::string& s) { return HasBraille(s) && s != startScreen; }));
+    if (c.signal != nullptr) {
+      RunCommand(std::string("pkill -") + c.signal + " -f -- '--png=" + png + "'");
+    } else {
+      Press(c.key);
+    }
+    ExpectRunEndedWith(c.status);
+    const PngPicture picture = ReadPng(png);
+    const GifMovie movie = ReadGif((directory_ / "a.gif").string());
+    ASSERT_TRUE(picture.ok);
+    ASSERT_TRUE(movie.ok) << movie.error;
+    EXPECT_EQ(movie.frameCount, 2);
+    EXPECT_TRUE(movie.last == picture.pixels);
+    Type("clear");
+    Press("Enter");
+  }
 }
 
 TEST(TerminalDisplayTest, NeedsATerminal) {
