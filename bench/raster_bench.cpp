@@ -73,7 +73,12 @@ class SdlPage {
  public:
   SdlPage() {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 8, SDL_PIXELFORMAT_INDEX8);
-    if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (surface_ != nullptr) {
+      // A new palette is all white: make colour 0 black so that white is colour 1.
+      const SDL_Color colours[2] = {{0, 0, 0, 255}, {255, 255, 255, 255}};
+      SDL_SetPaletteColors(surface_->format->palette, colours, 0, 2);
+      renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
     if (renderer_ != nullptr) SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
   }
   ~SdlPage() {
