@@ -100,12 +100,15 @@ const GraphicsMode* FindGraphicsMode(int number) {
 Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
     : kind_(kind), videoMemoryKB_(std::clamp(videoMemoryKB, 1, kMaxVideoMemoryKB)) {
   std::size_t largest = 0;
+  int mostPages = 1;
   for (const auto& mode : kGraphicsModes) {
     if (!HasMode(mode.number)) continue;
     largest = std::max(largest, static_cast<std::size_t>(PageCountOf(mode)) *
                                     static_cast<std::size_t>(mode.width * mode.height));
+    mostPages = std::max(mostPages, PageCountOf(mode));
   }
   memory_.assign(largest, 0);
+  drawn_.assign(static_cast<std::size_t>(mostPages), kNothingDrawn);
 }
 
 bool Adapter::HasMode(int number) const {
@@ -136,6 +139,7 @@ bool Adapter::SetMode(int number) {
   pageBytes_ = mode_->width * mode_->height;
   std::fill(memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(pageCount_) * pageBytes_,
             std::uint8_t{0});
+  std::fill(drawn_.begin(), drawn_.end(), kNothingDrawn);
   activePage_ = 0;
   visualPage_ = 0;
   colour_ = mode_->colours - 1;
@@ -196,7 +200,10 @@ const std::uint8_t* Adapter::PagePixels(int page) const {
 }
 
 std::uint8_t* Adapter::PagePixels(int page) {
-  return memory_.data() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
+  if (page >= 0 && page < static_cast<int>(drawn_.size()) && mode_ != nullptr) {
+    drawn_[static_cast<std::size_t>(page)] = DrawnArea{0, 0, mode_->width - 1, mode_->height - 1};
+  }
+  return Page(page);
 }
 
 const std::uint8_t* Adapter::ShownPixels() const {
@@ -211,13 +218,6 @@ void Adapter::SetVisualPage(int page) {
   if (mode_ != nullptr && page >= 0 && page < pageCount_) visualPage_ = page;
 }
 
-void Adapter::SetColour(int colour) {
-  if (mode_ == nullptr) return;
-  const int highest = mode_->colours - 1;
-  // Read as unsigned, as the card's colour register does: a negative number is above the highest.
-  colour_ = static_cast<unsigned>(colour) > static_cast<unsigned>(highest) ? highest : colour;
-}
-
 void Adapter::SetBackground(std::int32_t rgb) {
   background_ = rgb;
   palette_[0] = RgbFromValue(rgb);
@@ -229,15 +229,25 @@ void Adapter::SelectPalette(int palette) {
   LoadPalette();
 }
 
-void Adapter::MoveTo(int x, int y) {
-  currentX_ = x;
-  currentY_ = y;
-}
-
 void Adapter::LineTo(int x, int y) {
   if (mode_ != nullptr) {
-    DrawClippedLine(PagePixels(activePage_), mode_->width, mode_->height, currentX_, currentY_, x,
-                    y, static_cast<std::uint8_t>(colour_));
+    const int width = mode_->width, height = mode_->height;
+    // The line's pixels lie within the box of its end points, cut to the page.
+    const int left = std::max(0, std::min(currentX_, x));
+    const int right = std::min(width - 1, std::max(currentX_, x));
+    const int top = std::max(0, std::min(currentY_, y));
+    const int bottom = std::min(height - 1, std::max(currentY_, y));
+    if (left <= right && top <= bottom) {
+      DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
+      if (drawn.left > drawn.right) {
+        drawn = DrawnArea{left, top, right, bottom};
+      } else {
+        drawn = DrawnArea{std::min(drawn.left, left), std::min(drawn.top, top),
+                          std::max(drawn.right, right), std::max(drawn.bottom, bottom)};
+      }
+      DrawClippedLine(Page(activePage_), width, height, currentX_, currentY_, x, y,
+                      static_cast<std::uint8_t>(colour_));
+    }
   }
   currentX_ = x;
   currentY_ = y;
@@ -245,5 +255,19 @@ void Adapter::LineTo(int x, int y) {
 
 void Adapter::ClearActivePage() {
   if (mode_ == nullptr) return;
-  std::memset(PagePixels(activePage_), 0, static_cast<std::size_t>(pageBytes_));
+  DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
+  if (drawn.left > drawn.right) return;
+  const int width = mode_->width;
+  std::uint8_t* page = Page(activePage_);
+  const auto rowBytes = static_cast<std::size_t>(drawn.right - drawn.left + 1);
+  if (2 * rowBytes >= static_cast<std::size_t>(width)) {
+    // Wide: whole rows in one go.
+    std::memset(page + static_cast<std::ptrdiff_t>(drawn.top) * width, 0,
+                static_cast<std::size_t>(drawn.bottom - drawn.top + 1) * width);
+  } else {
+    for (int row = drawn.top; row <= drawn.bottom; ++row) {
+      std::memset(page + static_cast<std::ptrdiff_t>(row) * width + drawn.left, 0, rowBytes);
+    }
+  }
+  drawn = kNothingDrawn;
 }

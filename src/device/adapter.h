@@ -65,7 +65,8 @@ class Adapter {
   int ActivePage() const { return activePage_; }
   int VisualPage() const { return visualPage_; }
   int Colour() const { return colour_; }
-  // A page of the current graphics mode (or of the last one, after a return to text).
+  // A page of the current graphics mode (or of the last one, after a return to text). Writing
+  // through the second form makes the next clearing of that page clear all of it.
   const std::uint8_t* PagePixels(int page) const;
   std::uint8_t* PagePixels(int page);
 
@@ -78,12 +79,20 @@ class Adapter {
 
   void SetActivePage(int page);
   void SetVisualPage(int page);
-  void SetColour(int colour);
+  void SetColour(int colour) {
+    if (mode_ == nullptr) return;
+    const int highest = mode_->colours - 1;
+    // Read as unsigned, as the card's colour register does: a negative number is above the highest.
+    colour_ = static_cast<unsigned>(colour) > static_cast<unsigned>(highest) ? highest : colour;
+  }
   void SetBackground(std::int32_t rgb);
   std::int32_t Background() const { return background_; }
   void SelectPalette(int palette);
   int PaletteNumber() const { return paletteNumber_; }
-  void MoveTo(int x, int y);
+  void MoveTo(int x, int y) {
+    currentX_ = x;
+    currentY_ = y;
+  }
   void LineTo(int x, int y);
   int CurrentX() const { return currentX_; }
   int CurrentY() const { return currentY_; }
@@ -93,11 +102,22 @@ class Adapter {
   const TextScreen& Text() const { return text_; }
 
  private:
+  // The part of a page that may hold pixels other than 0: every other pixel is 0. Clearing a
+  // page clears only this rectangle, which is empty when left > right.
+  struct DrawnArea {
+    int left, top, right, bottom;
+  };
+  static constexpr DrawnArea kNothingDrawn{0, 0, -1, -1};
+
   void LoadPalette();
+  std::uint8_t* Page(int page) {
+    return memory_.data() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
+  }
 
   AdapterKind kind_;
   int videoMemoryKB_;
   std::vector<std::uint8_t> memory_;
+  std::vector<DrawnArea> drawn_;  // one for each page the adapter can ever have
   const GraphicsMode* mode_ = nullptr;
   const GraphicsMode* shownMode_ = nullptr;
   int pageCount_ = 1;

@@ -1,25 +1,41 @@
-// Bresenham's line with exact clipping: the major axis is clipped by arithmetic, the error term is
-// computed for the first step on the page, and the minor axis is tested pixel by pixel.
+// Bresenham's line with exact clipping: both axes are clipped by arithmetic, so the walk over the
+// steps on the page tests nothing; the error term is computed for the first step on the page.
 #include "device/line_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
 
-// Walks a line whose major axis is `major` steps long. `stride` moves one pixel along the major
-// axis and `minorStride` one pixel along the minor axis in memory; the two position ranges say
-// which coordinates lie on the page.
+// A line whose major axis is `major` steps long: step i lies at major0 + i * majorStep along the
+// major axis and minor0 + minorStep * m(i) along the minor axis, m(i) = floor((2 i minor + major) /
+// (2 major)). The limits are the page's size along each axis.
 struct Walk {
-  std::int64_t major0, minor0;      // start coordinates
+  std::int64_t major0, minor0;
   std::int64_t majorStep, minorStep;  // +1 or -1
-  std::int64_t major, minor;        // lengths (major >= minor >= 0)
-  std::int64_t majorLimit, minorLimit;  // page size along each axis
+  std::int64_t major, minor;          // lengths, major >= minor >= 0
+  std::int64_t majorLimit, minorLimit;
 };
+
+// Lines up to this long walk in fixed point with F fraction bits, from a table of ceil(2^F / 2k).
+constexpr std::int64_t kMostFixedPointMajor = 1024;
+constexpr int kFractionBits = 34;
+constexpr auto kReciprocalOfTwice = [] {
+  std::array<std::int64_t, kMostFixedPointMajor + 1> table{};
+  for (std::int64_t k = 1; k <= kMostFixedPointMajor; ++k) {
+    table[static_cast<std::size_t>(k)] = ((std::int64_t{1} << (kFractionBits - 1)) + k - 1) / k;
+  }
+  return table;
+}();
+
+std::int64_t CeilDiv(std::int64_t numerator, std::int64_t positiveDivisor) {
+  return (numerator + positiveDivisor - 1) / positiveDivisor;
+}
 
 template <bool kXMajor>
 void RunWalk(const Walk& w, std::uint8_t* pixels, int width, std::uint8_t colour) {
-  // Step i lies at major0 + i * majorStep; keep the steps whose major coordinate is on the page.
+  // The steps whose major coordinate is on the page.
   std::int64_t first, last;
   if (w.majorStep > 0) {
     first = std::max<std::int64_t>(0, -w.major0);
@@ -29,33 +45,79 @@ void RunWalk(const Walk& w, std::uint8_t* pixels, int width, std::uint8_t colour
     last = std::min<std::int64_t>(w.major, w.major0);
   }
   if (first > last) return;
-  if (w.major == 0) {
-    if (w.minor0 >= 0 && w.minor0 < w.minorLimit) {
-      const auto x = kXMajor ? w.major0 : w.minor0;
-      const auto y = kXMajor ? w.minor0 : w.major0;
-      pixels[y * width + x] = colour;
+  // Of those, the steps whose minor offset m(i) lies in [lowest, highest], the offsets on the
+  // page; m is nondecreasing, so they are a range too.
+  const std::int64_t lowest = w.minorStep > 0 ? -w.minor0 : w.minor0 - (w.minorLimit - 1);
+  const std::int64_t highest = w.minorStep > 0 ? w.minorLimit - 1 - w.minor0 : w.minor0;
+  const std::int64_t twoMajor = 2 * w.major;
+  const std::int64_t twoMinor = 2 * w.minor;
+  if (w.minor == 0) {
+    if (lowest > 0 || highest < 0) return;
+  } else {
+    // m(i) >= lowest from i = ceil((2 major lowest - major) / (2 minor)); m(i) <= highest while
+    // i < (2 major (highest + 1) - major) / (2 minor).
+    if (lowest > 0) first = std::max(first, CeilDiv(twoMajor * lowest - w.major, twoMinor));
+    if (highest < w.minor) {
+      if (highest < 0) return;
+      last = std::min(last, CeilDiv(twoMajor * (highest + 1) - w.major, twoMinor) - 1);
+    }
+  }
+  if (first > last) return;
+
+  // The state at the first step; on the page every quantity below fits in 32 bits.
+  std::int64_t offset = 0;
+  std::int64_t error = w.major;
+  if (first > 0) {
+    const std::int64_t numerator = first * twoMinor + w.major;
+    offset = numerator / twoMajor;
+    error = numerator % twoMajor;
+  }
+  const std::int64_t majorPos = w.major0 + w.majorStep * first;
+  const std::int64_t minorPos = w.minor0 + w.minorStep * offset;
+  const std::int64_t x = kXMajor ? majorPos : minorPos;
+  const std::int64_t y = kXMajor ? minorPos : majorPos;
+  const std::ptrdiff_t majorStride = kXMajor ? w.majorStep : w.majorStep * width;
+  const std::ptrdiff_t minorStride = kXMajor ? w.minorStep * width : w.minorStep;
+  std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y * width + x);
+  const std::int64_t steps = last - first + 1;
+  if (w.major <= kMostFixedPointMajor) {
+    // m(first + j) - m(first) = floor(v), v = (error + j 2 minor) / (2 major), is the integer part
+    // of fraction = (error + j 2 minor) * 2^F / (2 major) with F = kFractionBits, taken as
+    // (error + j 2 minor) * ceil(2^F / (2 major)): it overshoots by less than j 2 minor + error,
+    // which stays below the 2^F / (2 major) that would reach the next integer.
+    const std::int64_t reciprocal = kReciprocalOfTwice[static_cast<std::size_t>(w.major)];
+    const std::int64_t step = twoMinor * reciprocal;
+    const std::int64_t fraction = error * reciprocal;
+    if (kXMajor) {
+      std::int64_t f = fraction;
+      for (std::int64_t j = 0; j < steps; ++j) {
+        pixels[at + (f >> kFractionBits) * minorStride] = colour;
+        at += majorStride;
+        f += step;
+      }
+    } else {
+      // The offset and the fraction in one accumulator: its integer part is the pixel's offset.
+      // Going left, at - floor(f / 2^F) is the integer part of (at + 1) 2^F - 1 - f.
+      const std::int64_t one = std::int64_t{1} << kFractionBits;
+      std::int64_t u = minorStride > 0 ? at * one + fraction : (at + 1) * one - 1 - fraction;
+      const std::int64_t du = majorStride * one + (minorStride > 0 ? step : -step);
+      for (std::int64_t j = 0; j < steps; ++j) {
+        pixels[u >> kFractionBits] = colour;
+        u += du;
+      }
     }
     return;
   }
-  // Minor offset at step i is floor((2 * i * minor + major) / (2 * major)).
-  const std::int64_t twoMajor = 2 * w.major;
-  const std::int64_t twoMinor = 2 * w.minor;
-  const std::int64_t numerator = first * twoMinor + w.major;
-  std::int64_t remainder = numerator % twoMajor;
-  std::int64_t minorPos = w.minor0 + w.minorStep * (numerator / twoMajor);
-  std::int64_t majorPos = w.major0 + w.majorStep * first;
-  for (std::int64_t i = first; i <= last; ++i) {
-    if (minorPos >= 0 && minorPos < w.minorLimit) {
-      const auto x = kXMajor ? majorPos : minorPos;
-      const auto y = kXMajor ? minorPos : majorPos;
-      pixels[y * width + x] = colour;
-    }
-    majorPos += w.majorStep;
-    remainder += twoMinor;
-    if (remainder >= twoMajor) {
-      remainder -= twoMajor;
-      minorPos += w.minorStep;
-    }
+  const int twoMinor32 = static_cast<int>(twoMinor);
+  const int twoMajor32 = static_cast<int>(twoMajor);
+  int e = static_cast<int>(error) - twoMajor32;  // kept below zero
+  for (std::int64_t n = steps; n > 0; --n) {
+    pixels[at] = colour;
+    e += twoMinor32;
+    // All ones when the minor coordinate moves on: without a branch, whatever the slope.
+    const int moves = ~(e >> 31);
+    e -= moves & twoMajor32;
+    at += majorStride + (static_cast<std::ptrdiff_t>(moves) & minorStride);
   }
 }
 

@@ -7,8 +7,9 @@
 
 #include <cmath>
 
-void DrawBinocularPass(bool binocular, bool flatView, HypercubeSet scene) {
+void DrawBinocularPass(bool binocular, bool flatView, const HypercubeSet& live) {
   if (!binocular) return;
+  HypercubeSet scene = live;
   LineColour = SecondColour;
   const Real angle = flatView ? -5.0 : -3.0;
   const Real s = std::sin(angle * kDegreeFactor);

@@ -23,7 +23,7 @@ void DrawFrame(bool flatView, Real eyeDistance) {
   SetVisualPage(DisplayPages.drawPage);
 }
 
-void DrawFlatView(HypercubeSet scene) {
+void DrawFlatView(const HypercubeSet& scene) {
   ClearScreen(0);
   DrawWireframe(scene);
   if (ViewFlags.axes != 0) DrawAxes();

@@ -25,7 +25,7 @@ HypercubeSet ProjectPerspective(const HypercubeSet& scene, Real d) {
   return projected;
 }
 
-void DrawPerspectiveView(HypercubeSet scene, Real eyeDistance) {
+void DrawPerspectiveView(const HypercubeSet& scene, Real eyeDistance) {
   const HypercubeSet projected = ProjectPerspective(scene, eyeDistance);
   ClearScreen(0);
   DrawWireframe(projected);

@@ -9,14 +9,14 @@
 void DrawFrame(bool flatView, Real eyeDistance);
 
 // Clears the page and draws the wireframe from x and y, then the axes when they are on.
-void DrawFlatView(HypercubeSet scene);
+void DrawFlatView(const HypercubeSet& scene);
 
 // The two-stage central projection: towards an eye at w = -d into three-space, then towards an
 // eye at z = -d onto the plane. Fills x and y of every vertex of the result.
 HypercubeSet ProjectPerspective(const HypercubeSet& scene, Real d);
 
 // Clears the page and draws the projected wireframe, then the unprojected axes when on.
-void DrawPerspectiveView(HypercubeSet scene, Real eyeDistance);
+void DrawPerspectiveView(const HypercubeSet& scene, Real eyeDistance);
 
 // With binocular set, adds the Scene as a second eye sees it, in SecondColour.
-void DrawBinocularPass(bool binocular, bool flatView, HypercubeSet scene);
+void DrawBinocularPass(bool binocular, bool flatView, const HypercubeSet& scene);

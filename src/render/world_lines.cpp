@@ -1,9 +1,6 @@
 // World-to-screen lines and the hypercube wireframe.
 #include "render/world_lines.h"
 
-#include <cmath>
-#include <limits>
-
 #include "control/display_selection.h"
 #include "device/device.h"
 #include "device/run_time_error.h"
@@ -16,13 +13,13 @@ const std::array<Edge, 32> HypercubeEdges = {{
 }};
 
 std::int32_t RoundToPixel(double value) {
-  const double rounded = std::round(value);
-  // Written so that a NaN fails too.
-  if (!(rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
-        rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::max()))) {
-    RunTimeError(207);
-  }
-  return static_cast<std::int32_t>(rounded);
+  // Exactly the values whose nearest integer, halves away from zero, has 32 bits; NaN fails too.
+  if (!(value > -2147483648.5 && value < 2147483647.5)) RunTimeError(207);
+  // The fraction of a double is exact; it decides the halves without a call to round().
+  const auto truncated = static_cast<std::int64_t>(value);
+  const double fraction = value - static_cast<double>(truncated);
+  return static_cast<std::int32_t>(truncated + (fraction >= 0.5 ? 1 : 0) -
+                                   (fraction <= -0.5 ? 1 : 0));
 }
 
 namespace {
@@ -53,7 +50,7 @@ void DrawWorldLine(Real x1, Real y1, Real x2, Real y2, std::int16_t colour) {
   LineTo(px2, py2);
 }
 
-void DrawWireframe(HypercubeSet scene) {
+void DrawWireframe(const HypercubeSet& scene) {
   for (int k = 1; k <= 9; ++k) {
     const Hypercube& cube = scene[k];
     for (const Edge& edge : HypercubeEdges) {

@@ -24,4 +24,4 @@ std::int32_t RoundToPixel(double value);
 void DrawWorldLine(Real x1, Real y1, Real x2, Real y2, std::int16_t colour);
 
 // Draws the 288 edges of the nine hypercubes from their x and y, in LineColour.
-void DrawWireframe(HypercubeSet scene);
+void DrawWireframe(const HypercubeSet& scene);

@@ -1,0 +1,42 @@
+// The start-up of a benchmarked program, in the driver's order.
+#include "program_state.h"
+
+#include "control/display_selection.h"
+#include "control/program_state.h"
+#include "device/machine.h"
+#include "scene/rotations.h"
+#include "scene/scene_model.h"
+
+void StartProgram(Adapter& adapter, Keyboard& keyboard, FrontEnd& frontEnd) {
+  InstallMachine(adapter, keyboard, frontEnd);
+  SelectDisplay();
+  InitWorldWindow();
+  RotationStep.degrees = 3.0;
+  RecomputeStepTrig();
+  LineColour = MainColour;
+  EyeDistance = 3.5;
+  ViewFlags.binocular = 0;
+  ViewFlags.flatView = 1;
+  ViewFlags.axes = 1;
+  ResetScene();
+}
+
+void TurnSceneLikeTheMovie() {
+  using Rotation = void (*)();
+  constexpr Rotation kRotations[] = {
+      RotateAboutXW,     RotateAboutYW,     RotateAboutZW,     RotateAboutXY,
+      RotateAboutXZ,     RotateAboutYZ,     BodyRotateAboutXW, BodyRotateAboutYW,
+      BodyRotateAboutZW, BodyRotateAboutXY, BodyRotateAboutXZ, BodyRotateAboutYZ,
+  };
+  int steps = 3;
+  for (Rotation rotate : kRotations) {
+    for (int i = 0; i < steps; ++i) rotate();
+    steps = steps % 7 + 3;
+  }
+}
+
+HeadlessProgram::HeadlessProgram(AdapterKind kind, int videoMemoryKB)
+    : adapter(kind, videoMemoryKB) {
+  StartProgram(adapter, keyboard, frontEnd);
+  TurnSceneLikeTheMovie();
+}

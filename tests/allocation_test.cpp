@@ -1,0 +1,223 @@
+// Nothing is allocated after start-up: this executable replaces the global allocation functions
+// (operator new in every form, and malloc, calloc and realloc where the C library lets them be
+// replaced) with ones that count, and runs the program from its first frame to its last.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "control/driver.h"
+#include "device/adapter.h"
+#include "device/headless_front_end.h"
+#include "device/key_script.h"
+#include "device/keyboard.h"
+#include "device/machine.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTOR_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTOR_SANITIZED 1
+#endif
+#if defined(__GLIBC__) && !defined(VELTOR_SANITIZED)
+#define VELTOR_COUNT_MALLOC 1
+#endif
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void Count() {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+#if VELTOR_COUNT_MALLOC
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void __libc_free(void* pointer);
+
+void* malloc(std::size_t size) {
+  Count();
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+  Count();
+  return __libc_calloc(count, size);
+}
+void* realloc(void* pointer, std::size_t size) {
+  Count();
+  return __libc_realloc(pointer, size);
+}
+void free(void* pointer) {
+  __libc_free(pointer);
+}
+}
+#define VELTOR_RAW_MALLOC __libc_malloc
+#define VELTOR_RAW_FREE __libc_free
+#else
+#define VELTOR_RAW_MALLOC std::malloc
+#define VELTOR_RAW_FREE std::free
+#endif
+
+namespace {
+
+void* Allocate(std::size_t size) {
+  Count();
+  return VELTOR_RAW_MALLOC(size == 0 ? 1 : size);
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+  Count();
+  const auto align = static_cast<std::size_t>(alignment);
+  return std::aligned_alloc(align, (size + align - 1) / align * align);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return Allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  if (void* p = AllocateAligned(size, alignment)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return operator new(size, alignment);
+}
+void operator delete(void* p) noexcept {
+  VELTOR_RAW_FREE(p);
+}
+void operator delete[](void* p) noexcept {
+  VELTOR_RAW_FREE(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  VELTOR_RAW_FREE(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  VELTOR_RAW_FREE(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+// The headless front end, counting allocations from the first frame shown: the window ends at
+// the last frame, before the end of the script (which throws) and the farewell.
+class CountingFrontEnd : public HeadlessFrontEnd {
+ public:
+  using HeadlessFrontEnd::HeadlessFrontEnd;
+
+  void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
+    HeadlessFrontEnd::PageShown(adapter, keyboard);
+    if (frames == 0) {
+      allocations.store(0);
+      counting.store(true);
+    }
+    ++frames;
+    allocationsUpToLastFrame = allocations.load();
+  }
+
+  int frames = 0;
+  long allocationsUpToLastFrame = 0;
+};
+
+struct Counted {
+  int frames;
+  long allocations;
+};
+
+Counted RunCounting(const std::string& script, AdapterKind kind) {
+  KeyScriptResult keys = ParseKeyScript(script);
+  EXPECT_EQ(keys.error, "");
+  Adapter adapter(kind, StandardVideoMemoryKB(kind));
+  Keyboard keyboard;
+  CountingFrontEnd frontEnd(std::move(keys.keys), nullptr);
+  InstallMachine(adapter, keyboard, frontEnd);
+  try {
+    RunProgram();
+  } catch (const RunEnded&) {
+  }
+  counting.store(false);
+  return Counted{frontEnd.frames, frontEnd.allocationsUpToLastFrame};
+}
+
+}  // namespace
+
+// Keeps the compiler from leaving out an allocation whose memory is not used.
+void Escape(const void* pointer) {
+  asm volatile("" : : "g"(pointer) : "memory");
+}
+
+TEST(Allocation, TheCountSeesAllocationsOfEveryKind) {
+  counting.store(true);
+  allocations.store(0);
+  void* raw = ::operator new(16);
+  Escape(raw);
+  ::operator delete(raw);
+  std::vector<int> numbers(100);
+  Escape(numbers.data());
+  std::string text(200, 'x');
+  Escape(text.data());
+  const long counted = allocations.load();
+  counting.store(false);
+  EXPECT_EQ(counted, 3);
+#if VELTOR_COUNT_MALLOC
+  counting.store(true);
+  allocations.store(0);
+  void* block = std::malloc(64);
+  Escape(block);
+  block = std::realloc(block, 128);
+  Escape(block);
+  std::free(block);
+  void* zeros = std::calloc(4, 4);
+  Escape(zeros);
+  std::free(zeros);
+  EXPECT_EQ(allocations.load(), 3);
+  counting.store(false);
+#endif
+}
+
+TEST(Allocation, NoneInTheKeyLoopOfEveryCommandOrInTheMovie) {
+  // Every command key in both cases, keys without a command, extended keys, the views, the zoom,
+  // the reset, then the whole movie flat and again in perspective with the binocular pair.
+  const std::string everyCommand =
+      "1234567890-=ASDFGHJKL;'[asdfghjkl;'[]xyz{Up}{F1}{Esc}{Enter} "
+      "OOBBPPZZZUUURbpo1234567890-=M"
+      "PBM";
+  for (AdapterKind kind :
+       {AdapterKind::Vga, AdapterKind::Ega, AdapterKind::Cga, AdapterKind::Hercules}) {
+    const Counted counted = RunCounting(everyCommand, kind);
+    EXPECT_GT(counted.frames, 3900) << AdapterCodeOf(kind);
+    EXPECT_EQ(counted.allocations, 0) << "allocations on adapter " << AdapterCodeOf(kind);
+  }
+}
