@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Takes a screenshot of the window on a private Xvfb display, after typing some keys:
+#   scripts/window_screenshot.sh VELTOR-BINARY OUT.png [XDOTOOL-KEY]...
+# Needs Xvfb, xdotool and ImageMagick (the tests' packages).
+set -euo pipefail
+binary=$1 out=$2
+shift 2
+keys=("$@")
+[ ${#keys[@]} -gt 0 ] || keys=(Return 1 1 1 1 1 2 2 2 2 2 5 5 5 5 5 7 7 p)
+
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+xvfb=$!
+read -r number <&3
+export DISPLAY=:$number
+"$binary" --display=window >/dev/null &
+viewer=$!
+trap 'kill $viewer 2>/dev/null; wait $viewer 2>/dev/null; kill $xvfb 2>/dev/null || true' EXIT
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^VELTOR$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
+sleep 0.5
+xdotool windowfocus --sync "$window" key --delay 50 "${keys[@]}"
+sleep 1
+import -window "$window" "png:$out"
+echo "wrote $out"
