@@ -144,7 +144,10 @@ class WindowTest : public ::testing::Test {
   void StartViewer(const std::vector<std::string>& options) {
     std::vector<std::string> argv = {VELTOR_BINARY};
     argv.insert(argv.end(), options.begin(), options.end());
-    ASSERT_TRUE(viewer_.Start(argv, xvfb_.Display(), Path("out.txt"), Path("err.txt")));
+    // In a sanitizer build, the leak check stays off: the system's D-Bus library, which SDL
+    // loads for input methods, keeps memory to the end of the run.
+    ASSERT_TRUE(viewer_.Start(argv, xvfb_.Display(), Path("out.txt"), Path("err.txt"),
+                              {"ASAN_OPTIONS=detect_leaks=0"}));
     window_ = xvfb_.FindWindow("VELTOR", kPatience);
     ASSERT_NE(window_, 0u) << "no window named VELTOR; standard error: "
                            << ReadFile(Path("err.txt"));
