@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the window on a private Xvfb display, after typing some keys:
 #   scripts/window_screenshot.sh VELTOR-BINARY OUT.png [XDOTOOL-KEY]...
-# Needs Xvfb, xdotool and ImageMagick (the tests' packages).
+# Needs Xvfb, xdotool and ImageMagick (the tests' packages); with openbox installed the window
+# gets its frame and title bar.
 set -euo pipefail
 binary=$1 out=$2
 shift 2
@@ -12,9 +13,15 @@ exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
 xvfb=$!
 read -r number <&3
 export DISPLAY=:$number
+manager=
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  manager=$!
+  sleep 0.5
+fi
 "$binary" --display=window >/dev/null &
 viewer=$!
-trap 'kill $viewer 2>/dev/null; wait $viewer 2>/dev/null; kill $xvfb 2>/dev/null || true' EXIT
+trap 'kill $viewer $manager 2>/dev/null; wait $viewer 2>/dev/null; kill $xvfb 2>/dev/null || true' EXIT
 window=
 for _ in $(seq 100); do
   window=$(xdotool search --name '^VELTOR$' 2>/dev/null | head -1) && [ -n "$window" ] && break
@@ -22,7 +29,8 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
 sleep 0.5
-xdotool windowfocus --sync "$window" key --delay 50 "${keys[@]}"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+xdotool key --delay 50 "${keys[@]}"
 sleep 1
-import -window "$window" "png:$out"
+import -frame -window "$window" "png:$out"
 echo "wrote $out"
