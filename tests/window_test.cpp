@@ -64,6 +64,7 @@ struct Comparison {
 Comparison Compare(const RgbPicture& shot, const RgbPicture& picture) {
   const Area area = ScreenArea(shot.width, shot.height);
   Comparison result;
+  if (shot.width == 0) return result;
   for (int y = 0; y < picture.height; ++y) {
     const int wy = area.y + (2 * y + 1) * area.height / (2 * picture.height);
     for (int x = 0; x < picture.width; ++x) {
@@ -80,6 +81,7 @@ Comparison Compare(const RgbPicture& shot, const RgbPicture& picture) {
 
 // Whether anything is lit outside the screen area (the black bars).
 bool BarsAreBlack(const RgbPicture& shot) {
+  if (shot.width == 0) return false;
   const Area area = ScreenArea(shot.width, shot.height);
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
@@ -95,6 +97,7 @@ bool BarsAreBlack(const RgbPicture& shot) {
 std::vector<std::pair<int, int>> InkedColumns(const RgbPicture& shot) {
   const Area area = ScreenArea(shot.width, shot.height);
   std::vector<std::pair<int, int>> rows(25, {-1, -1});
+  if (shot.width == 0) return rows;
   for (int y = area.y; y < area.y + area.height; ++y) {
     auto& row = rows[static_cast<std::size_t>((y - area.y) * 25 / area.height)];
     for (int x = area.x; x < area.x + area.width; ++x) {
@@ -184,7 +187,7 @@ class WindowTest : public ::testing::Test {
     return shot;
   }
 
-  void Type(const std::vector<std::string>& keys) { ASSERT_TRUE(xvfb_.TypeKeys(window_, keys)); }
+  bool Type(const std::vector<std::string>& keys) { return xvfb_.TypeKeys(window_, keys); }
 
   XvfbServer xvfb_;
   std::string directory_;
@@ -207,12 +210,12 @@ TEST_F(WindowTest, ShowsTheIntroThenThePicturesOfTheKeysAndQuitsWithQ) {
       AwaitScreen([&](const RgbPicture& s) { return InkedColumns(s) == expectedText; });
   EXPECT_EQ(InkedColumns(shot), expectedText) << "the intro's text is not where its cells are";
 
-  Type({"Return"});
+  ASSERT_TRUE(Type({"Return"}));
   shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, square).Matches(); });
   const Comparison first = Compare(shot, square);
   EXPECT_TRUE(first.Matches()) << first.differing << " of " << first.lit << " pixels differ";
 
-  Type({"1"});
+  ASSERT_TRUE(Type({"1"}));
   shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, turned).Matches(); });
   const Comparison second = Compare(shot, turned);
   EXPECT_TRUE(second.Matches()) << second.differing << " of " << second.lit << " pixels differ";
@@ -225,7 +228,7 @@ TEST_F(WindowTest, ShowsTheIntroThenThePicturesOfTheKeysAndQuitsWithQ) {
   EXPECT_EQ(shot.width, 1200);
   EXPECT_TRUE(Compare(shot, turned).Matches() && BarsAreBlack(shot));
 
-  Type({"q"});
+  ASSERT_TRUE(Type({"q"}));
   EXPECT_EQ(viewer_.Wait(kPatience), 0);
   const std::vector<std::string> lines = Lines(ReadFile(Path("out.txt")));
   ASSERT_FALSE(lines.empty());
@@ -242,9 +245,9 @@ TEST_P(WindowCloseTest, ClosingDuringTheMovieEndsTheRunAtOnce) {
   const RgbPicture square = HeadlessPicture("{Enter}");
   StartViewer({});  // the window is the front end chosen when there is a display
   AwaitScreen(AnythingLit);
-  Type({"Return"});
+  ASSERT_TRUE(Type({"Return"}));
   AwaitScreen([&](const RgbPicture& s) { return Compare(s, square).Matches(); });
-  Type({"m"});
+  ASSERT_TRUE(Type({"m"}));
   // The movie runs while the picture keeps changing.
   for (int change = 0; change < 2; ++change) {
     const RgbPicture before = AwaitScreen(AnythingLit);
@@ -259,10 +262,10 @@ TEST_P(WindowCloseTest, ClosingDuringTheMovieEndsTheRunAtOnce) {
       ASSERT_TRUE(xvfb_.SendCloseRequest(window_));
       break;
     case CloseBy::AltF4:
-      Type({"alt+F4"});
+      ASSERT_TRUE(Type({"alt+F4"}));
       break;
     case CloseBy::CtrlBreak:
-      Type({"ctrl+Pause"});
+      ASSERT_TRUE(Type({"ctrl+Pause"}));
       break;
   }
   const std::optional<int> status = viewer_.Wait(kPatience);

@@ -219,7 +219,7 @@ unsigned long XvfbServer::FindWindow(const std::string& name,
   const auto deadline = Clock::now() + timeout;
   while (Clock::now() < deadline) {
     // xdotool fails while no window has the name.
-    if (auto found = Run({"xdotool", "search", "--name", "^" + name + "$"})) {
+    if (auto found = Run({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"})) {
       const unsigned long id = std::strtoul(found->c_str(), nullptr, 10);
       if (id != 0) return id;
     }

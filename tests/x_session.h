@@ -71,7 +71,7 @@ class XvfbServer {
   std::optional<std::string> Run(
       const std::vector<std::string>& argv,
       std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
-  // The id of the first window with this exact name, polling up to `timeout`; 0 if none.
+  // The id of the first shown window with this exact name, polling up to `timeout`; 0 if none.
   unsigned long FindWindow(const std::string& name, std::chrono::milliseconds timeout) const;
   // The window's contents.
   std::optional<RgbPicture> Screenshot(unsigned long window, const std::string& path) const;

@@ -84,8 +84,9 @@ bool WindowFrontEnd::Create(std::string& error) {
   int width = 0;
   int height = 0;
   StartSize(width, height);
-  window_ = SDL_CreateWindow("VELTOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow("VELTOR", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -100,6 +101,8 @@ bool WindowFrontEnd::Create(std::string& error) {
     return false;
   }
   if (!text_.Open(error)) return false;
+  // Shown only now: making the renderer may have put a new window in place of the first one.
+  SDL_ShowWindow(window_);
   SDL_StartTextInput();
   ModeChanged(*adapter_);
   return true;
