@@ -9,11 +9,23 @@ shift 2
 keys=("$@")
 [ ${#keys[@]} -gt 0 ] || keys=(Return 1 1 1 1 1 2 2 2 2 2 5 5 5 5 5 7 7 p)
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+# The server picks a free display number and writes it into the file.
+numberFile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" 2>/dev/null &
 xvfb=$!
-read -r number <&3
-export DISPLAY=:$number
-manager=
+viewer= manager=
+cleanup() {
+  set +e
+  kill $viewer $manager 2>/dev/null
+  [ -n "$viewer" ] && wait "$viewer" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  rm -f "$numberFile"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$numberFile" ] && break; sleep 0.1; done
+[ -s "$numberFile" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$numberFile")
 if command -v openbox >/dev/null; then
   openbox >/dev/null 2>&1 &
   manager=$!
@@ -21,10 +33,9 @@ if command -v openbox >/dev/null; then
 fi
 "$binary" --display=window >/dev/null &
 viewer=$!
-trap 'kill $viewer $manager 2>/dev/null; wait $viewer 2>/dev/null; kill $xvfb 2>/dev/null || true' EXIT
 window=
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^VELTOR$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  window=$(xdotool search --onlyvisible --name '^VELTOR$' 2>/dev/null | head -1) && [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
