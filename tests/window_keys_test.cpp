@@ -1,0 +1,108 @@
+// The window's keys: what each key press and typed character gives the emulated PC.
+#include "device/window_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct KeyDownCase {
+  const char* name;
+  SDL_Keycode key;
+  std::uint16_t modifiers;
+  WindowKey expected;
+};
+
+constexpr WindowKey Typed(Key key) {
+  return {WindowKeyAction::Type, key};
+}
+constexpr WindowKey kNone{};
+constexpr WindowKey kFullScreen{WindowKeyAction::ToggleFullScreen, {}};
+constexpr WindowKey kClose{WindowKeyAction::Close, {}};
+
+const KeyDownCase kKeyDowns[] = {
+    {"Up", SDLK_UP, 0, Typed(ExtendedKey(72))},
+    {"Down", SDLK_DOWN, 0, Typed(ExtendedKey(80))},
+    {"Left", SDLK_LEFT, 0, Typed(ExtendedKey(75))},
+    {"Right", SDLK_RIGHT, KMOD_SHIFT, Typed(ExtendedKey(77))},
+    {"Home", SDLK_HOME, 0, Typed(ExtendedKey(71))},
+    {"End", SDLK_END, 0, Typed(ExtendedKey(79))},
+    {"PgUp", SDLK_PAGEUP, 0, Typed(ExtendedKey(73))},
+    {"PgDn", SDLK_PAGEDOWN, 0, Typed(ExtendedKey(81))},
+    {"Ins", SDLK_INSERT, 0, Typed(ExtendedKey(82))},
+    {"Del", SDLK_DELETE, 0, Typed(ExtendedKey(83))},
+    {"F1", SDLK_F1, 0, Typed(ExtendedKey(59))},
+    {"F5", SDLK_F5, 0, Typed(ExtendedKey(63))},
+    {"F10", SDLK_F10, 0, Typed(ExtendedKey(68))},
+    {"F12", SDLK_F12, 0, Typed(ExtendedKey(134))},
+    {"Enter", SDLK_RETURN, 0, Typed(CharacterKey(13))},
+    {"KeypadEnter", SDLK_KP_ENTER, 0, Typed(CharacterKey(13))},
+    {"Esc", SDLK_ESCAPE, 0, Typed(CharacterKey(27))},
+    {"Backspace", SDLK_BACKSPACE, 0, Typed(CharacterKey(8))},
+    {"Tab", SDLK_TAB, 0, Typed(CharacterKey(9))},
+    {"CtrlA", SDLK_a, KMOD_LCTRL, Typed(CharacterKey(1))},
+    {"CtrlM", SDLK_m, KMOD_RCTRL, Typed(CharacterKey(13))},
+    {"CtrlZ", SDLK_z, KMOD_LCTRL | KMOD_SHIFT, Typed(CharacterKey(26))},
+    // Keys that type a character come as text, whatever the layout puts on them.
+    {"Letter", SDLK_a, 0, kNone},
+    {"ShiftedLetter", SDLK_a, KMOD_SHIFT, kNone},
+    {"Digit", SDLK_1, 0, kNone},
+    {"Semicolon", SDLK_SEMICOLON, 0, kNone},
+    {"Space", SDLK_SPACE, 0, kNone},
+    {"CtrlAltLetterIsAltGr", SDLK_q, KMOD_LCTRL | KMOD_RALT, kNone},
+    {"CtrlDigit", SDLK_1, KMOD_LCTRL, kNone},
+    {"ShiftAlone", SDLK_LSHIFT, KMOD_LSHIFT, kNone},
+    {"KeypadWithNumLockTypesItsDigit", SDLK_KP_8, KMOD_NUM, kNone},
+    {"KeypadWithoutNumLockIsTheCursorBlock", SDLK_KP_8, 0, Typed(ExtendedKey(72))},
+    {"KeypadDelete", SDLK_KP_PERIOD, 0, Typed(ExtendedKey(83))},
+    // The window's own keys never reach the program.
+    {"F11", SDLK_F11, 0, kFullScreen},
+    {"AltEnter", SDLK_RETURN, KMOD_LALT, kFullScreen},
+    {"AltKeypadEnter", SDLK_KP_ENTER, KMOD_RALT, kFullScreen},
+    {"AltF4", SDLK_F4, KMOD_LALT, kClose},
+    {"CtrlBreak", SDLK_PAUSE, KMOD_LCTRL, kClose},
+    {"PauseAlone", SDLK_PAUSE, 0, kNone},
+};
+
+class KeyDownTest : public ::testing::TestWithParam<KeyDownCase> {};
+
+TEST_P(KeyDownTest, GivesThePcKeyOrTheWindowsAction) {
+  const KeyDownCase& c = GetParam();
+  const WindowKey got = TranslateKeyDown(c.key, c.modifiers);
+  EXPECT_EQ(got.action, c.expected.action);
+  if (c.expected.action == WindowKeyAction::Type) {
+    EXPECT_EQ(got.key, c.expected.key);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDownTest, ::testing::ValuesIn(kKeyDowns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The codes that typed text gives, character by character.
+std::vector<int> CodesOf(const char* text) {
+  std::vector<int> codes;
+  while (const char32_t c = NextCharacter(text)) codes.push_back(CharacterCodeOf(c));
+  return codes;
+}
+
+TEST(TypedTextTest, GivesTheCharactersCodesInThePcsCodePage) {
+  EXPECT_EQ(CodesOf("aA;:{\"_+ ~"), (std::vector<int>{97, 65, 59, 58, 123, 34, 95, 43, 32, 126}));
+  // Accented letters, currency and Greek have their code page 437 codes.
+  EXPECT_EQ(CodesOf("éüÇ£ßµ°"), (std::vector<int>{130, 129, 128, 156, 225, 230, 248}));
+  // Characters the PC lacks give nothing to type: the euro, a CJK character, an emoji.
+  EXPECT_EQ(CodesOf("€中😀"), (std::vector<int>{0, 0, 0}));
+}
+
+TEST(TypedTextTest, MalformedTextIsTakenByteByByte) {
+  const char text[] = {'\xC3', 'a', '\xFF', 'b', '\0'};
+  const char* p = text;
+  EXPECT_EQ(NextCharacter(p), U'\uFFFD');
+  EXPECT_EQ(NextCharacter(p), U'a');
+  EXPECT_EQ(NextCharacter(p), U'\uFFFD');
+  EXPECT_EQ(NextCharacter(p), U'b');
+  EXPECT_EQ(NextCharacter(p), 0u);
+}
+
+}  // namespace
