@@ -7,6 +7,10 @@
 #include <sstream>
 #include <thread>
 
+#include <csignal>
+
+#include "support/gif_file.h"
+#include "support/png_file.h"
 #include "x_session.h"
 
 namespace {
@@ -236,14 +240,15 @@ TEST_F(WindowTest, ShowsTheIntroThenThePicturesOfTheKeysAndQuitsWithQ) {
   EXPECT_EQ(lines.back(), kFarewell);
 }
 
-// The ways of closing the window, each during the movie.
-enum class CloseBy { Button, AltF4, CtrlBreak };
+// The ways of ending the run from the window or from outside, each during the movie.
+enum class CloseBy { Button, AltF4, CtrlBreak, CtrlC, Terminate, HangUp };
 
 class WindowCloseTest : public WindowTest, public ::testing::WithParamInterface<CloseBy> {};
 
-TEST_P(WindowCloseTest, ClosingDuringTheMovieEndsTheRunAtOnce) {
+TEST_P(WindowCloseTest, EndingDuringTheMovieEndsTheRunAtOnceWithCompleteFiles) {
   const RgbPicture square = HeadlessPicture("{Enter}");
-  StartViewer({});  // the window is the front end chosen when there is a display
+  // The window is the front end chosen when there is a display.
+  StartViewer({"--png=" + Path("last.png"), "--gif=" + Path("shown.gif")});
   AwaitScreen(AnythingLit);
   ASSERT_TRUE(Type({"Return"}));
   AwaitScreen([&](const RgbPicture& s) { return Compare(s, square).Matches(); });
@@ -267,19 +272,43 @@ TEST_P(WindowCloseTest, ClosingDuringTheMovieEndsTheRunAtOnce) {
     case CloseBy::CtrlBreak:
       ASSERT_TRUE(Type({"ctrl+Pause"}));
       break;
+    case CloseBy::CtrlC:
+      kill(viewer_.Pid(), SIGINT);
+      break;
+    case CloseBy::Terminate:
+      kill(viewer_.Pid(), SIGTERM);
+      break;
+    case CloseBy::HangUp:
+      kill(viewer_.Pid(), SIGHUP);
+      break;
   }
   const std::optional<int> status = viewer_.Wait(kPatience);
   const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - closed);
-  EXPECT_EQ(status, 0);
   // At once: the rest of the movie would take half a minute. A loaded machine gets some slack.
   EXPECT_LT(took.count(), 2000);
   const std::vector<std::string> lines = Lines(ReadFile(Path("out.txt")));
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), kFarewell);
+  switch (GetParam()) {
+    case CloseBy::CtrlC: EXPECT_EQ(status, 128 + SIGINT); break;
+    case CloseBy::Terminate: EXPECT_EQ(status, 128 + SIGTERM); break;
+    case CloseBy::HangUp: EXPECT_EQ(status, 128 + SIGHUP); break;
+    default:
+      // Closed by the user: the program's own ending, farewell included.
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(lines.back(), kFarewell);
+  }
+  // Both files hold what was shown up to the end: the PNG the last picture, the GIF all of them.
+  const PngPicture last = ReadPng(Path("last.png"));
+  const GifMovie shown = ReadGif(Path("shown.gif"));
+  ASSERT_TRUE(last.ok);
+  ASSERT_TRUE(shown.ok) << shown.error;
+  EXPECT_GT(shown.frameCount, 2);
+  EXPECT_TRUE(shown.last == last.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WindowCloseTest,
-                         ::testing::Values(CloseBy::Button, CloseBy::AltF4, CloseBy::CtrlBreak),
+                         ::testing::Values(CloseBy::Button, CloseBy::AltF4, CloseBy::CtrlBreak,
+                                           CloseBy::CtrlC, CloseBy::Terminate, CloseBy::HangUp),
                          [](const auto& info) {
                            switch (info.param) {
                              case CloseBy::Button:
@@ -288,6 +317,12 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowCloseTest,
                                return "AltF4";
                              case CloseBy::CtrlBreak:
                                return "CtrlBreak";
+                             case CloseBy::CtrlC:
+                               return "CtrlC";
+                             case CloseBy::Terminate:
+                               return "Sigterm";
+                             case CloseBy::HangUp:
+                               return "Sighup";
                            }
                            return "";
                          });
