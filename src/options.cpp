@@ -99,6 +99,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   if (options.display == DisplayChoice::Headless && !options.keys) {
     return fail("--display=headless needs a key script: --keys=SCRIPT");
   }
+  if (options.keys && (options.display == DisplayChoice::Window ||
+                       options.display == DisplayChoice::Terminal)) {
+    return fail("--keys runs a key script headless; it cannot go with --display=window or terminal");
+  }
   return parsed;
 }
 

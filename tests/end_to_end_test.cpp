@@ -128,6 +128,8 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"--keys=1", "--png=" + folder.Path("missing/x.png")}, "does not exist"},
       {{"--keys=1", "--png=" + folder.Path("")}, "is a folder"},
       {{"--keys=1", "--display=vr", png}, "vr"},
+      {{"--display=headless", png}, "--keys"},
+      {{"--keys=1", "--display=window", png}, "cannot go with"},
       {{"stray", png}, "stray"},
   };
   for (const Case& c : cases) {
