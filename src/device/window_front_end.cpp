@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "device/adapter.h"
@@ -16,10 +17,6 @@ constexpr int kKeyWaitMilliseconds = 200;
 
 // Before SDL starts: the program's own handlers answer Ctrl-C and SIGTERM, and scaled pictures
 // keep sharp pixels.
-void PrepareSdl() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-}
 
 // Video drivers that show no window on a desktop: nothing at all, or the whole console screen.
 bool IsDesktopVideoDriver(const char* driver) {
@@ -28,6 +25,26 @@ bool IsDesktopVideoDriver(const char* driver) {
     if (SDL_strcasecmp(driver, other) == 0) return false;
   }
   return true;
+}
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// Whether the environment names a desktop to open a window on, or a video driver chosen by hand.
+// Without one, asking SDL only makes its drivers complain on standard error and ends in a driver
+// that shows nothing.
+bool DesktopNamed() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
+
+void PrepareSdl() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // An X display and no Wayland one: X alone, so that Wayland's library has nothing to complain
+  // about on standard error.
+  if (!Set("SDL_VIDEODRIVER") && !Set("WAYLAND_DISPLAY") && Set("DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
 }
 
 // The window's size at start: a 4:3 window as large as fits the desktop comfortably, at most
@@ -48,6 +65,7 @@ void StartSize(int& width, int& height) {
 }  // namespace
 
 bool WindowDisplayAvailable() {
+  if (!DesktopNamed()) return false;
   PrepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (IsDesktopVideoDriver(SDL_GetCurrentVideoDriver())) return true;  // stays up for the window
@@ -76,9 +94,21 @@ WindowFrontEnd::~WindowFrontEnd() {
 }
 
 bool WindowFrontEnd::Create(std::string& error) {
+  if (!DesktopNamed()) {
+    error = "cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
   PrepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!Set("SDL_VIDEODRIVER") && driver != nullptr &&
+      (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0)) {
+    error = std::string("cannot open a window: SDL found no display, only its '") + driver +
+            "' driver, which shows nothing";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   int width = 0;
