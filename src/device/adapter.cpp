@@ -140,6 +140,7 @@ bool Adapter::SetMode(int number) {
   std::fill(memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(pageCount_) * pageBytes_,
             std::uint8_t{0});
   std::fill(drawn_.begin(), drawn_.end(), kNothingDrawn);
+  ForgetDrawnLines();
   activePage_ = 0;
   visualPage_ = 0;
   colour_ = mode_->colours - 1;
@@ -203,6 +204,7 @@ std::uint8_t* Adapter::PagePixels(int page) {
   if (page >= 0 && page < static_cast<int>(drawn_.size()) && mode_ != nullptr) {
     drawn_[static_cast<std::size_t>(page)] = DrawnArea{0, 0, mode_->width - 1, mode_->height - 1};
   }
+  ForgetDrawnLines();
   return Page(page);
 }
 
@@ -211,7 +213,10 @@ const std::uint8_t* Adapter::ShownPixels() const {
 }
 
 void Adapter::SetActivePage(int page) {
-  if (mode_ != nullptr && page >= 0 && page < pageCount_) activePage_ = page;
+  if (mode_ != nullptr && page >= 0 && page < pageCount_ && page != activePage_) {
+    activePage_ = page;
+    ForgetDrawnLines();
+  }
 }
 
 void Adapter::SetVisualPage(int page) {
@@ -229,8 +234,27 @@ void Adapter::SelectPalette(int palette) {
   LoadPalette();
 }
 
+void Adapter::ForgetDrawnLines() {
+  if (++drawnLineGeneration_ == 0) {
+    drawnLines_.fill(DrawnLine{0, 0});
+    drawnLineGeneration_ = 1;
+  }
+}
+
+bool Adapter::AlreadyDrawn(int x, int y) {
+  const auto bias = [](int v) { return static_cast<std::uint32_t>(v) + 0x8000u; };
+  // Only lines whose end points all fit in 16 bits are entered.
+  if ((bias(currentX_) | bias(currentY_) | bias(x) | bias(y)) > 0xFFFFu) return false;
+  const std::uint64_t ends = std::uint64_t{bias(currentX_)} | std::uint64_t{bias(currentY_)} << 16 |
+                             std::uint64_t{bias(x)} << 32 | std::uint64_t{bias(y)} << 48;
+  DrawnLine& slot = drawnLines_[(ends * 0x9E3779B97F4A7C15ull) >> (64 - kDrawnLineSlotBits)];
+  if (slot.ends == ends && slot.generation == drawnLineGeneration_) return true;
+  slot = DrawnLine{ends, drawnLineGeneration_};
+  return false;
+}
+
 void Adapter::LineTo(int x, int y) {
-  if (mode_ != nullptr) {
+  if (mode_ != nullptr && !AlreadyDrawn(x, y)) {
     const int width = mode_->width, height = mode_->height;
     // The line's pixels lie within the box of its end points, cut to the page.
     const int left = std::max(0, std::min(currentX_, x));
@@ -255,6 +279,7 @@ void Adapter::LineTo(int x, int y) {
 
 void Adapter::ClearActivePage() {
   if (mode_ == nullptr) return;
+  ForgetDrawnLines();
   DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
   if (drawn.left > drawn.right) return;
   const int width = mode_->width;

@@ -83,7 +83,10 @@ class Adapter {
     if (mode_ == nullptr) return;
     const int highest = mode_->colours - 1;
     // Read as unsigned, as the card's colour register does: a negative number is above the highest.
-    colour_ = static_cast<unsigned>(colour) > static_cast<unsigned>(highest) ? highest : colour;
+    const int chosen =
+        static_cast<unsigned>(colour) > static_cast<unsigned>(highest) ? highest : colour;
+    if (chosen != colour_) ForgetDrawnLines();
+    colour_ = chosen;
   }
   void SetBackground(std::int32_t rgb);
   std::int32_t Background() const { return background_; }
@@ -109,6 +112,19 @@ class Adapter {
   };
   static constexpr DrawnArea kNothingDrawn{0, 0, -1, -1};
 
+  // The lines drawn on the active page since it was last cleared, all in the current colour and
+  // with nothing else drawn since: drawing one of them again would light no new pixel. A line is
+  // its end points, 16 bits each, in drawing order; each slot keeps the last line that hashed to
+  // it, valid while its generation is the table's.
+  struct DrawnLine {
+    std::uint64_t ends;
+    std::uint32_t generation;
+  };
+  static constexpr int kDrawnLineSlotBits = 9;
+
+  // True when the line from the current position to (x, y) is in the table; else enters it.
+  bool AlreadyDrawn(int x, int y);
+  void ForgetDrawnLines();
   void LoadPalette();
   std::uint8_t* Page(int page) {
     return memory_.data() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
@@ -131,4 +147,6 @@ class Adapter {
   std::int32_t background_ = 0;
   std::array<Rgb, 16> palette_{};
   TextScreen text_;
+  std::array<DrawnLine, std::size_t{1} << kDrawnLineSlotBits> drawnLines_{};
+  std::uint32_t drawnLineGeneration_ = 1;
 };
