@@ -241,40 +241,64 @@ void Adapter::ForgetDrawnLines() {
   }
 }
 
-bool Adapter::AlreadyDrawn(int x, int y) {
-  const auto bias = [](int v) { return static_cast<std::uint32_t>(v) + 0x8000u; };
-  // Only lines whose end points all fit in 16 bits are entered.
-  if ((bias(currentX_) | bias(currentY_) | bias(x) | bias(y)) > 0xFFFFu) return false;
-  const std::uint64_t ends = std::uint64_t{bias(currentX_)} | std::uint64_t{bias(currentY_)} << 16 |
-                             std::uint64_t{bias(x)} << 32 | std::uint64_t{bias(y)} << 48;
+bool Adapter::AlreadyDrawn(std::uint64_t ends) {
   DrawnLine& slot = drawnLines_[(ends * 0x9E3779B97F4A7C15ull) >> (64 - kDrawnLineSlotBits)];
   if (slot.ends == ends && slot.generation == drawnLineGeneration_) return true;
   slot = DrawnLine{ends, drawnLineGeneration_};
   return false;
 }
 
+bool Adapter::AlreadyDrawn(int x0, int y0, int x1, int y1) {
+  const auto bias = [](int v) { return static_cast<std::uint32_t>(v) + 0x8000u; };
+  // Only lines whose end points all fit in 16 bits are entered.
+  if ((bias(x0) | bias(y0) | bias(x1) | bias(y1)) > 0xFFFFu) return false;
+  return AlreadyDrawn(std::uint64_t{bias(x0)} | std::uint64_t{bias(y0)} << 16 |
+                      std::uint64_t{bias(x1)} << 32 | std::uint64_t{bias(y1)} << 48);
+}
+
 void Adapter::LineTo(int x, int y) {
-  if (mode_ != nullptr && !AlreadyDrawn(x, y)) {
-    const int width = mode_->width, height = mode_->height;
-    // The line's pixels lie within the box of its end points, cut to the page.
-    const int left = std::max(0, std::min(currentX_, x));
-    const int right = std::min(width - 1, std::max(currentX_, x));
-    const int top = std::max(0, std::min(currentY_, y));
-    const int bottom = std::min(height - 1, std::max(currentY_, y));
-    if (left <= right && top <= bottom) {
-      DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
-      if (drawn.left > drawn.right) {
-        drawn = DrawnArea{left, top, right, bottom};
-      } else {
-        drawn = DrawnArea{std::min(drawn.left, left), std::min(drawn.top, top),
-                          std::max(drawn.right, right), std::max(drawn.bottom, bottom)};
-      }
-      DrawClippedLine(Page(activePage_), width, height, currentX_, currentY_, x, y,
-                      static_cast<std::uint8_t>(colour_));
-    }
-  }
+  const int x0 = currentX_, y0 = currentY_;
   currentX_ = x;
   currentY_ = y;
+  if (mode_ == nullptr) return;
+  const int width = mode_->width, height = mode_->height;
+  if (static_cast<unsigned>(x0) >= static_cast<unsigned>(width) ||
+      static_cast<unsigned>(x) >= static_cast<unsigned>(width) ||
+      static_cast<unsigned>(y0) >= static_cast<unsigned>(height) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(height)) {
+    return ClippedLine(x0, y0, x, y);
+  }
+  // Wholly on the page, the usual case: the coordinates fit in 15 bits, and the bias of each is
+  // one bit.
+  const std::uint64_t ends = std::uint64_t{static_cast<unsigned>(x0)} |
+                             std::uint64_t{static_cast<unsigned>(y0)} << 16 |
+                             std::uint64_t{static_cast<unsigned>(x)} << 32 |
+                             std::uint64_t{static_cast<unsigned>(y)} << 48;
+  if (AlreadyDrawn(ends | 0x8000800080008000ull)) return;
+  DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
+  const int left = x0 < x ? x0 : x, right = x0 < x ? x : x0;
+  const int top = y0 < y ? y0 : y, bottom = y0 < y ? y : y0;
+  if (left < drawn.left) drawn.left = left;
+  if (top < drawn.top) drawn.top = top;
+  if (right > drawn.right) drawn.right = right;
+  if (bottom > drawn.bottom) drawn.bottom = bottom;
+  DrawLineOnPage(Page(activePage_), width, x0, y0, x, y, static_cast<std::uint8_t>(colour_));
+}
+
+void Adapter::ClippedLine(int x0, int y0, int x1, int y1) {
+  if (AlreadyDrawn(x0, y0, x1, y1)) return;
+  const int width = mode_->width, height = mode_->height;
+  // The line's pixels lie within the box of its end points, cut to the page.
+  const int left = std::max(0, std::min(x0, x1));
+  const int right = std::min(width - 1, std::max(x0, x1));
+  const int top = std::max(0, std::min(y0, y1));
+  const int bottom = std::min(height - 1, std::max(y0, y1));
+  if (left > right || top > bottom) return;
+  DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
+  drawn = DrawnArea{std::min(drawn.left, left), std::min(drawn.top, top),
+                    std::max(drawn.right, right), std::max(drawn.bottom, bottom)};
+  DrawClippedLine(Page(activePage_), width, height, x0, y0, x1, y1,
+                  static_cast<std::uint8_t>(colour_));
 }
 
 void Adapter::ClearActivePage() {

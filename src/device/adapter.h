@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -110,7 +111,8 @@ class Adapter {
   struct DrawnArea {
     int left, top, right, bottom;
   };
-  static constexpr DrawnArea kNothingDrawn{0, 0, -1, -1};
+  // Empty, and the smallest and largest coordinates merge into it as they are.
+  static constexpr DrawnArea kNothingDrawn{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
 
   // The lines drawn on the active page since it was last cleared, all in the current colour and
   // with nothing else drawn since: drawing one of them again would light no new pixel. A line is
@@ -123,8 +125,11 @@ class Adapter {
   static constexpr int kDrawnLineSlotBits = 9;
 
   // True when the line from the current position to (x, y) is in the table; else enters it.
-  bool AlreadyDrawn(int x, int y);
+  bool AlreadyDrawn(int x0, int y0, int x1, int y1);
+  bool AlreadyDrawn(std::uint64_t ends);
   void ForgetDrawnLines();
+  // A line with an end point off the page.
+  [[gnu::noinline]] void ClippedLine(int x0, int y0, int x1, int y1);
   void LoadPalette();
   std::uint8_t* Page(int page) {
     return memory_.data() + static_cast<std::ptrdiff_t>(page) * pageBytes_;

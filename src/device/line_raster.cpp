@@ -67,27 +67,28 @@ std::int64_t CeilDiv(std::int64_t numerator, std::int64_t positiveDivisor) {
   return (numerator + positiveDivisor - 1) / positiveDivisor;
 }
 
-// Steps of the shallow line whose minor offset grows by one with each carry of `fraction`.
+// Steps of the shallow line whose minor offset grows by one with each carry of `fraction`. The
+// last step is stored apart so that the row never moves past the line's last pixel.
 template <std::ptrdiff_t kMajorStride>
 void WalkShallow(std::uint8_t* pixels, std::ptrdiff_t at, std::ptrdiff_t minorStride,
                  std::uint64_t fraction, std::uint64_t step, std::int64_t steps,
                  std::uint8_t colour) {
+  std::uint8_t* row = pixels + at;  // step j lights row[kMajorStride * j]
+  const std::int64_t moves = steps - 1;
   std::int64_t j = 0;
-  for (; j + 4 <= steps; j += 4) {
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-      pixels[at + kMajorStride * (j + k)] = colour;
-      const std::uint64_t next = fraction + step;
-      at += minorStride & -static_cast<std::ptrdiff_t>(next < fraction);
-      fraction = next;
-    }
+  const auto light = [&](std::int64_t i) {
+    row[kMajorStride * i] = colour;
+    const bool carry = __builtin_add_overflow(fraction, step, &fraction);
+    row += minorStride & -static_cast<std::ptrdiff_t>(carry);
+  };
+  for (; j + 4 <= moves; j += 4) {
+    light(j);
+    light(j + 1);
+    light(j + 2);
+    light(j + 3);
   }
-  for (; j < steps; ++j) {
-    pixels[at + kMajorStride * j] = colour;
-    const std::uint64_t next = fraction + step;
-    at += minorStride & -static_cast<std::ptrdiff_t>(next < fraction);
-    fraction = next;
-  }
+  for (; j < moves; ++j) light(j);
+  row[kMajorStride * j] = colour;
 }
 
 // Steps at a fixed stride: horizontal, vertical and diagonal lines.
@@ -98,21 +99,30 @@ void WalkStraight(std::uint8_t* pixels, std::ptrdiff_t at, std::ptrdiff_t stride
     std::memset(pixels + from, colour, static_cast<std::size_t>(steps));
     return;
   }
-  for (std::int64_t j = 0; j < steps; ++j) pixels[at + stride * j] = colour;
+  std::int64_t j = 0;
+  for (; j + 4 <= steps; j += 4) {
+    pixels[at + stride * j] = colour;
+    pixels[at + stride * (j + 1)] = colour;
+    pixels[at + stride * (j + 2)] = colour;
+    pixels[at + stride * (j + 3)] = colour;
+  }
+  for (; j < steps; ++j) pixels[at + stride * j] = colour;
 }
 
+// The run of a line whose major axis is `major` long and minor axis `minor`, each step
+// `majorStride` along the page's memory and `minorStride` more where the minor coordinate moves on.
 template <bool kXMajor>
-void Draw(const Walk& w, const OnPage& run, std::uint8_t* pixels, int width, std::uint8_t colour) {
-  const std::ptrdiff_t majorStride = kXMajor ? w.majorStep : w.majorStep * width;
-  const std::ptrdiff_t minorStride = kXMajor ? w.minorStep * width : w.minorStep;
-  if (w.minor == 0) return WalkStraight(pixels, run.at, majorStride, run.steps, colour);
-  if (w.minor == w.major) {
+[[gnu::always_inline]] inline void Draw(std::uint8_t* pixels, std::ptrdiff_t majorStride,
+                                        std::ptrdiff_t minorStride, std::int64_t major,
+                                        std::int64_t minor, OnPage run, std::uint8_t colour) {
+  if (minor == 0) return WalkStraight(pixels, run.at, majorStride, run.steps, colour);
+  if (minor == major) {
     // m(i) = i.
     return WalkStraight(pixels, run.at, majorStride + minorStride, run.steps, colour);
   }
-  if (kXMajor && w.major <= kMostCarriedMajor) {
-    const std::uint64_t reciprocal = WideReciprocalOfTwice(w.major);
-    const std::uint64_t step = static_cast<std::uint64_t>(2 * w.minor) * reciprocal;
+  if (kXMajor && major <= kMostCarriedMajor) {
+    const std::uint64_t reciprocal = WideReciprocalOfTwice(major);
+    const std::uint64_t step = static_cast<std::uint64_t>(2 * minor) * reciprocal;
     const std::uint64_t fraction = static_cast<std::uint64_t>(run.error) * reciprocal;
     if (majorStride > 0) {
       WalkShallow<1>(pixels, run.at, minorStride, fraction, step, run.steps, colour);
@@ -121,11 +131,11 @@ void Draw(const Walk& w, const OnPage& run, std::uint8_t* pixels, int width, std
     }
     return;
   }
-  if (!kXMajor && w.major <= kMostTabledMajor) {
+  if (!kXMajor && major <= kMostTabledMajor) {
     // The offset and the fraction in one accumulator: its integer part is the pixel's offset.
     // Going left, at - floor(f / 2^F) is the integer part of (at + 1) 2^F - 1 - f.
-    const std::int64_t reciprocal = kReciprocalOfTwice[static_cast<std::size_t>(w.major)];
-    const std::int64_t step = 2 * w.minor * reciprocal;
+    const std::int64_t reciprocal = kReciprocalOfTwice[static_cast<std::size_t>(major)];
+    const std::int64_t step = 2 * minor * reciprocal;
     const std::int64_t fraction = run.error * reciprocal;
     const std::int64_t one = std::int64_t{1} << kFractionBits;
     std::int64_t u = minorStride > 0 ? run.at * one + fraction : (run.at + 1) * one - 1 - fraction;
@@ -144,8 +154,8 @@ void Draw(const Walk& w, const OnPage& run, std::uint8_t* pixels, int width, std
     }
     return;
   }
-  const int twoMinor = static_cast<int>(2 * w.minor);
-  const int twoMajor = static_cast<int>(2 * w.major);
+  const int twoMinor = static_cast<int>(2 * minor);
+  const int twoMajor = static_cast<int>(2 * major);
   int e = static_cast<int>(run.error) - twoMajor;  // kept below zero
   std::ptrdiff_t at = run.at;
   for (std::int64_t n = run.steps; n > 0; --n) {
@@ -207,15 +217,12 @@ OnPage Clip(const Walk& w, int width) {
 }
 
 template <bool kXMajor>
-void ClipAndDraw(const Walk& w, bool wholly, std::uint8_t* pixels, int width, std::uint8_t colour) {
-  if (wholly) {
-    const std::int64_t x = kXMajor ? w.major0 : w.minor0, y = kXMajor ? w.minor0 : w.major0;
-    return Draw<kXMajor>(w,
-                         OnPage{static_cast<std::ptrdiff_t>(y * width + x), w.major + 1, w.major},
-                         pixels, width, colour);
-  }
+void ClipAndDraw(const Walk& w, std::uint8_t* pixels, int width, std::uint8_t colour) {
   const OnPage run = Clip<kXMajor>(w, width);
-  if (run.steps > 0) Draw<kXMajor>(w, run, pixels, width, colour);
+  if (run.steps == 0) return;
+  const std::ptrdiff_t majorStride = kXMajor ? w.majorStep : w.majorStep * width;
+  const std::ptrdiff_t minorStride = kXMajor ? w.minorStep * width : w.minorStep;
+  Draw<kXMajor>(pixels, majorStride, minorStride, w.major, w.minor, run, colour);
 }
 
 }  // namespace
@@ -226,17 +233,34 @@ void DrawClippedLine(std::uint8_t* pixels, int width, int height, int x0, int y0
       (y0 >= height && y1 >= height)) {
     return;
   }
-  const bool wholly = static_cast<unsigned>(x0) < static_cast<unsigned>(width) &&
-                      static_cast<unsigned>(x1) < static_cast<unsigned>(width) &&
-                      static_cast<unsigned>(y0) < static_cast<unsigned>(height) &&
-                      static_cast<unsigned>(y1) < static_cast<unsigned>(height);
+  if (static_cast<unsigned>(x0) < static_cast<unsigned>(width) &&
+      static_cast<unsigned>(x1) < static_cast<unsigned>(width) &&
+      static_cast<unsigned>(y0) < static_cast<unsigned>(height) &&
+      static_cast<unsigned>(y1) < static_cast<unsigned>(height)) {
+    return DrawLineOnPage(pixels, width, x0, y0, x1, y1, colour);
+  }
   const std::int64_t dx = std::abs(static_cast<std::int64_t>(x1) - x0);
   const std::int64_t dy = std::abs(static_cast<std::int64_t>(y1) - y0);
   const std::int64_t sx = x1 >= x0 ? 1 : -1;
   const std::int64_t sy = y1 >= y0 ? 1 : -1;
   if (dx >= dy) {
-    ClipAndDraw<true>(Walk{x0, y0, sx, sy, dx, dy, width, height}, wholly, pixels, width, colour);
+    ClipAndDraw<true>(Walk{x0, y0, sx, sy, dx, dy, width, height}, pixels, width, colour);
   } else {
-    ClipAndDraw<false>(Walk{y0, x0, sy, sx, dy, dx, height, width}, wholly, pixels, width, colour);
+    ClipAndDraw<false>(Walk{y0, x0, sy, sx, dy, dx, height, width}, pixels, width, colour);
+  }
+}
+
+void DrawLineOnPage(std::uint8_t* pixels, int width, int x0, int y0, int x1, int y1,
+                    std::uint8_t colour) {
+  const int dx = x1 >= x0 ? x1 - x0 : x0 - x1;
+  const int dy = y1 >= y0 ? y1 - y0 : y0 - y1;
+  const std::ptrdiff_t xStride = x1 >= x0 ? 1 : -1;
+  const std::ptrdiff_t yStride = y1 >= y0 ? width : -width;
+  // The whole line: every step from the first, whose remainder is major.
+  const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y0) * width + x0;
+  if (dx >= dy) {
+    Draw<true>(pixels, xStride, yStride, dx, dy, OnPage{at, dx + 1, dx}, colour);
+  } else {
+    Draw<false>(pixels, yStride, xStride, dy, dx, OnPage{at, dy + 1, dy}, colour);
   }
 }
