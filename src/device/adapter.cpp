@@ -16,6 +16,10 @@ constexpr std::array<GraphicsMode, 4> kGraphicsModes = {{
     {6, 640, 200, 2, 1, 80, 25},
 }};
 
+// Lines wholly on a page are remembered by end points of 10 bits.
+static_assert(std::all_of(kGraphicsModes.begin(), kGraphicsModes.end(),
+                          [](const GraphicsMode& m) { return m.width <= 1024 && m.height <= 1024; }));
+
 constexpr std::array<Rgb, 16> kSixteenColours = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
@@ -235,25 +239,22 @@ void Adapter::SelectPalette(int palette) {
 }
 
 void Adapter::ForgetDrawnLines() {
-  if (++drawnLineGeneration_ == 0) {
-    drawnLines_.fill(DrawnLine{0, 0});
+  if (++drawnLineGeneration_ == kDrawnLineGenerations) {
+    drawnLines_.fill(0);
     drawnLineGeneration_ = 1;
   }
 }
 
-bool Adapter::AlreadyDrawn(std::uint64_t ends) {
-  DrawnLine& slot = drawnLines_[(ends * 0x9E3779B97F4A7C15ull) >> (64 - kDrawnLineSlotBits)];
-  if (slot.ends == ends && slot.generation == drawnLineGeneration_) return true;
-  slot = DrawnLine{ends, drawnLineGeneration_};
-  return false;
-}
-
 bool Adapter::AlreadyDrawn(int x0, int y0, int x1, int y1) {
-  const auto bias = [](int v) { return static_cast<std::uint32_t>(v) + 0x8000u; };
-  // Only lines whose end points all fit in 16 bits are entered.
-  if ((bias(x0) | bias(y0) | bias(x1) | bias(y1)) > 0xFFFFu) return false;
-  return AlreadyDrawn(std::uint64_t{bias(x0)} | std::uint64_t{bias(y0)} << 16 |
-                      std::uint64_t{bias(x1)} << 32 | std::uint64_t{bias(y1)} << 48);
+  const std::uint64_t line = std::uint64_t{static_cast<unsigned>(x0)} |
+                             std::uint64_t{static_cast<unsigned>(y0)} << 10 |
+                             std::uint64_t{static_cast<unsigned>(x1)} << 20 |
+                             std::uint64_t{static_cast<unsigned>(y1)} << 30;
+  const std::uint64_t entry = line | drawnLineGeneration_ << kDrawnLineEndBits;
+  std::uint64_t& slot = drawnLines_[(line * 0x9E3779B97F4A7C15ull) >> (64 - kDrawnLineSlotBits)];
+  if (slot == entry) return true;
+  slot = entry;
+  return false;
 }
 
 void Adapter::LineTo(int x, int y) {
@@ -268,13 +269,8 @@ void Adapter::LineTo(int x, int y) {
       static_cast<unsigned>(y) >= static_cast<unsigned>(height)) {
     return ClippedLine(x0, y0, x, y);
   }
-  // Wholly on the page, the usual case: the coordinates fit in 15 bits, and the bias of each is
-  // one bit.
-  const std::uint64_t ends = std::uint64_t{static_cast<unsigned>(x0)} |
-                             std::uint64_t{static_cast<unsigned>(y0)} << 16 |
-                             std::uint64_t{static_cast<unsigned>(x)} << 32 |
-                             std::uint64_t{static_cast<unsigned>(y)} << 48;
-  if (AlreadyDrawn(ends | 0x8000800080008000ull)) return;
+  // Wholly on the page, the usual case.
+  if (AlreadyDrawn(x0, y0, x, y)) return;
   DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
   const int left = x0 < x ? x0 : x, right = x0 < x ? x : x0;
   const int top = y0 < y ? y0 : y, bottom = y0 < y ? y : y0;
@@ -286,7 +282,6 @@ void Adapter::LineTo(int x, int y) {
 }
 
 void Adapter::ClippedLine(int x0, int y0, int x1, int y1) {
-  if (AlreadyDrawn(x0, y0, x1, y1)) return;
   const int width = mode_->width, height = mode_->height;
   // The line's pixels lie within the box of its end points, cut to the page.
   const int left = std::max(0, std::min(x0, x1));

@@ -114,19 +114,17 @@ class Adapter {
   // Empty, and the smallest and largest coordinates merge into it as they are.
   static constexpr DrawnArea kNothingDrawn{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
 
-  // The lines drawn on the active page since it was last cleared, all in the current colour and
-  // with nothing else drawn since: drawing one of them again would light no new pixel. A line is
-  // its end points, 16 bits each, in drawing order; each slot keeps the last line that hashed to
-  // it, valid while its generation is the table's.
-  struct DrawnLine {
-    std::uint64_t ends;
-    std::uint32_t generation;
-  };
+  // The lines drawn wholly on the active page since it was last cleared, all in the current colour
+  // and with nothing else drawn since: drawing one of them again would light no new pixel. A slot
+  // holds the last line that hashed to it: its end points, 10 bits each in drawing order, below
+  // the table's generation when it was entered; it is valid while that is the table's generation.
   static constexpr int kDrawnLineSlotBits = 9;
+  static constexpr int kDrawnLineEndBits = 40;
+  static constexpr std::uint64_t kDrawnLineGenerations = std::uint64_t{1}
+                                                         << (64 - kDrawnLineEndBits);
 
-  // True when the line from the current position to (x, y) is in the table; else enters it.
+  // True when the line, wholly on the page, is in the table; else enters it.
   bool AlreadyDrawn(int x0, int y0, int x1, int y1);
-  bool AlreadyDrawn(std::uint64_t ends);
   void ForgetDrawnLines();
   // A line with an end point off the page.
   [[gnu::noinline]] void ClippedLine(int x0, int y0, int x1, int y1);
@@ -152,6 +150,6 @@ class Adapter {
   std::int32_t background_ = 0;
   std::array<Rgb, 16> palette_{};
   TextScreen text_;
-  std::array<DrawnLine, std::size_t{1} << kDrawnLineSlotBits> drawnLines_{};
-  std::uint32_t drawnLineGeneration_ = 1;
+  std::array<std::uint64_t, std::size_t{1} << kDrawnLineSlotBits> drawnLines_{};
+  std::uint64_t drawnLineGeneration_ = 1;
 };
