@@ -52,13 +52,12 @@ double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-// An EGA-sized page of the emulated adapter, in colour 1.
+// An EGA-sized page of the emulated adapter. Each pass draws in the other of colours 1 and 2: the
+// adapter skips a line already drawn in the current colour, and the lines must be drawn each time.
 struct AdapterPage {
-  AdapterPage() : adapter(AdapterKind::Ega, 256) {
-    adapter.SetMode(16);
-    adapter.SetColour(1);
-  }
+  AdapterPage() : adapter(AdapterKind::Ega, 256) { adapter.SetMode(16); }
   void Draw(const std::vector<Line>& lines) {
+    adapter.SetColour(adapter.Colour() == 1 ? 2 : 1);
     for (const Line& line : lines) {
       adapter.MoveTo(line.x0, line.y0);
       adapter.LineTo(line.x1, line.y1);

@@ -129,6 +129,40 @@ TEST(Adapter, ClearsAndDrawsOnTheActivePageOnly) {
   EXPECT_EQ(ega.ActivePage(), 1);
 }
 
+// The adapter skips a line already drawn in the same colour on the same page; whatever could
+// have changed that line's pixels since must make it draw the line again.
+TEST(Adapter, DrawsALineAgainAfterAnythingThatMayHaveChangedItsPixels) {
+  const std::pair<const char*, void (*)(Adapter&)> betweens[] = {
+      {"another colour across it",
+       [](Adapter& a) {
+         a.SetColour(2);
+         a.MoveTo(55, 0);
+         a.LineTo(55, 60);
+         a.SetColour(1);
+       }},
+      {"a clear", [](Adapter& a) { a.ClearActivePage(); }},
+      {"a write to the page", [](Adapter& a) { a.PagePixels(0)[10 * 640 + 10] = 0; }},
+      {"another page", [](Adapter& a) { a.SetActivePage(1); }},
+      {"the mode set again",
+       [](Adapter& a) {
+         a.SetMode(16);
+         a.SetColour(1);
+       }},
+  };
+  for (const auto& [name, between] : betweens) {
+    Adapter ega(AdapterKind::Ega, 256);
+    ega.SetMode(16);
+    ega.SetColour(1);
+    ega.MoveTo(10, 10);
+    ega.LineTo(100, 40);
+    between(ega);
+    ega.MoveTo(10, 10);
+    ega.LineTo(100, 40);
+    const std::uint8_t* p = ega.PagePixels(ega.ActivePage());
+    EXPECT_EQ(std::count(p, p + 640 * 350, 1), 91) << name;
+  }
+}
+
 TEST(Adapter, KeepsTheLastPictureAfterTheReturnToText) {
   Adapter vga(AdapterKind::Vga, 256);
   EXPECT_EQ(vga.ShownPixels(), nullptr);

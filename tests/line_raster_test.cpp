@@ -1,6 +1,7 @@
 // Clipped lines: exactly the on-page pixels of the unclipped line, whatever the end points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -96,5 +97,36 @@ TEST(LineRaster, HandlesTheExtremesOfSixteenBitCoordinates) {
                              {-32768, 0, -1, 0},             {64, 0, 32767, 47}};
   for (const auto& e : extremes) {
     EXPECT_EQ(Drawn(e[0], e[1], e[2], e[3]), OnPageOfWholeLine(e[0], e[1], e[2], e[3]));
+  }
+}
+
+// Lines wholly on the page take their own road: every slope and length on pages wide and tall
+// enough for lines beyond the tabled lengths, exactly the closed form's pixels.
+TEST(LineRaster, LinesWhollyOnThePageAreTheWholeLine) {
+  struct Page {
+    int width, height;
+  };
+  std::mt19937 random(1970);
+  for (const Page page : {Page{640, 350}, Page{3000, 40}, Page{40, 3000}}) {
+    std::uniform_int_distribution<int> x(0, page.width - 1), y(0, page.height - 1);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(page.width * page.height));
+    for (int i = 0; i < 1500; ++i) {
+      const int x0 = x(random), y0 = y(random);
+      // Short lines as often as long ones, and the straight and diagonal ones.
+      const int x1 = i % 2 == 0 ? x(random) : std::clamp(x0 + (i % 7) - 3, 0, page.width - 1);
+      const int y1 = i % 3 == 0   ? y0
+                     : i % 5 == 0 ? std::clamp(y0 + (x1 - x0), 0, page.height - 1)
+                                  : y(random);
+      std::fill(pixels.begin(), pixels.end(), 0);
+      DrawClippedLine(pixels.data(), page.width, page.height, x0, y0, x1, y1, 7);
+      bool allLit = true;
+      WalkWholeLine(x0, y0, x1, y1, [&](int px, int py) {
+        allLit = allLit && pixels[static_cast<std::size_t>(py * page.width + px)] == 7;
+      });
+      const auto lit = static_cast<std::size_t>(std::count(pixels.begin(), pixels.end(), 7));
+      ASSERT_TRUE(allLit && lit == WholeLine(x0, y0, x1, y1).size())
+          << page.width << "x" << page.height << ": (" << x0 << ", " << y0 << ") to (" << x1 << ", "
+          << y1 << ")";
+    }
   }
 }

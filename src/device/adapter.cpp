@@ -16,6 +16,10 @@ constexpr std::array<GraphicsMode, 4> kGraphicsModes = {{
     {6, 640, 200, 2, 1, 80, 25},
 }};
 
+// Lines wholly on a page are remembered by end points of 10 bits.
+static_assert(std::all_of(kGraphicsModes.begin(), kGraphicsModes.end(),
+                          [](const GraphicsMode& m) { return m.width <= 1024 && m.height <= 1024; }));
+
 constexpr std::array<Rgb, 16> kSixteenColours = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
@@ -140,6 +144,7 @@ bool Adapter::SetMode(int number) {
   std::fill(memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(pageCount_) * pageBytes_,
             std::uint8_t{0});
   std::fill(drawn_.begin(), drawn_.end(), kNothingDrawn);
+  ForgetDrawnLines();
   activePage_ = 0;
   visualPage_ = 0;
   colour_ = mode_->colours - 1;
@@ -203,6 +208,7 @@ std::uint8_t* Adapter::PagePixels(int page) {
   if (page >= 0 && page < static_cast<int>(drawn_.size()) && mode_ != nullptr) {
     drawn_[static_cast<std::size_t>(page)] = DrawnArea{0, 0, mode_->width - 1, mode_->height - 1};
   }
+  ForgetDrawnLines();
   return Page(page);
 }
 
@@ -211,7 +217,10 @@ const std::uint8_t* Adapter::ShownPixels() const {
 }
 
 void Adapter::SetActivePage(int page) {
-  if (mode_ != nullptr && page >= 0 && page < pageCount_) activePage_ = page;
+  if (mode_ != nullptr && page >= 0 && page < pageCount_ && page != activePage_) {
+    activePage_ = page;
+    ForgetDrawnLines();
+  }
 }
 
 void Adapter::SetVisualPage(int page) {
@@ -229,32 +238,67 @@ void Adapter::SelectPalette(int palette) {
   LoadPalette();
 }
 
-void Adapter::LineTo(int x, int y) {
-  if (mode_ != nullptr) {
-    const int width = mode_->width, height = mode_->height;
-    // The line's pixels lie within the box of its end points, cut to the page.
-    const int left = std::max(0, std::min(currentX_, x));
-    const int right = std::min(width - 1, std::max(currentX_, x));
-    const int top = std::max(0, std::min(currentY_, y));
-    const int bottom = std::min(height - 1, std::max(currentY_, y));
-    if (left <= right && top <= bottom) {
-      DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
-      if (drawn.left > drawn.right) {
-        drawn = DrawnArea{left, top, right, bottom};
-      } else {
-        drawn = DrawnArea{std::min(drawn.left, left), std::min(drawn.top, top),
-                          std::max(drawn.right, right), std::max(drawn.bottom, bottom)};
-      }
-      DrawClippedLine(Page(activePage_), width, height, currentX_, currentY_, x, y,
-                      static_cast<std::uint8_t>(colour_));
-    }
+void Adapter::ForgetDrawnLines() {
+  if (++drawnLineGeneration_ == kDrawnLineGenerations) {
+    drawnLines_.fill(0);
+    drawnLineGeneration_ = 1;
   }
+}
+
+bool Adapter::AlreadyDrawn(int x0, int y0, int x1, int y1) {
+  const std::uint64_t line = std::uint64_t{static_cast<unsigned>(x0)} |
+                             std::uint64_t{static_cast<unsigned>(y0)} << 10 |
+                             std::uint64_t{static_cast<unsigned>(x1)} << 20 |
+                             std::uint64_t{static_cast<unsigned>(y1)} << 30;
+  const std::uint64_t entry = line | drawnLineGeneration_ << kDrawnLineEndBits;
+  std::uint64_t& slot = drawnLines_[(line * 0x9E3779B97F4A7C15ull) >> (64 - kDrawnLineSlotBits)];
+  if (slot == entry) return true;
+  slot = entry;
+  return false;
+}
+
+void Adapter::LineTo(int x, int y) {
+  const int x0 = currentX_, y0 = currentY_;
   currentX_ = x;
   currentY_ = y;
+  if (mode_ == nullptr) return;
+  const int width = mode_->width, height = mode_->height;
+  if (static_cast<unsigned>(x0) >= static_cast<unsigned>(width) ||
+      static_cast<unsigned>(x) >= static_cast<unsigned>(width) ||
+      static_cast<unsigned>(y0) >= static_cast<unsigned>(height) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(height)) {
+    return ClippedLine(x0, y0, x, y);
+  }
+  // Wholly on the page, the usual case.
+  if (AlreadyDrawn(x0, y0, x, y)) return;
+  DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
+  const int left = x0 < x ? x0 : x, right = x0 < x ? x : x0;
+  const int top = y0 < y ? y0 : y, bottom = y0 < y ? y : y0;
+  if (left < drawn.left) drawn.left = left;
+  if (top < drawn.top) drawn.top = top;
+  if (right > drawn.right) drawn.right = right;
+  if (bottom > drawn.bottom) drawn.bottom = bottom;
+  DrawLineOnPage(Page(activePage_), width, x0, y0, x, y, static_cast<std::uint8_t>(colour_));
+}
+
+void Adapter::ClippedLine(int x0, int y0, int x1, int y1) {
+  const int width = mode_->width, height = mode_->height;
+  // The line's pixels lie within the box of its end points, cut to the page.
+  const int left = std::max(0, std::min(x0, x1));
+  const int right = std::min(width - 1, std::max(x0, x1));
+  const int top = std::max(0, std::min(y0, y1));
+  const int bottom = std::min(height - 1, std::max(y0, y1));
+  if (left > right || top > bottom) return;
+  DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
+  drawn = DrawnArea{std::min(drawn.left, left), std::min(drawn.top, top),
+                    std::max(drawn.right, right), std::max(drawn.bottom, bottom)};
+  DrawClippedLine(Page(activePage_), width, height, x0, y0, x1, y1,
+                  static_cast<std::uint8_t>(colour_));
 }
 
 void Adapter::ClearActivePage() {
   if (mode_ == nullptr) return;
+  ForgetDrawnLines();
   DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
   if (drawn.left > drawn.right) return;
   const int width = mode_->width;

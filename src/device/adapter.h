@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -83,7 +84,10 @@ class Adapter {
     if (mode_ == nullptr) return;
     const int highest = mode_->colours - 1;
     // Read as unsigned, as the card's colour register does: a negative number is above the highest.
-    colour_ = static_cast<unsigned>(colour) > static_cast<unsigned>(highest) ? highest : colour;
+    const int chosen =
+        static_cast<unsigned>(colour) > static_cast<unsigned>(highest) ? highest : colour;
+    if (chosen != colour_) ForgetDrawnLines();
+    colour_ = chosen;
   }
   void SetBackground(std::int32_t rgb);
   std::int32_t Background() const { return background_; }
@@ -107,8 +111,23 @@ class Adapter {
   struct DrawnArea {
     int left, top, right, bottom;
   };
-  static constexpr DrawnArea kNothingDrawn{0, 0, -1, -1};
+  // Empty, and the smallest and largest coordinates merge into it as they are.
+  static constexpr DrawnArea kNothingDrawn{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
 
+  // The lines drawn wholly on the active page since it was last cleared, all in the current colour
+  // and with nothing else drawn since: drawing one of them again would light no new pixel. A slot
+  // holds the last line that hashed to it: its end points, 10 bits each in drawing order, below
+  // the table's generation when it was entered; it is valid while that is the table's generation.
+  static constexpr int kDrawnLineSlotBits = 9;
+  static constexpr int kDrawnLineEndBits = 40;
+  static constexpr std::uint64_t kDrawnLineGenerations = std::uint64_t{1}
+                                                         << (64 - kDrawnLineEndBits);
+
+  // True when the line, wholly on the page, is in the table; else enters it.
+  bool AlreadyDrawn(int x0, int y0, int x1, int y1);
+  void ForgetDrawnLines();
+  // A line with an end point off the page.
+  [[gnu::noinline]] void ClippedLine(int x0, int y0, int x1, int y1);
   void LoadPalette();
   std::uint8_t* Page(int page) {
     return memory_.data() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
@@ -131,4 +150,6 @@ class Adapter {
   std::int32_t background_ = 0;
   std::array<Rgb, 16> palette_{};
   TextScreen text_;
+  std::array<std::uint64_t, std::size_t{1} << kDrawnLineSlotBits> drawnLines_{};
+  std::uint64_t drawnLineGeneration_ = 1;
 };

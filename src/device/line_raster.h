@@ -9,3 +9,7 @@
 // rounded away from the start point.
 void DrawClippedLine(std::uint8_t* pixels, int width, int height, int x0, int y0, int x1, int y1,
                      std::uint8_t colour);
+
+// The same, faster, for a line whose end points both lie on the page (whose width is given).
+void DrawLineOnPage(std::uint8_t* pixels, int width, int x0, int y0, int x1, int y1,
+                    std::uint8_t colour);
