@@ -9,9 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  constexpr AdapterKind kKinds[] = {AdapterKind::Vga,      AdapterKind::Ega,
-                                    AdapterKind::Mcga,     AdapterKind::Cga,
-                                    AdapterKind::Olivetti, AdapterKind::Hercules,
+  constexpr AdapterKind kKinds[] = {AdapterKind::Vga, AdapterKind::Ega,      AdapterKind::Mcga,
+                                    AdapterKind::Cga, AdapterKind::Olivetti, AdapterKind::Hercules,
                                     AdapterKind::Mono};
   const AdapterKind kind = kKinds[data[0] % 7];
   const int chosen = (data[1] << 8 | data[2]) % (Adapter::kMaxVideoMemoryKB + 1);

@@ -40,14 +40,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.version = true;
       continue;
     }
-    if (argument.rfind("--", 0) != 0) return fail("unexpected argument '" + PrintableText(argument) + "'");
+    if (argument.rfind("--", 0) != 0)
+      return fail("unexpected argument '" + PrintableText(argument) + "'");
     const auto equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const bool known = name == "--keys" || name == "--png" || name == "--adapter" ||
                        name == "--video-memory" || name == "--display" || name == "--gif" ||
                        name == "--gif-delay" || name == "--refresh";
     if (!known) return fail("unknown option '" + PrintableText(name) + "'");
-    if (equals == std::string::npos) return fail("option " + name + " needs a value: " + name + "=...");
+    if (equals == std::string::npos)
+      return fail("option " + name + " needs a value: " + name + "=...");
     const std::string value = argument.substr(equals + 1);
     if (name == "--keys") {
       KeyScriptResult script = ParseKeyScript(value);
@@ -55,7 +57,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.keys = std::move(script.keys);
     } else if (name == "--png" || name == "--gif") {
       const std::string problem = CheckWritablePath(value);
-      if (!problem.empty()) return fail("cannot write " + name.substr(2) + " file '" + PrintableText(value) + "': " + PrintableText(problem));
+      if (!problem.empty())
+        return fail("cannot write " + name.substr(2) + " file '" + PrintableText(value) +
+                    "': " + PrintableText(problem));
       (name == "--png" ? options.pngPath : options.gifPath) = value;
     } else if (name == "--adapter") {
       const auto kind = AdapterKindFromName(value);
@@ -68,7 +72,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       int kb = 0;
       if (!ParseInteger(value, 1, Adapter::kMaxVideoMemoryKB, kb)) {
         return fail("--video-memory needs a whole number of kilobytes from 1 to " +
-                    std::to_string(Adapter::kMaxVideoMemoryKB) + ", not '" + PrintableText(value) + "'");
+                    std::to_string(Adapter::kMaxVideoMemoryKB) + ", not '" + PrintableText(value) +
+                    "'");
       }
       options.videoMemoryKB = kb;
     } else if (name == "--display") {
@@ -79,7 +84,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       } else if (value == "headless") {
         options.display = DisplayChoice::Headless;
       } else {
-        return fail("unknown display '" + PrintableText(value) + "' (one of window, terminal, headless)");
+        return fail("unknown display '" + PrintableText(value) +
+                    "' (one of window, terminal, headless)");
       }
     } else if (name == "--gif-delay") {
       int delay = 0;
@@ -91,7 +97,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (name == "--refresh") {
       double hz = 0;
       if (!ParseNumber(value, 0, 1000, hz)) {
-        return fail("--refresh needs a rate in Hz from 0 to 1000, not '" + PrintableText(value) + "'");
+        return fail("--refresh needs a rate in Hz from 0 to 1000, not '" + PrintableText(value) +
+                    "'");
       }
       options.refreshHz = hz;
     }
@@ -99,9 +106,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   if (options.display == DisplayChoice::Headless && !options.keys) {
     return fail("--display=headless needs a key script: --keys=SCRIPT");
   }
-  if (options.keys && (options.display == DisplayChoice::Window ||
-                       options.display == DisplayChoice::Terminal)) {
-    return fail("--keys runs a key script headless; it cannot go with --display=window or terminal");
+  if (options.keys &&
+      (options.display == DisplayChoice::Window || options.display == DisplayChoice::Terminal)) {
+    return fail(
+        "--keys runs a key script headless; it cannot go with --display=window or terminal");
   }
   return parsed;
 }

@@ -1,10 +1,10 @@
 // The emulated adapter: modes and pages by card, the configuration record, colours, clearing and
 // the text screen.
+#include "device/adapter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "device/adapter.h"
 
 TEST(Adapter, FitsAsManyPagesAsItsVideoMemoryHolds) {
   struct Case {
@@ -14,15 +14,15 @@ TEST(Adapter, FitsAsManyPagesAsItsVideoMemoryHolds) {
     int pages;  // 0: the card lacks the mode
   };
   const Case cases[] = {
-      {AdapterKind::Vga, 256, 18, 1},      {AdapterKind::Vga, 256, 16, 2},
-      {AdapterKind::Vga, 512, 18, 2},      {AdapterKind::Vga, 512, 16, 4},
-      {AdapterKind::Vga, 256, 4, 16},      {AdapterKind::Ega, 256, 16, 2},
-      {AdapterKind::Ega, 256, 18, 0},      {AdapterKind::Ega, 64, 16, 1},
-      {AdapterKind::Cga, 16, 4, 1},        {AdapterKind::Cga, 16, 6, 1},
-      {AdapterKind::Cga, 16, 16, 0},       {AdapterKind::Olivetti, 32, 4, 2},
-      {AdapterKind::Mcga, 64, 4, 4},       {AdapterKind::Mcga, 64, 16, 0},
-      {AdapterKind::Hercules, 64, 6, 4},   {AdapterKind::Hercules, 64, 4, 0},
-      {AdapterKind::Mono, 4, 6, 1},        {AdapterKind::Vga, 1, 18, 1},
+      {AdapterKind::Vga, 256, 18, 1},    {AdapterKind::Vga, 256, 16, 2},
+      {AdapterKind::Vga, 512, 18, 2},    {AdapterKind::Vga, 512, 16, 4},
+      {AdapterKind::Vga, 256, 4, 16},    {AdapterKind::Ega, 256, 16, 2},
+      {AdapterKind::Ega, 256, 18, 0},    {AdapterKind::Ega, 64, 16, 1},
+      {AdapterKind::Cga, 16, 4, 1},      {AdapterKind::Cga, 16, 6, 1},
+      {AdapterKind::Cga, 16, 16, 0},     {AdapterKind::Olivetti, 32, 4, 2},
+      {AdapterKind::Mcga, 64, 4, 4},     {AdapterKind::Mcga, 64, 16, 0},
+      {AdapterKind::Hercules, 64, 6, 4}, {AdapterKind::Hercules, 64, 4, 0},
+      {AdapterKind::Mono, 4, 6, 1},      {AdapterKind::Vga, 1, 18, 1},
   };
   for (const Case& c : cases) {
     Adapter adapter(c.kind, c.memoryKB);
@@ -59,7 +59,7 @@ TEST(Adapter, ReportsTheCurrentModeAndCard) {
   EXPECT_EQ(vga.Config().videoMode, 3);
 
   const std::pair<AdapterKind, int> codes[] = {
-      {AdapterKind::Vga, 8},  {AdapterKind::Ega, 4},      {AdapterKind::Mcga, 16},
+      {AdapterKind::Vga, 8},  {AdapterKind::Ega, 4},       {AdapterKind::Mcga, 16},
       {AdapterKind::Cga, 2},  {AdapterKind::Olivetti, 66}, {AdapterKind::Hercules, 32},
       {AdapterKind::Mono, 1},
   };
@@ -95,7 +95,7 @@ TEST(Adapter, ReplacesAColourAboveTheHighestByTheHighest) {
   struct Case {
     int mode, asked, got;
   };
-  const Case cases[] = {{16, 4, 4}, {16, 15, 15}, {16, 16, 15}, {4, 3, 3}, {4, 4, 3},
+  const Case cases[] = {{16, 4, 4}, {16, 15, 15}, {16, 16, 15}, {4, 3, 3},   {4, 4, 3},
                         {6, 3, 1},  {6, 1, 1},    {6, 0, 0},    {16, -1, 15}};
   for (const Case& c : cases) {
     Adapter vga(AdapterKind::Vga, 256);

@@ -58,9 +58,7 @@ void* realloc(void* pointer, std::size_t size) {
   Count();
   return __libc_realloc(pointer, size);
 }
-void free(void* pointer) {
-  __libc_free(pointer);
-}
+void free(void* pointer) { __libc_free(pointer); }
 }
 #define VELTOR_RAW_MALLOC __libc_malloc
 #define VELTOR_RAW_FREE __libc_free
@@ -94,15 +92,9 @@ void* operator new(std::size_t size) {
   if (void* p = Allocate(size)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
-}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
 void* operator new(std::size_t size, std::align_val_t alignment) {
   if (void* p = AllocateAligned(size, alignment)) return p;
   throw std::bad_alloc();
@@ -110,30 +102,14 @@ void* operator new(std::size_t size, std::align_val_t alignment) {
 void* operator new[](std::size_t size, std::align_val_t alignment) {
   return operator new(size, alignment);
 }
-void operator delete(void* p) noexcept {
-  VELTOR_RAW_FREE(p);
-}
-void operator delete[](void* p) noexcept {
-  VELTOR_RAW_FREE(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  VELTOR_RAW_FREE(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  VELTOR_RAW_FREE(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
+void operator delete(void* p) noexcept { VELTOR_RAW_FREE(p); }
+void operator delete[](void* p) noexcept { VELTOR_RAW_FREE(p); }
+void operator delete(void* p, std::size_t) noexcept { VELTOR_RAW_FREE(p); }
+void operator delete[](void* p, std::size_t) noexcept { VELTOR_RAW_FREE(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -180,9 +156,7 @@ Counted RunCounting(const std::string& script, AdapterKind kind) {
 }  // namespace
 
 // Keeps the compiler from leaving out an allocation whose memory is not used.
-void Escape(const void* pointer) {
-  asm volatile("" : : "g"(pointer) : "memory");
-}
+void Escape(const void* pointer) { asm volatile("" : : "g"(pointer) : "memory"); }
 
 TEST(Allocation, TheCountSeesAllocationsOfEveryKind) {
   counting.store(true);

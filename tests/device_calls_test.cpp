@@ -44,9 +44,9 @@ TEST(StartUp, RunsInItsFixedOrderAndDrawsNothingBeforeTheFirstCommand) {
   EXPECT_EQ(calls[0].name, "ClearTextScreen");
   for (int i = 1; i <= 14; ++i) EXPECT_EQ(calls[static_cast<std::size_t>(i)].name, "WriteLine");
   const std::vector<DeviceCall> expected = {
-      {"ReadKey"},        {"GetVideoConfig"},         {"SetVideoMode", 18},
-      {"GetVideoConfig"}, {"SetVideoMode", 16},       {"GetVideoConfig"},
-      {"SetBackgroundColour", 0}, {"SetActivePage", 1}, {"ClearScreen", 0},
+      {"ReadKey"},          {"GetVideoConfig"}, {"SetVideoMode", 18},       {"GetVideoConfig"},
+      {"SetVideoMode", 16}, {"GetVideoConfig"}, {"SetBackgroundColour", 0}, {"SetActivePage", 1},
+      {"ClearScreen", 0},
   };
   EXPECT_EQ(std::vector<DeviceCall>(calls.begin() + 15, calls.begin() + 24), expected);
   EXPECT_EQ(calls.back().name, "ReadKey");
@@ -73,9 +73,9 @@ TEST(DisplaySelection, ChoosesModeColoursAndPaletteByAdapter) {
     bool palette;
   };
   const Case cases[] = {
-      {kAdapterVga, {18, 16}, 1, 4, false},     {kAdapterEga, {16}, 1, 4, false},
-      {kAdapterCga, {4}, 2, 1, true},           {kAdapterOlivetti, {4}, 2, 1, true},
-      {kAdapterMcga, {4}, 2, 1, true},          {kAdapterHercules, {6}, 3, 3, false},
+      {kAdapterVga, {18, 16}, 1, 4, false}, {kAdapterEga, {16}, 1, 4, false},
+      {kAdapterCga, {4}, 2, 1, true},       {kAdapterOlivetti, {4}, 2, 1, true},
+      {kAdapterMcga, {4}, 2, 1, true},      {kAdapterHercules, {6}, 3, 3, false},
       {kAdapterMono, {6}, 3, 3, false},
   };
   for (const Case& c : cases) {

@@ -77,8 +77,8 @@ TEST(Driver, LettersActAsTheirCapitalsAndNonCommandsOnlyBringAFrame) {
   EXPECT_EQ(SceneAfter("{Enter}a"), SceneAfter("{Enter}A"));
   EXPECT_EQ(SceneAfter("{Enter}j"), SceneAfter("{Enter}J"));
   const HypercubeSet reset = SceneAfter("{Enter}");
-  for (const char* script : {":", "{{}", "_", "+", "\"", "]", "x", "{Up}", "{Right}", "{F1}",
-                             "{Esc}", "{Del}"}) {
+  for (const char* script :
+       {":", "{{}", "_", "+", "\"", "]", "x", "{Up}", "{Right}", "{F1}", "{Esc}", "{Del}"}) {
     ProgramRun run = RunScript(script);
     EXPECT_EQ(Scene, reset) << script;
     EXPECT_EQ(run.frontEnd->framesShown, 1) << script;
@@ -96,9 +96,8 @@ TEST(Driver, LettersActAsTheirCapitalsAndNonCommandsOnlyBringAFrame) {
 }
 
 TEST(Driver, NegativeKeysTurnBackAndLeaveTheStepAsItWas) {
-  const char* twins[][2] = {{"1", "a"}, {"2", "s"}, {"3", "d"}, {"4", "f"},
-                            {"5", "g"}, {"6", "h"}, {"7", "j"}, {"8", "k"},
-                            {"9", "l"}, {"0", ";"}, {"-", "'"}, {"=", "["}};
+  const char* twins[][2] = {{"1", "a"}, {"2", "s"}, {"3", "d"}, {"4", "f"}, {"5", "g"}, {"6", "h"},
+                            {"7", "j"}, {"8", "k"}, {"9", "l"}, {"0", ";"}, {"-", "'"}, {"=", "["}};
   const HypercubeSet start = SceneAfter("{Enter}5-");
   for (const auto& twin : twins) {
     RunScript(std::string("{Enter}5-") + twin[1] + twin[0]);

@@ -54,8 +54,11 @@ TEST(EndToEnd, ThePictureOfTheResetSceneOnEachScreen) {
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, c.width);
     EXPECT_EQ(png.height, c.height);
-    for (auto [x, y] : {std::pair{c.left, c.top}, {c.right, c.top}, {c.left, c.bottom},
-                        {c.right, c.bottom}, {c.left, c.originY}}) {
+    for (auto [x, y] : {std::pair{c.left, c.top},
+                        {c.right, c.top},
+                        {c.left, c.bottom},
+                        {c.right, c.bottom},
+                        {c.left, c.originY}}) {
       EXPECT_EQ(png.At(x, y), kBlue) << x << "," << y;
     }
     EXPECT_EQ(png.At(c.left - 1, c.top - 1), kBlack);
@@ -81,15 +84,18 @@ TEST(EndToEnd, FourAndTwoColourScreens) {
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
-    ASSERT_EQ(RunVeltor({"--keys={Enter}", "--adapter=" + c.adapter, "--png=" + folder.Path("a.png")})
-                  .exitStatus,
-              0);
+    ASSERT_EQ(
+        RunVeltor({"--keys={Enter}", "--adapter=" + c.adapter, "--png=" + folder.Path("a.png")})
+            .exitStatus,
+        0);
     const PngPicture png = ReadPng(folder.Path("a.png"));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, c.width);
     EXPECT_EQ(png.height, c.height);
     // The square's corner at world (-0.5, 0.5), and the end of the x axis at (1, 0).
-    const auto column = [&](double x) { return static_cast<int>(std::round((x + 4) * c.width / 8)); };
+    const auto column = [&](double x) {
+      return static_cast<int>(std::round((x + 4) * c.width / 8));
+    };
     const auto row = [&](double y) {
       return c.height - static_cast<int>(std::round((y + 2.66) * c.height / 5.32));
     };

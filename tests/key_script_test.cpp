@@ -1,7 +1,7 @@
 // Key scripts: characters, named keys and the faults that stop a run before it starts.
-#include <gtest/gtest.h>
-
 #include "device/key_script.h"
+
+#include <gtest/gtest.h>
 
 TEST(KeyScript, ReadsCharactersAndNamedKeys) {
   struct Case {
@@ -18,7 +18,8 @@ TEST(KeyScript, ReadsCharactersAndNamedKeys) {
       {"{Home}{End}{PgUp}{PgDn}{Ins}{Del}",
        {ExtendedKey(71), ExtendedKey(79), ExtendedKey(73), ExtendedKey(81), ExtendedKey(82),
         ExtendedKey(83)}},
-      {"{F1}{F10}{F11}{F12}", {ExtendedKey(59), ExtendedKey(68), ExtendedKey(133), ExtendedKey(134)}},
+      {"{F1}{F10}{F11}{F12}",
+       {ExtendedKey(59), ExtendedKey(68), ExtendedKey(133), ExtendedKey(134)}},
       {"{{}}x", {CharacterKey('{'), CharacterKey('}'), CharacterKey('x')}},
       {"{enter}", {CharacterKey(13)}},
   };

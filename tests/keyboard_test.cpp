@@ -29,8 +29,7 @@ TEST(Keyboard, HoldsFifteenKeysInOrderAndDropsTheRest) {
 TEST(ReadKey, GivesZeroThenTheScanCodeAndEndsTheRunWhenTheScriptRunsOut) {
   Adapter adapter(AdapterKind::Vga, 256);
   Keyboard keyboard;
-  HeadlessFrontEnd frontEnd({CharacterKey('x'), ExtendedKey(scan::kUp), CharacterKey(13)},
-                            nullptr);
+  HeadlessFrontEnd frontEnd({CharacterKey('x'), ExtendedKey(scan::kUp), CharacterKey(13)}, nullptr);
   InstallMachine(adapter, keyboard, frontEnd);
   EXPECT_EQ(ReadKey(), 'x');
   EXPECT_EQ(ReadKey(), 0);

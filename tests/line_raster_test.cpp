@@ -1,4 +1,6 @@
 // Clipped lines: exactly the on-page pixels of the unclipped line, whatever the end points.
+#include "device/line_raster.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +9,6 @@
 #include <set>
 #include <utility>
 #include <vector>
-
-#include "device/line_raster.h"
 
 namespace {
 
@@ -92,9 +92,12 @@ TEST(LineRaster, ClippingNeverBendsOrShiftsALine) {
 }
 
 TEST(LineRaster, HandlesTheExtremesOfSixteenBitCoordinates) {
-  const int extremes[][4] = {{-32768, -32768, 32767, 32767}, {32767, -32768, -32768, 32767},
-                             {-32768, 20, 32767, 21},        {30, -32768, 31, 32767},
-                             {-32768, 0, -1, 0},             {64, 0, 32767, 47}};
+  const int extremes[][4] = {{-32768, -32768, 32767, 32767},
+                             {32767, -32768, -32768, 32767},
+                             {-32768, 20, 32767, 21},
+                             {30, -32768, 31, 32767},
+                             {-32768, 0, -1, 0},
+                             {64, 0, 32767, 47}};
   for (const auto& e : extremes) {
     EXPECT_EQ(Drawn(e[0], e[1], e[2], e[3]), OnPageOfWholeLine(e[0], e[1], e[2], e[3]));
   }

@@ -1,9 +1,9 @@
 // Stored Reals keep 40 significant bits, rounded to nearest with ties to even.
+#include "scene/real.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "scene/real.h"
 
 TEST(Real, KeepsFortySignificantBits) {
   const double ulp = std::ldexp(1.0, -39);  // the last kept bit of a number in [1, 2)
@@ -13,12 +13,12 @@ TEST(Real, KeepsFortySignificantBits) {
   const Case cases[] = {
       {1.0, 1.0},
       {1.0 + ulp, 1.0 + ulp},
-      {1.0 + ulp * 0.25, 1.0},          // below half: down
-      {1.0 + ulp * 0.75, 1.0 + ulp},    // above half: up
-      {1.0 + ulp * 0.5, 1.0},           // tie, last bit even: stays
-      {1.0 + ulp * 1.5, 1.0 + 2 * ulp}, // tie, last bit odd: up to even
+      {1.0 + ulp * 0.25, 1.0},           // below half: down
+      {1.0 + ulp * 0.75, 1.0 + ulp},     // above half: up
+      {1.0 + ulp * 0.5, 1.0},            // tie, last bit even: stays
+      {1.0 + ulp * 1.5, 1.0 + 2 * ulp},  // tie, last bit odd: up to even
       {-(1.0 + ulp * 0.75), -(1.0 + ulp)},
-      {2.0 - ulp * 0.5, 2.0},           // rounds up into the next binade
+      {2.0 - ulp * 0.5, 2.0},  // rounds up into the next binade
       {0.0, 0.0},
       {-0.5, -0.5},
   };

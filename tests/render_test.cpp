@@ -32,8 +32,8 @@ TEST(WorldLines, MapTheStartWindowOntoTheScreen) {
     int px, py;
   };
   const Case cases[] = {
-      {512, 0, 0, 320, 240},  {512, 1, 0, 400, 240},    {512, 0, 1, 320, 150},
-      {256, 0, 0, 320, 175},  {256, 1, 0, 400, 175},    {256, 0, 1, 320, 109},
+      {512, 0, 0, 320, 240},   {512, 1, 0, 400, 240},       {512, 0, 1, 320, 150},
+      {256, 0, 0, 320, 175},   {256, 1, 0, 400, 175},       {256, 0, 1, 320, 109},
       {256, -4.0, 2.66, 0, 0}, {256, 4.0, -2.66, 640, 350},  // xMax and yMin lie just off the page
   };
   for (const Case& c : cases) {
@@ -140,8 +140,10 @@ TEST(WorldLines, NoKeySequenceReachesRunTimeError207) {
       double worst = 0;
       for (int presses = 0; presses <= 20000; ++presses) {
         for (double sign : {-1.0, 1.0}) {
-          worst = std::max(worst, std::abs((sign * coordinate - WorldWindow.xMin) * WorldWindow.xScale));
-          worst = std::max(worst, std::abs((sign * coordinate - WorldWindow.yMin) * WorldWindow.yScale));
+          worst = std::max(worst,
+                           std::abs((sign * coordinate - WorldWindow.xMin) * WorldWindow.xScale));
+          worst = std::max(worst,
+                           std::abs((sign * coordinate - WorldWindow.yMin) * WorldWindow.yScale));
         }
         zoom();
       }

@@ -55,7 +55,7 @@ TEST(Soak, AMillionRandomKeysKeepEveryRuleAndTheMemoryFlat) {
     EXPECT_EQ(result.failure, "");
     EXPECT_EQ(result.keysTyped, static_cast<long long>(c.keys));
     EXPECT_GE(result.framesShown, static_cast<long long>(c.keys + 3 * 1969));
-    EXPECT_LE(after - before, 256) << "resident memory grew from " << before << " KB to " << after
-                                   << " KB";
+    EXPECT_LE(after - before, 256)
+        << "resident memory grew from " << before << " KB to " << after << " KB";
   }
 }

@@ -225,8 +225,8 @@ class TerminalEndToEndTest : public ::testing::Test {
   // before and after to `before` and `after`.
   void StartVeltor(const std::string& options = "") {
     Type("stty -a > " + (directory_ / "before").string() + "; " + VELTOR_BINARY +
-         " --display=terminal " + options + "; echo $? > " + (directory_ / "status").string() + "; stty -a > " +
-         (directory_ / "after").string());
+         " --display=terminal " + options + "; echo $? > " + (directory_ / "status").string() +
+         "; stty -a > " + (directory_ / "after").string());
     Press("Enter");
     ASSERT_TRUE(WaitFor([](const std::string& screen) {
       return screen.find(" Hit Return to start.") != std::string::npos &&
@@ -340,8 +340,10 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
     int status;
   };
   const Case cases[] = {
-      {"Q", "q", nullptr, 0},           {"Ctrl-C", "C-c", nullptr, 130},
-      {"end of input", "C-d", nullptr, 0}, {"SIGTERM", "", "TERM", 143},
+      {"Q", "q", nullptr, 0},
+      {"Ctrl-C", "C-c", nullptr, 130},
+      {"end of input", "C-d", nullptr, 0},
+      {"SIGTERM", "", "TERM", 143},
       {"SIGHUP", "", "HUP", 129},
   };
   const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));

@@ -8,12 +8,8 @@
 
 namespace {
 
-TerminalInput K(std::uint8_t code) {
-  return {TerminalInputKind::Key, CharacterKey(code)};
-}
-TerminalInput X(std::uint8_t scanCode) {
-  return {TerminalInputKind::Key, ExtendedKey(scanCode)};
-}
+TerminalInput K(std::uint8_t code) { return {TerminalInputKind::Key, CharacterKey(code)}; }
+TerminalInput X(std::uint8_t scanCode) { return {TerminalInputKind::Key, ExtendedKey(scanCode)}; }
 const TerminalInput kInterrupt{TerminalInputKind::Interrupt, {}};
 const TerminalInput kSuspend{TerminalInputKind::Suspend, {}};
 const TerminalInput kEndOfInput{TerminalInputKind::EndOfInput, {}};

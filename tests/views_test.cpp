@@ -1,12 +1,13 @@
 // The perspective view, the binocular pass and the frame: worked examples, and the Scene left
 // unchanged by every view.
+#include "render/views.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "control/display_selection.h"
 #include "control/program_state.h"
-#include "render/views.h"
 #include "scene/rotations.h"
 #include "support/program_harness.h"
 
@@ -85,8 +86,8 @@ TEST(Binocular, TheSecondImageIsTheSceneTurnedInTheXZPlane) {
     ProgramRun other = RunScript("b", k.kind);
     const GraphicsMode* mode = other.adapter->ShownMode();
     const int ox = static_cast<int>(std::round((-0.5 * (c - s) + 4.0) * (mode->width / 8.0)));
-    const int oy = mode->height -
-                   static_cast<int>(std::round((-0.5 + 2.66) * (mode->height / 5.32)));
+    const int oy =
+        mode->height - static_cast<int>(std::round((-0.5 + 2.66) * (mode->height / 5.32)));
     EXPECT_EQ(ShownPixel(*other.adapter, ox, oy), k.second) << static_cast<int>(k.kind);
   }
 }

@@ -15,9 +15,7 @@ struct KeyDownCase {
   WindowKey expected;
 };
 
-constexpr WindowKey Typed(Key key) {
-  return {WindowKeyAction::Type, key};
-}
+constexpr WindowKey Typed(Key key) { return {WindowKeyAction::Type, key}; }
 constexpr WindowKey kNone{};
 constexpr WindowKey kFullScreen{WindowKeyAction::ToggleFullScreen, {}};
 constexpr WindowKey kClose{WindowKeyAction::Close, {}};

@@ -2,12 +2,11 @@
 // xdotool and looked at through screenshots, against the headless pictures of the same keys.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
-
-#include <csignal>
 
 #include "support/gif_file.h"
 #include "support/png_file.h"
@@ -45,9 +44,7 @@ Area ScreenArea(int width, int height) {
   return {0, (height - width * 3 / 4) / 2, width, width * 3 / 4};
 }
 
-bool Lit(std::uint32_t rgb) {
-  return rgb != 0;
-}
+bool Lit(std::uint32_t rgb) { return rgb != 0; }
 
 bool AnythingLit(const RgbPicture& shot) {
   for (std::size_t i = 0; i < shot.rgb.size(); ++i) {
@@ -263,24 +260,12 @@ TEST_P(WindowCloseTest, EndingDuringTheMovieEndsTheRunAtOnceWithCompleteFiles) {
 
   const auto closed = Clock::now();
   switch (GetParam()) {
-    case CloseBy::Button:
-      ASSERT_TRUE(xvfb_.SendCloseRequest(window_));
-      break;
-    case CloseBy::AltF4:
-      ASSERT_TRUE(Type({"alt+F4"}));
-      break;
-    case CloseBy::CtrlBreak:
-      ASSERT_TRUE(Type({"ctrl+Pause"}));
-      break;
-    case CloseBy::CtrlC:
-      kill(viewer_.Pid(), SIGINT);
-      break;
-    case CloseBy::Terminate:
-      kill(viewer_.Pid(), SIGTERM);
-      break;
-    case CloseBy::HangUp:
-      kill(viewer_.Pid(), SIGHUP);
-      break;
+    case CloseBy::Button: ASSERT_TRUE(xvfb_.SendCloseRequest(window_)); break;
+    case CloseBy::AltF4: ASSERT_TRUE(Type({"alt+F4"})); break;
+    case CloseBy::CtrlBreak: ASSERT_TRUE(Type({"ctrl+Pause"})); break;
+    case CloseBy::CtrlC: kill(viewer_.Pid(), SIGINT); break;
+    case CloseBy::Terminate: kill(viewer_.Pid(), SIGTERM); break;
+    case CloseBy::HangUp: kill(viewer_.Pid(), SIGHUP); break;
   }
   const std::optional<int> status = viewer_.Wait(kPatience);
   const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - closed);
@@ -311,18 +296,12 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowCloseTest,
                                            CloseBy::CtrlC, CloseBy::Terminate, CloseBy::HangUp),
                          [](const auto& info) {
                            switch (info.param) {
-                             case CloseBy::Button:
-                               return "CloseButton";
-                             case CloseBy::AltF4:
-                               return "AltF4";
-                             case CloseBy::CtrlBreak:
-                               return "CtrlBreak";
-                             case CloseBy::CtrlC:
-                               return "CtrlC";
-                             case CloseBy::Terminate:
-                               return "Sigterm";
-                             case CloseBy::HangUp:
-                               return "Sighup";
+                             case CloseBy::Button: return "CloseButton";
+                             case CloseBy::AltF4: return "AltF4";
+                             case CloseBy::CtrlBreak: return "CtrlBreak";
+                             case CloseBy::CtrlC: return "CtrlC";
+                             case CloseBy::Terminate: return "Sigterm";
+                             case CloseBy::HangUp: return "Sighup";
                            }
                            return "";
                          });

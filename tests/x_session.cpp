@@ -102,9 +102,7 @@ std::optional<RgbPicture> ReadPngAsRgb(const std::string& path) {
   return picture;
 }
 
-ChildProcess::~ChildProcess() {
-  Kill();
-}
+ChildProcess::~ChildProcess() { Kill(); }
 
 bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string& display,
                          const std::string& outputPath, const std::string& errorPath,
@@ -138,9 +136,7 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
   }
 }
 
-bool ChildProcess::Running() {
-  return !Wait(std::chrono::milliseconds(0)).has_value();
-}
+bool ChildProcess::Running() { return !Wait(std::chrono::milliseconds(0)).has_value(); }
 
 void ChildProcess::Kill() {
   KillAndReap(pid_);

@@ -42,8 +42,7 @@ void SelectDisplay() {
       MainColour = 3;
       SecondColour = 3;
       break;
-    default:
-      break;
+    default: break;
   }
   GetVideoConfig(Video);
   ScreenSize.width = Video.pixelWidth;

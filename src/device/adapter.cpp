@@ -17,9 +17,11 @@ constexpr std::array<GraphicsMode, 4> kGraphicsModes = {{
 }};
 
 // Lines wholly on a page are remembered by end points of 10 bits.
-static_assert(std::all_of(kGraphicsModes.begin(), kGraphicsModes.end(),
-                          [](const GraphicsMode& m) { return m.width <= 1024 && m.height <= 1024; }));
+static_assert(std::all_of(kGraphicsModes.begin(), kGraphicsModes.end(), [](const GraphicsMode& m) {
+  return m.width <= 1024 && m.height <= 1024;
+}));
 
+// clang-format off
 constexpr std::array<Rgb, 16> kSixteenColours = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
@@ -34,6 +36,7 @@ constexpr std::array<std::array<Rgb, 3>, 4> kFourColourPalettes = {{
     {{{0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0x55}}},
     {{{0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0xFF}}},
 }};
+// clang-format on
 
 constexpr int kDefaultFourColourPalette = 1;
 
@@ -52,7 +55,8 @@ int PageBytesInVideoMemory(const GraphicsMode& mode) {
 
 Rgb RgbFromValue(std::int32_t value) {
   return Rgb{static_cast<std::uint8_t>((value >> 16) & 0xFF),
-             static_cast<std::uint8_t>((value >> 8) & 0xFF), static_cast<std::uint8_t>(value & 0xFF)};
+             static_cast<std::uint8_t>((value >> 8) & 0xFF),
+             static_cast<std::uint8_t>(value & 0xFF)};
 }
 
 }  // namespace

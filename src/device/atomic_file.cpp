@@ -43,7 +43,8 @@ bool AtomicFile::Commit() {
     Abandon();
     return false;
   }
-  const bool written = std::fflush(file_) == 0 && std::ferror(file_) == 0 && fsync(fileno(file_)) == 0;
+  const bool written =
+      std::fflush(file_) == 0 && std::ferror(file_) == 0 && fsync(fileno(file_)) == 0;
   const int savedErrno = errno;
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;

@@ -20,9 +20,7 @@ RecordingFrontEnd::RecordingFrontEnd(std::unique_ptr<FrontEnd> shown, std::strin
       recorder_(std::move(gifPath), pace),
       blank_(static_cast<std::size_t>(GifRecorder::kMaxWidth * GifRecorder::kMaxHeight)) {}
 
-bool RecordingFrontEnd::Open(std::string& error) {
-  return recorder_.Open(error);
-}
+bool RecordingFrontEnd::Open(std::string& error) { return recorder_.Open(error); }
 
 bool RecordingFrontEnd::Finish(const Adapter& adapter, std::string& error) {
   return recorder_.Finish(ShownPicture(adapter, blank_.data()), error);

@@ -29,9 +29,7 @@ std::chrono::steady_clock::duration PeriodOf(double hz) {
 
 }  // namespace
 
-bool TerminalAvailable() {
-  return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
-}
+bool TerminalAvailable() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
 
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Adapter&, const FrontEndSettings& settings,
                                                std::string& error) {
@@ -46,9 +44,7 @@ TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings)
   showPeriod_ = std::max(programPeriod_, PeriodOf(kMostFramesPerSecond));
 }
 
-TerminalFrontEnd::~TerminalFrontEnd() {
-  EndTerminalSession();
-}
+TerminalFrontEnd::~TerminalFrontEnd() { EndTerminalSession(); }
 
 void TerminalFrontEnd::ModeChanged(const Adapter& adapter) {
   if (adapter.InGraphicsMode()) {
@@ -250,17 +246,10 @@ void TerminalFrontEnd::Deliver(const DecodedInputs& inputs, Keyboard& keyboard) 
   for (int i = 0; i < inputs.count; ++i) {
     const TerminalInput& input = inputs.inputs[static_cast<std::size_t>(i)];
     switch (input.kind) {
-      case TerminalInputKind::Key:
-        keyboard.Push(input.key);
-        break;
-      case TerminalInputKind::Interrupt:
-        RequestStop(SIGINT);
-        break;
-      case TerminalInputKind::Suspend:
-        SuspendProcess();
-        break;
-      case TerminalInputKind::EndOfInput:
-        throw RunEnded{};
+      case TerminalInputKind::Key: keyboard.Push(input.key); break;
+      case TerminalInputKind::Interrupt: RequestStop(SIGINT); break;
+      case TerminalInputKind::Suspend: SuspendProcess(); break;
+      case TerminalInputKind::EndOfInput: throw RunEnded{};
     }
   }
 }

@@ -15,25 +15,17 @@ TerminalInput ExtendedInput(std::uint8_t scanCode) {
 // The scan code of a cursor or editing key by its final letter (CSI or SS3), or 0.
 std::uint8_t ScanOfLetter(std::uint8_t final) {
   switch (final) {
-    case 'A':
-      return scan::kUp;
-    case 'B':
-      return scan::kDown;
-    case 'C':
-      return scan::kRight;
-    case 'D':
-      return scan::kLeft;
-    case 'H':
-      return scan::kHome;
-    case 'F':
-      return scan::kEnd;
+    case 'A': return scan::kUp;
+    case 'B': return scan::kDown;
+    case 'C': return scan::kRight;
+    case 'D': return scan::kLeft;
+    case 'H': return scan::kHome;
+    case 'F': return scan::kEnd;
     case 'P':
     case 'Q':
     case 'R':
-    case 'S':
-      return static_cast<std::uint8_t>(scan::kF1 + (final - 'P'));
-    default:
-      return 0;
+    case 'S': return static_cast<std::uint8_t>(scan::kF1 + (final - 'P'));
+    default: return 0;
   }
 }
 
@@ -41,37 +33,26 @@ std::uint8_t ScanOfLetter(std::uint8_t final) {
 std::uint8_t ScanOfNumber(int number) {
   switch (number) {
     case 1:
-    case 7:
-      return scan::kHome;
-    case 2:
-      return scan::kIns;
-    case 3:
-      return scan::kDel;
+    case 7: return scan::kHome;
+    case 2: return scan::kIns;
+    case 3: return scan::kDel;
     case 4:
-    case 8:
-      return scan::kEnd;
-    case 5:
-      return scan::kPgUp;
-    case 6:
-      return scan::kPgDn;
+    case 8: return scan::kEnd;
+    case 5: return scan::kPgUp;
+    case 6: return scan::kPgDn;
     case 11:
     case 12:
     case 13:
     case 14:
-    case 15:
-      return static_cast<std::uint8_t>(scan::kF1 + (number - 11));
+    case 15: return static_cast<std::uint8_t>(scan::kF1 + (number - 11));
     case 17:
     case 18:
     case 19:
     case 20:
-    case 21:
-      return static_cast<std::uint8_t>(scan::kF1 + 5 + (number - 17));
-    case 23:
-      return scan::kF11;
-    case 24:
-      return scan::kF12;
-    default:
-      return 0;
+    case 21: return static_cast<std::uint8_t>(scan::kF1 + 5 + (number - 17));
+    case 23: return scan::kF11;
+    case 24: return scan::kF12;
+    default: return 0;
   }
 }
 
@@ -80,9 +61,7 @@ std::uint8_t ScanOfNumber(int number) {
 DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
   DecodedInputs out;
   switch (state_) {
-    case State::Ground:
-      FeedGround(byte, out);
-      break;
+    case State::Ground: FeedGround(byte, out); break;
     case State::Escape:
       if (byte == '[') {
         state_ = State::Csi;
@@ -136,26 +115,14 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
 
 void TerminalKeyDecoder::FeedGround(std::uint8_t byte, DecodedInputs& out) {
   switch (byte) {
-    case kEsc:
-      state_ = State::Escape;
-      return;
-    case 3:
-      out.Add(TerminalInput{TerminalInputKind::Interrupt, {}});
-      return;
-    case 4:
-      out.Add(TerminalInput{TerminalInputKind::EndOfInput, {}});
-      return;
-    case 26:
-      out.Add(TerminalInput{TerminalInputKind::Suspend, {}});
-      return;
+    case kEsc: state_ = State::Escape; return;
+    case 3: out.Add(TerminalInput{TerminalInputKind::Interrupt, {}}); return;
+    case 4: out.Add(TerminalInput{TerminalInputKind::EndOfInput, {}}); return;
+    case 26: out.Add(TerminalInput{TerminalInputKind::Suspend, {}}); return;
     case '\r':
-    case '\n':
-      out.Add(CharacterInput('\r'));
-      return;
+    case '\n': out.Add(CharacterInput('\r')); return;
     case 8:
-    case 127:
-      out.Add(CharacterInput(8));
-      return;
+    case 127: out.Add(CharacterInput(8)); return;
     default:
       if (byte < 0x80) out.Add(CharacterInput(byte));
       return;

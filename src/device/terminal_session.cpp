@@ -87,12 +87,8 @@ extern "C" void OnSuspendSignal(int) {
   errno = savedErrno;
 }
 
-extern "C" void OnContinueSignal(int) {
-  continued = 1;
-}
-extern "C" void OnResizeSignal(int) {
-  resized = 1;
-}
+extern "C" void OnContinueSignal(int) { continued = 1; }
+extern "C" void OnResizeSignal(int) { resized = 1; }
 
 void InstallHandlers() {
   for (std::size_t i = 0; i < kSessionSignalCount; ++i) {
@@ -186,13 +182,9 @@ void ShowTextScreen() {
   onGraphicsScreen = 0;
 }
 
-void WriteToTerminal(std::string_view bytes) {
-  WriteFully(frameDescriptor, bytes);
-}
+void WriteToTerminal(std::string_view bytes) { WriteFully(frameDescriptor, bytes); }
 
-int FrameDescriptor() {
-  return frameDescriptor;
-}
+int FrameDescriptor() { return frameDescriptor; }
 
 bool TerminalSize(int& columns, int& rows) {
   winsize size{};
@@ -204,9 +196,7 @@ bool TerminalSize(int& columns, int& rows) {
   return true;
 }
 
-void SuspendProcess() {
-  raise(SIGTSTP);
-}
+void SuspendProcess() { raise(SIGTSTP); }
 
 bool TakeResizeNotice() {
   if (resized == 0) return false;
@@ -220,9 +210,7 @@ bool TakeResumeNotice() {
   return true;
 }
 
-bool NoticePending() {
-  return resized != 0 || continued != 0;
-}
+bool NoticePending() { return resized != 0 || continued != 0; }
 
 bool RetakeTerminal() {
   if (active == 0 || tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
@@ -232,10 +220,6 @@ bool RetakeTerminal() {
   return true;
 }
 
-bool TerminalSuspended() {
-  return suspended != 0;
-}
+bool TerminalSuspended() { return suspended != 0; }
 
-const sigset_t& WakeSignals() {
-  return wakeSignals;
-}
+const sigset_t& WakeSignals() { return wakeSignals; }

@@ -89,13 +89,12 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const Adapter& adapter,
 WindowFrontEnd::WindowFrontEnd(const Adapter& adapter, const FrontEndSettings& settings)
     : adapter_(&adapter), settings_(settings) {}
 
-WindowFrontEnd::~WindowFrontEnd() {
-  Shutdown();
-}
+WindowFrontEnd::~WindowFrontEnd() { Shutdown(); }
 
 bool WindowFrontEnd::Create(std::string& error) {
   if (!DesktopNamed()) {
-    error = "cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    error =
+        "cannot open a window: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return false;
   }
   PrepareSdl();
@@ -165,9 +164,7 @@ void WindowFrontEnd::ModeChanged(const Adapter& adapter) {
   Present();
 }
 
-void WindowFrontEnd::TextCleared(const Adapter&) {
-  textChanged_ = true;
-}
+void WindowFrontEnd::TextCleared(const Adapter&) { textChanged_ = true; }
 
 void WindowFrontEnd::TextLineWritten(const Adapter&, std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -283,33 +280,24 @@ void WindowFrontEnd::TakeEvents(Keyboard& keyboard) {
 
 void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
   switch (event.type) {
-    case SDL_QUIT:
-      throw RunEnded{0, true, {}};
+    case SDL_QUIT: throw RunEnded{0, true, {}};
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          throw RunEnded{0, true, {}};
+        case SDL_WINDOWEVENT_CLOSE: throw RunEnded{0, true, {}};
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          Present();
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Present(); break;
+        default: break;
       }
       break;
     case SDL_KEYDOWN: {
       const WindowKey key = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
       switch (key.action) {
-        case WindowKeyAction::Type:
-          keyboard.Push(key.key);
-          break;
+        case WindowKeyAction::Type: keyboard.Push(key.key); break;
         case WindowKeyAction::ToggleFullScreen:
           if (event.key.repeat == 0) ToggleFullScreen();
           break;
-        case WindowKeyAction::Close:
-          throw RunEnded{0, true, {}};
-        case WindowKeyAction::None:
-          break;
+        case WindowKeyAction::Close: throw RunEnded{0, true, {}};
+        case WindowKeyAction::None: break;
       }
       break;
     }
@@ -320,8 +308,7 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -5,9 +5,7 @@
 
 namespace {
 
-constexpr WindowKey Typed(Key key) {
-  return WindowKey{WindowKeyAction::Type, key};
-}
+constexpr WindowKey Typed(Key key) { return WindowKey{WindowKeyAction::Type, key}; }
 
 // Unicode of code page 437's characters 128 to 175 (accented letters, currency, punctuation).
 constexpr std::array<char16_t, 48> kCodePage437From128 = {
@@ -26,58 +24,35 @@ constexpr std::array<char16_t, 32> kCodePage437From224 = {
 std::uint8_t ScanCodeOf(SDL_Keycode key, std::uint16_t modifiers) {
   const bool numLock = (modifiers & KMOD_NUM) != 0;
   switch (key) {
-    case SDLK_UP:
-      return scan::kUp;
-    case SDLK_DOWN:
-      return scan::kDown;
-    case SDLK_LEFT:
-      return scan::kLeft;
-    case SDLK_RIGHT:
-      return scan::kRight;
-    case SDLK_HOME:
-      return scan::kHome;
-    case SDLK_END:
-      return scan::kEnd;
-    case SDLK_PAGEUP:
-      return scan::kPgUp;
-    case SDLK_PAGEDOWN:
-      return scan::kPgDn;
-    case SDLK_INSERT:
-      return scan::kIns;
-    case SDLK_DELETE:
-      return scan::kDel;
-    case SDLK_F12:
-      return scan::kF12;
-    default:
-      break;
+    case SDLK_UP: return scan::kUp;
+    case SDLK_DOWN: return scan::kDown;
+    case SDLK_LEFT: return scan::kLeft;
+    case SDLK_RIGHT: return scan::kRight;
+    case SDLK_HOME: return scan::kHome;
+    case SDLK_END: return scan::kEnd;
+    case SDLK_PAGEUP: return scan::kPgUp;
+    case SDLK_PAGEDOWN: return scan::kPgDn;
+    case SDLK_INSERT: return scan::kIns;
+    case SDLK_DELETE: return scan::kDel;
+    case SDLK_F12: return scan::kF12;
+    default: break;
   }
   if (key >= SDLK_F1 && key <= SDLK_F10)
     return static_cast<std::uint8_t>(scan::kF1 + (key - SDLK_F1));
   // Without Num Lock the keypad is the cursor block; with it, its digits come as text.
   if (numLock) return 0;
   switch (key) {
-    case SDLK_KP_8:
-      return scan::kUp;
-    case SDLK_KP_2:
-      return scan::kDown;
-    case SDLK_KP_4:
-      return scan::kLeft;
-    case SDLK_KP_6:
-      return scan::kRight;
-    case SDLK_KP_7:
-      return scan::kHome;
-    case SDLK_KP_1:
-      return scan::kEnd;
-    case SDLK_KP_9:
-      return scan::kPgUp;
-    case SDLK_KP_3:
-      return scan::kPgDn;
-    case SDLK_KP_0:
-      return scan::kIns;
-    case SDLK_KP_PERIOD:
-      return scan::kDel;
-    default:
-      return 0;
+    case SDLK_KP_8: return scan::kUp;
+    case SDLK_KP_2: return scan::kDown;
+    case SDLK_KP_4: return scan::kLeft;
+    case SDLK_KP_6: return scan::kRight;
+    case SDLK_KP_7: return scan::kHome;
+    case SDLK_KP_1: return scan::kEnd;
+    case SDLK_KP_9: return scan::kPgUp;
+    case SDLK_KP_3: return scan::kPgDn;
+    case SDLK_KP_0: return scan::kIns;
+    case SDLK_KP_PERIOD: return scan::kDel;
+    default: return 0;
   }
 }
 

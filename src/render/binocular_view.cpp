@@ -1,11 +1,11 @@
 // The second image of the binocular pair: the Scene turned about the screen's vertical axis (in
 // the X-Z plane) by -5 degrees in the flat view or -3 in the perspective view.
+#include <cmath>
+
 #include "control/display_selection.h"
 #include "control/program_state.h"
 #include "render/views.h"
 #include "render/world_lines.h"
-
-#include <cmath>
 
 void DrawBinocularPass(bool binocular, bool flatView, const HypercubeSet& live) {
   if (!binocular) return;

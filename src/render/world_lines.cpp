@@ -6,10 +6,10 @@
 #include "device/run_time_error.h"
 
 const std::array<Edge, 32> HypercubeEdges = {{
-    {1, 2},   {2, 3},   {3, 4},   {5, 6},   {6, 7},   {7, 8},   {9, 10},  {10, 11},
-    {11, 12}, {13, 14}, {14, 15}, {15, 16}, {1, 4},   {5, 8},   {9, 12},  {13, 16},
-    {1, 5},   {3, 7},   {4, 8},   {2, 6},   {13, 9},  {14, 10}, {15, 11}, {16, 12},
-    {1, 13},  {2, 14},  {3, 15},  {4, 16},  {5, 9},   {6, 10},  {7, 11},  {8, 12},
+    {1, 2},   {2, 3},   {3, 4},   {5, 6},   {6, 7},  {7, 8},   {9, 10},  {10, 11},
+    {11, 12}, {13, 14}, {14, 15}, {15, 16}, {1, 4},  {5, 8},   {9, 12},  {13, 16},
+    {1, 5},   {3, 7},   {4, 8},   {2, 6},   {13, 9}, {14, 10}, {15, 11}, {16, 12},
+    {1, 13},  {2, 14},  {3, 15},  {4, 16},  {5, 9},  {6, 10},  {7, 11},  {8, 12},
 }};
 
 std::int32_t RoundToPixel(double value) {
@@ -28,7 +28,8 @@ namespace {
 std::int16_t Low16(std::uint32_t value) { return static_cast<std::int16_t>(value & 0xFFFFu); }
 
 std::int16_t PixelColumn(double x) {
-  return Low16(static_cast<std::uint32_t>(RoundToPixel((x - WorldWindow.xMin) * WorldWindow.xScale)));
+  return Low16(
+      static_cast<std::uint32_t>(RoundToPixel((x - WorldWindow.xMin) * WorldWindow.xScale)));
 }
 
 // Rows count from the bottom edge: H - R(...), computed in 32 bits.

@@ -10,7 +10,7 @@ class Real {
  public:
   constexpr Real() = default;
   constexpr Real(double value) : value_(RoundToStored(value)) {}  // NOLINT: implicit by design
-  constexpr operator double() const { return value_; }           // NOLINT: implicit by design
+  constexpr operator double() const { return value_; }            // NOLINT: implicit by design
 
   // A double rounded to the 40 significant bits of a stored Real.
   static constexpr double RoundToStored(double value) {

@@ -18,12 +18,22 @@ const double kLargestRadius = std::sqrt(3.0) + 1e-6;
 
 bool IsBodyRotationKey(std::uint8_t code) {
   switch (code) {
-    case '7': case '8': case '9': case '0': case '-': case '=':
-    case 'J': case 'K': case 'L': case 'j': case 'k': case 'l':
-    case ';': case '\'': case '[':
-      return true;
-    default:
-      return false;
+    case '7':
+    case '8':
+    case '9':
+    case '0':
+    case '-':
+    case '=':
+    case 'J':
+    case 'K':
+    case 'L':
+    case 'j':
+    case 'k':
+    case 'l':
+    case ';':
+    case '\'':
+    case '[': return true;
+    default: return false;
   }
 }
 
@@ -72,8 +82,8 @@ class CheckingFrontEnd : public FrontEnd {
     for (int k = 1; k <= 9; ++k) {
       for (int v = 1; v <= 16; ++v) {
         const Hypercube& c = Scene[k];
-        const double r = std::sqrt(c.X[v] * c.X[v] + c.Y[v] * c.Y[v] + c.Z[v] * c.Z[v] +
-                                   c.W[v] * c.W[v]);
+        const double r =
+            std::sqrt(c.X[v] * c.X[v] + c.Y[v] * c.Y[v] + c.Z[v] * c.Z[v] + c.W[v] * c.W[v]);
         if (!(r <= kLargestRadius)) Fail("a vertex lies " + std::to_string(r) + " from the origin");
       }
     }
@@ -102,10 +112,14 @@ double FrameTimesBodyDeviation() {
       const Hypercube& b = BodyScene[k];
       const Hypercube& s = Scene[k];
       const double x = b.X[v], y = b.Y[v], z = b.Z[v], w = b.W[v];
-      largest = std::max(largest, std::abs(s.X[v] - (x * f.X[1] + y * f.X[2] + z * f.X[3] + w * f.X[4])));
-      largest = std::max(largest, std::abs(s.Y[v] - (x * f.Y[1] + y * f.Y[2] + z * f.Y[3] + w * f.Y[4])));
-      largest = std::max(largest, std::abs(s.Z[v] - (x * f.Z[1] + y * f.Z[2] + z * f.Z[3] + w * f.Z[4])));
-      largest = std::max(largest, std::abs(s.W[v] - (x * f.W[1] + y * f.W[2] + z * f.W[3] + w * f.W[4])));
+      largest =
+          std::max(largest, std::abs(s.X[v] - (x * f.X[1] + y * f.X[2] + z * f.X[3] + w * f.X[4])));
+      largest =
+          std::max(largest, std::abs(s.Y[v] - (x * f.Y[1] + y * f.Y[2] + z * f.Y[3] + w * f.Y[4])));
+      largest =
+          std::max(largest, std::abs(s.Z[v] - (x * f.Z[1] + y * f.Z[2] + z * f.Z[3] + w * f.Z[4])));
+      largest =
+          std::max(largest, std::abs(s.W[v] - (x * f.W[1] + y * f.W[2] + z * f.W[3] + w * f.W[4])));
     }
   }
   return largest;

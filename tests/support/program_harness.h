@@ -18,15 +18,13 @@ class ScriptFrontEnd : public FrontEnd {
 
   void ModeChanged(const Adapter& adapter) override;
   void TextCleared(const Adapter&) override { ++textClears; }
-  void TextLineWritten(const Adapter&, std::string_view line) override {
-    lines.emplace_back(line);
-  }
+  void TextLineWritten(const Adapter&, std::string_view line) override { lines.emplace_back(line); }
   void PageShown(const Adapter& adapter, Keyboard&) override;
   void WaitForKey(const Adapter& adapter, Keyboard& keyboard) override;
 
   std::vector<std::string> lines;
-  std::vector<int> modes;         // every mode switched to
-  std::vector<int> shownPages;    // the visual page of every frame
+  std::vector<int> modes;       // every mode switched to
+  std::vector<int> shownPages;  // the visual page of every frame
   int textClears = 0;
   int framesShown = 0;
   bool keepPictures = false;
