@@ -2,6 +2,7 @@
 #include "program_state.h"
 
 #include "control/display_selection.h"
+#include "control/driver.h"
 #include "control/program_state.h"
 #include "device/machine.h"
 #include "scene/rotations.h"
@@ -9,16 +10,7 @@
 
 void StartProgram(Adapter& adapter, Keyboard& keyboard, FrontEnd& frontEnd) {
   InstallMachine(adapter, keyboard, frontEnd);
-  SelectDisplay();
-  InitWorldWindow();
-  RotationStep.degrees = 3.0;
-  RecomputeStepTrig();
-  LineColour = MainColour;
-  EyeDistance = 3.5;
-  ViewFlags.binocular = 0;
-  ViewFlags.flatView = 1;
-  ViewFlags.axes = 1;
-  ResetScene();
+  SetUpDisplayAndState();
 }
 
 void TurnSceneLikeTheMovie() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "control/driver.h"
 #include "control/program_state.h"
 #include "render/world_lines.h"
 #include "scene/rotations.h"
@@ -73,13 +74,6 @@ class SceneTest : public ::testing::Test {
     RotationStep.degrees = 3.0;
     RecomputeStepTrig();
     ResetScene();
-  }
-  static void Negatively(Rotation rotate) {
-    RotationStep.degrees = -RotationStep.degrees;
-    RecomputeStepTrig();
-    rotate();
-    RotationStep.degrees = -RotationStep.degrees;
-    RecomputeStepTrig();
   }
 };
 
@@ -200,7 +194,7 @@ TEST_F(SceneTest, RotationsKeepEveryDistanceAndANegativeKeyUndoesItsTwin) {
       const HypercubeSet before = Scene;
       const RotationStepRecord step = RotationStep;
       rotate();
-      Negatively(rotate);
+      RotateNegatively(rotate);
       ExpectNear(Scene, before, 1e-11);
       EXPECT_EQ(RotationStep.sine, step.sine);
       EXPECT_EQ(RotationStep.cosine, step.cosine);

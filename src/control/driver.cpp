@@ -29,16 +29,15 @@ namespace {
 
 constexpr std::uint8_t kQuit = 'Q';
 
-// A negative key runs its twin's rotation with the step angle negated, then restores the step.
-void RotateNegatively(Rotation rotate) {
+}  // namespace
+
+void RotateNegatively(void (*rotate)()) {
   RotationStep.degrees = -RotationStep.degrees;
   RecomputeStepTrig();
   rotate();
   RotationStep.degrees = -RotationStep.degrees;
   RecomputeStepTrig();
 }
-
-}  // namespace
 
 void ActOnCommand(std::uint8_t command) {
   switch (command) {
@@ -78,10 +77,7 @@ void ActOnCommand(std::uint8_t command) {
   }
 }
 
-void RunProgram() {
-  ClearTextScreen();
-  ShowIntro();
-  LastKey = ReadKey();
+void SetUpDisplayAndState() {
   SelectDisplay();
   InitWorldWindow();
   RotationStep.degrees = 3.0;
@@ -92,6 +88,13 @@ void RunProgram() {
   ViewFlags.flatView = 1;
   ViewFlags.axes = 1;
   ResetScene();
+}
+
+void RunProgram() {
+  ClearTextScreen();
+  ShowIntro();
+  LastKey = ReadKey();
+  SetUpDisplayAndState();
   Command = 0;
 
   while (true) {
