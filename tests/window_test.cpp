@@ -10,7 +10,7 @@
 
 #include "support/gif_file.h"
 #include "support/png_file.h"
-#include "x_session.h"
+#include "support/x_session.h"
 
 namespace {
 

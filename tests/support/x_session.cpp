@@ -1,5 +1,5 @@
 // Test help for the real program on a private X display.
-#include "x_session.h"
+#include "support/x_session.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
