@@ -45,14 +45,20 @@ case "$command" in
     ;;
   test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    results=$(mktemp)
+    trap 'rm -f "$results"' EXIT
     build build
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    ctest --test-dir build --output-on-failure -j "$(nproc)" | tee -a "$results"
     echo "== The tests again with AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-sanitize -DVELTOR_SANITIZE=ON -DVELTOR_BENCHMARKS=OFF
-    ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^Soak\.'
+    ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^Soak\.' |
+      tee -a "$results"
     echo "== Fuzzing each target for ${VELTOR_FUZZ_SECONDS:-60} seconds"
     CXX=clang++ build build-fuzz -DVELTOR_FUZZ=ON -DVELTOR_TESTS=OFF -DVELTOR_BENCHMARKS=OFF
     scripts/run_fuzzers.sh build-fuzz/fuzz "${VELTOR_FUZZ_SECONDS:-60}"
+    # Both runs passed whole (a failure has stopped the script): the tests of both, in one line.
+    passed=$(grep -oE 'tests failed out of [0-9]+' "$results" | awk '{n += $NF} END {print n}')
+    echo "tests: $passed passed, 0 failed"
     ;;
   bench)
     install_missing "${BUILD_PACKAGES[@]}"
