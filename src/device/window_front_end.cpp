@@ -64,7 +64,8 @@ void StartSize(int& width, int& height) {
 
 }  // namespace
 
-bool WindowDisplayAvailable() {
+// The module's two entry points, looked up by name when the window module is loaded.
+extern "C" bool VeltorWindowDisplayAvailable() {
   if (!DesktopNamed()) return false;
   PrepareSdl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -73,9 +74,10 @@ bool WindowDisplayAvailable() {
   return false;
 }
 
-std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Adapter& adapter,
-                                             const FrontEndSettings& settings, std::string& error) {
-  return WindowFrontEnd::Open(adapter, settings, error);
+extern "C" FrontEnd* VeltorMakeWindowFrontEnd(const Adapter* adapter,
+                                              const FrontEndSettings* settings,
+                                              std::string* error) {
+  return WindowFrontEnd::Open(*adapter, *settings, *error).release();
 }
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const Adapter& adapter,
