@@ -10,23 +10,13 @@
 #include "control/program_state.h"
 #include "scene/rotations.h"
 #include "support/program_harness.h"
+#include "support/scene_checks.h"
 
 namespace {
 
 HypercubeSet SceneAfter(const std::string& script) {
   RunScript(script);
   return Scene;
-}
-
-void ExpectNear(const HypercubeSet& a, const HypercubeSet& b, double bound) {
-  for (int k = 1; k <= 9; ++k) {
-    for (int v = 1; v <= 16; ++v) {
-      ASSERT_NEAR(a[k].X[v], b[k].X[v], bound);
-      ASSERT_NEAR(a[k].Y[v], b[k].Y[v], bound);
-      ASSERT_NEAR(a[k].Z[v], b[k].Z[v], bound);
-      ASSERT_NEAR(a[k].W[v], b[k].W[v], bound);
-    }
-  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "render/world_lines.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"
+#include "support/checked_run.h"
+#include "support/scene_checks.h"
 
 namespace {
 
@@ -23,33 +25,6 @@ Point Vertex(const HypercubeSet& set, int k, int v) {
 }
 
 double Length(const Point& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z + p.w * p.w); }
-
-void ExpectNear(const HypercubeSet& a, const HypercubeSet& b, double bound) {
-  for (int k = 1; k <= 9; ++k) {
-    for (int v = 1; v <= 16; ++v) {
-      ASSERT_NEAR(a[k].X[v], b[k].X[v], bound) << k << "/" << v;
-      ASSERT_NEAR(a[k].Y[v], b[k].Y[v], bound) << k << "/" << v;
-      ASSERT_NEAR(a[k].Z[v], b[k].Z[v], bound) << k << "/" << v;
-      ASSERT_NEAR(a[k].W[v], b[k].W[v], bound) << k << "/" << v;
-    }
-  }
-}
-
-// The Scene recomputed as F x BodyScene, F the AxisFrame's points as columns.
-HypercubeSet FrameTimesBody() {
-  HypercubeSet out;
-  const FramePoints& f = AxisFrame;
-  for (int k = 1; k <= 9; ++k) {
-    for (int v = 1; v <= 16; ++v) {
-      const Point b = Vertex(BodyScene, k, v);
-      out[k].X[v] = b.x * f.X[1] + b.y * f.X[2] + b.z * f.X[3] + b.w * f.X[4];
-      out[k].Y[v] = b.x * f.Y[1] + b.y * f.Y[2] + b.z * f.Y[3] + b.w * f.Y[4];
-      out[k].Z[v] = b.x * f.Z[1] + b.y * f.Z[2] + b.z * f.Z[3] + b.w * f.Z[4];
-      out[k].W[v] = b.x * f.W[1] + b.y * f.W[2] + b.z * f.W[3] + b.w * f.W[4];
-    }
-  }
-  return out;
-}
 
 struct PlaneCase {
   const char* label;
@@ -286,12 +261,11 @@ TEST_F(SceneTest, EveryBodyRotationRebuildsTheSceneAsFrameTimesBody) {
     for (const PlaneCase& p : kPlanes) {
       p.plane();
       p.body();
-      const HypercubeSet expected = FrameTimesBody();
-      ExpectNear(Scene, expected, 2e-12);
+      EXPECT_LE(FrameTimesBodyDeviation(), 2e-12);
     }
   }
   // The plane rotations build up rounding between the two; a body rotation removes it.
   for (int i = 0; i < 500; ++i) RotateAboutXW(), RotateAboutYZ();
   BodyRotateAboutZW();
-  ExpectNear(Scene, FrameTimesBody(), 2e-12);
+  EXPECT_LE(FrameTimesBodyDeviation(), 2e-12);
 }

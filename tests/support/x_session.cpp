@@ -3,7 +3,6 @@
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
-#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+
+#include "support/png_file.h"
 
 extern char** environ;
 
@@ -87,18 +88,13 @@ bool ProgramOnPath(const std::string& name) {
 }
 
 std::optional<RgbPicture> ReadPngAsRgb(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
+  const PngPicture png = ReadPng(path);
+  if (!png.ok) return std::nullopt;
   RgbPicture picture;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
+  picture.width = png.width;
+  picture.height = png.height;
+  picture.rgb.reserve(3 * png.pixels.size());
+  for (const Rgb& p : png.pixels) picture.rgb.insert(picture.rgb.end(), {p.r, p.g, p.b});
   return picture;
 }
 
