@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "control/display_selection.h"
 #include "render/axes.h"
@@ -70,6 +71,33 @@ TEST(WorldLines, AScaledValueBeyondThirtyTwoBitsIsRunTimeError207) {
   EXPECT_EQ(RoundToPixel(-2147483648.0), -2147483647 - 1);
   EXPECT_THROW(RoundToPixel(2147483647.5), RunEnded);
   EXPECT_THROW(RoundToPixel(std::nan("")), RunEnded);
+}
+
+TEST(Wireframe, AVertexBeyondThirtyTwoBitsStopsTheRunAtItsFirstEdge) {
+  // In a turned Scene, vertex 3 of the central hypercube is put off every scale: its first edge,
+  // 2-3, is the cube's second, so the run stops with the first edge drawn.
+  auto pageAfter = [](const auto& draw) {
+    ProgramRun run = RunScript("{Enter}1456", AdapterKind::Vga, 256);
+    run.adapter->ClearActivePage();
+    HypercubeSet scene = Scene;
+    scene[1].X[3] = 1e9;
+    try {
+      draw(scene);
+      ADD_FAILURE() << "no run-time error";
+    } catch (const RunEnded& ended) {
+      EXPECT_EQ(ended.exitStatus, 207);
+    }
+    const std::uint8_t* page = run.adapter->PagePixels(run.adapter->ActivePage());
+    return std::vector<std::uint8_t>(page, page + 640 * 350);
+  };
+  const auto wireframe = pageAfter([](const HypercubeSet& scene) { DrawWireframe(scene); });
+  const auto firstEdge = pageAfter([](const HypercubeSet& scene) {
+    const Hypercube& cube = scene[1];
+    DrawWorldLine(cube.X[1], cube.Y[1], cube.X[2], cube.Y[2], LineColour);
+    DrawWorldLine(cube.X[2], cube.Y[2], cube.X[3], cube.Y[3], LineColour);
+  });
+  EXPECT_EQ(wireframe, firstEdge);
+  EXPECT_TRUE(std::any_of(wireframe.begin(), wireframe.end(), [](auto p) { return p != 0; }));
 }
 
 TEST(Wireframe, TheResetSceneDrawsTheCentralSquareAndTheAxes) {

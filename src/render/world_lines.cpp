@@ -12,9 +12,13 @@ const std::array<Edge, 32> HypercubeEdges = {{
     {1, 13},  {2, 14},  {3, 15},  {4, 16},  {5, 9},  {6, 10},  {7, 11},  {8, 12},
 }};
 
-std::int32_t RoundToPixel(double value) {
-  // Exactly the values whose nearest integer, halves away from zero, has 32 bits; NaN fails too.
-  if (!(value > -2147483648.5 && value < 2147483647.5)) RunTimeError(207);
+namespace {
+
+// Exactly the values whose nearest integer, halves away from zero, has 32 bits; NaN fails too.
+bool RoundsWithin32Bits(double value) { return value > -2147483648.5 && value < 2147483647.5; }
+
+// The rounding itself, for a value within 32 bits.
+std::int32_t RoundWithin32Bits(double value) {
   // The fraction of a double is exact; it decides the halves without a call to round().
   const auto truncated = static_cast<std::int64_t>(value);
   const double fraction = value - static_cast<double>(truncated);
@@ -22,21 +26,48 @@ std::int32_t RoundToPixel(double value) {
                                    (fraction <= -0.5 ? 1 : 0));
 }
 
+}  // namespace
+
+std::int32_t RoundToPixel(double value) {
+  if (!RoundsWithin32Bits(value)) RunTimeError(207);
+  return RoundWithin32Bits(value);
+}
+
 namespace {
 
 // The low 16 bits of a 32-bit result, read as a signed pixel coordinate.
 std::int16_t Low16(std::uint32_t value) { return static_cast<std::int16_t>(value & 0xFFFFu); }
 
-std::int16_t PixelColumn(double x) {
-  return Low16(
-      static_cast<std::uint32_t>(RoundToPixel((x - WorldWindow.xMin) * WorldWindow.xScale)));
+// The values whose rounding gives the pixel column and row: rows count from the bottom edge,
+// H - R(...), computed in 32 bits.
+double ScaledColumn(double x) { return (x - WorldWindow.xMin) * WorldWindow.xScale; }
+double ScaledRow(double y) { return (y - WorldWindow.yMin) * WorldWindow.yScale; }
+std::int16_t RowFromBottom(std::int32_t fromBottom) {
+  return Low16(static_cast<std::uint32_t>(ScreenSize.height) -
+               static_cast<std::uint32_t>(fromBottom));
 }
 
-// Rows count from the bottom edge: H - R(...), computed in 32 bits.
-std::int16_t PixelRow(double y) {
-  const auto fromBottom =
-      static_cast<std::uint32_t>(RoundToPixel((y - WorldWindow.yMin) * WorldWindow.yScale));
-  return Low16(static_cast<std::uint32_t>(ScreenSize.height) - fromBottom);
+std::int16_t PixelColumn(double x) {
+  return Low16(static_cast<std::uint32_t>(RoundToPixel(ScaledColumn(x))));
+}
+std::int16_t PixelRow(double y) { return RowFromBottom(RoundToPixel(ScaledRow(y))); }
+
+struct PixelPoint {
+  std::int16_t x, y;
+};
+
+// The pixels of a hypercube's sixteen vertices, each converted once instead of at each of its
+// four edges; false, with nothing drawn, when a vertex is beyond the 32 bits of a pixel.
+bool ConvertVertices(const Hypercube& cube, std::array<PixelPoint, 17>& points) {
+  for (int v = 1; v <= 16; ++v) {
+    const double column = ScaledColumn(cube.X[v]);
+    const double row = ScaledRow(cube.Y[v]);
+    if (!RoundsWithin32Bits(column) || !RoundsWithin32Bits(row)) return false;
+    points[static_cast<std::size_t>(v)] =
+        PixelPoint{Low16(static_cast<std::uint32_t>(RoundWithin32Bits(column))),
+                   RowFromBottom(RoundWithin32Bits(row))};
+  }
+  return true;
 }
 
 }  // namespace
@@ -54,9 +85,22 @@ void DrawWorldLine(Real x1, Real y1, Real x2, Real y2, std::int16_t colour) {
 void DrawWireframe(const HypercubeSet& scene) {
   for (int k = 1; k <= 9; ++k) {
     const Hypercube& cube = scene[k];
+    std::array<PixelPoint, 17> points;
+    if (!ConvertVertices(cube, points)) {
+      // Edge by edge, so that the error stops the run at the edge it would stop it at.
+      for (const Edge& edge : HypercubeEdges) {
+        DrawWorldLine(cube.X[edge.from], cube.Y[edge.from], cube.X[edge.to], cube.Y[edge.to],
+                      LineColour);
+      }
+      continue;
+    }
+    // The same device calls as DrawWorldLine makes for each edge.
     for (const Edge& edge : HypercubeEdges) {
-      DrawWorldLine(cube.X[edge.from], cube.Y[edge.from], cube.X[edge.to], cube.Y[edge.to],
-                    LineColour);
+      const PixelPoint from = points[static_cast<std::size_t>(edge.from)];
+      const PixelPoint to = points[static_cast<std::size_t>(edge.to)];
+      SetColour(LineColour);
+      MoveTo(from.x, from.y);
+      LineTo(to.x, to.y);
     }
   }
 }
