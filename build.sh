@@ -64,6 +64,7 @@ case "$command" in
     install_missing "${BUILD_PACKAGES[@]}"
     build build
     ./build/bench/veltor_bench "$@"
+    ./build/bench/veltor_plain_bench "$@"
     ;;
   pictures)
     install_missing "${BUILD_PACKAGES[@]}"
