@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "device/adapter.h"
+#include "device/indexed_picture.h"
 #include "device/stop_request.h"
 #include "device/window_keys.h"
 
@@ -198,21 +199,11 @@ void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
 void WindowFrontEnd::CopyVisualPage() {
   const GraphicsMode* mode = adapter_->Mode();
   if (mode == nullptr || picture_ == nullptr) return;
-  std::array<Uint32, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const Rgb& c = adapter_->Palette()[i];
-    colours[i] = 0xFF000000u | Uint32{c.r} << 16 | Uint32{c.g} << 8 | Uint32{c.b};
-  }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
-  const std::uint8_t* from = adapter_->PagePixels(adapter_->VisualPage());
-  for (int y = 0; y < pictureHeight_; ++y) {
-    auto* to = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) +
-                                         static_cast<std::ptrdiff_t>(y) * pitch);
-    for (int x = 0; x < pictureWidth_; ++x) to[x] = colours[from[x] & 0x0F];
-    from += pictureWidth_;
-  }
+  IndexedToArgb(adapter_->PagePixels(adapter_->VisualPage()), pictureWidth_, pictureHeight_,
+                adapter_->Palette(), pixels, pitch);
   SDL_UnlockTexture(picture_);
 }
 
