@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -11,10 +12,13 @@
 
 #include "control/driver.h"
 #include "device/adapter.h"
+#include "device/braille_picture.h"
 #include "device/headless_front_end.h"
+#include "device/indexed_picture.h"
 #include "device/key_script.h"
 #include "device/keyboard.h"
 #include "device/machine.h"
+#include "device/terminal_frame.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -113,13 +117,48 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 
 namespace {
 
+// What the terminal and the window front ends do with every shown page: pack it into braille
+// cells and compose the bytes of what changed, and turn it into ARGB pixels. Made ready for each
+// picture size when it first comes, as they are.
+class FrontEndWork {
+ public:
+  void Show(const Adapter& adapter) {
+    const GraphicsMode* mode = adapter.ShownMode();
+    const std::uint8_t* pixels = adapter.ShownPixels();
+    if (mode == nullptr || pixels == nullptr) return;
+    if (mode->width != width_ || mode->height != height_) {
+      width_ = mode->width;
+      height_ = mode->height;
+      const PictureFit fit = FitPicture(240, 67);
+      composer_.Resize(fit);
+      packer_.Resize(width_, height_, fit.columns, fit.rows);
+      texture_.resize(static_cast<std::size_t>(width_ * height_));
+    }
+    packer_.Pack(pixels, composer_.Cells());
+    bytes_ += static_cast<long>(composer_.Compose(adapter.Palette(), ColourDepth::Sixteen).size());
+    IndexedToArgb(pixels, width_, height_, adapter.Palette(), texture_.data(), width_ * 4);
+  }
+  long Bytes() const { return bytes_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  BraillePacker packer_;
+  FrameComposer composer_;
+  std::vector<std::uint32_t> texture_;
+  long bytes_ = 0;
+};
+
 // The headless front end, counting allocations from the first frame shown: the window ends at
-// the last frame, before the end of the script (which throws) and the farewell.
+// the last frame, before the end of the script (which throws) and the farewell. With `work`, it
+// does the other front ends' work on each page too.
 class CountingFrontEnd : public HeadlessFrontEnd {
  public:
-  using HeadlessFrontEnd::HeadlessFrontEnd;
+  CountingFrontEnd(std::vector<Key> script, FrontEndWork* work)
+      : HeadlessFrontEnd(std::move(script), nullptr), work_(work) {}
 
   void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
+    if (work_ != nullptr) work_->Show(adapter);
     HeadlessFrontEnd::PageShown(adapter, keyboard);
     if (frames == 0) {
       allocations.store(0);
@@ -131,6 +170,9 @@ class CountingFrontEnd : public HeadlessFrontEnd {
 
   int frames = 0;
   long allocationsUpToLastFrame = 0;
+
+ private:
+  FrontEndWork* work_;
 };
 
 struct Counted {
@@ -138,12 +180,12 @@ struct Counted {
   long allocations;
 };
 
-Counted RunCounting(const std::string& script, AdapterKind kind) {
+Counted RunCounting(const std::string& script, AdapterKind kind, FrontEndWork* work = nullptr) {
   KeyScriptResult keys = ParseKeyScript(script);
   EXPECT_EQ(keys.error, "");
   Adapter adapter(kind, StandardVideoMemoryKB(kind));
   Keyboard keyboard;
-  CountingFrontEnd frontEnd(std::move(keys.keys), nullptr);
+  CountingFrontEnd frontEnd(std::move(keys.keys), work);
   InstallMachine(adapter, keyboard, frontEnd);
   try {
     RunProgram();
@@ -198,6 +240,21 @@ TEST(Allocation, NoneInTheKeyLoopOfEveryCommandOrInTheMovie) {
        {AdapterKind::Vga, AdapterKind::Ega, AdapterKind::Cga, AdapterKind::Hercules}) {
     const Counted counted = RunCounting(everyCommand, kind);
     EXPECT_GT(counted.frames, 3900) << AdapterCodeOf(kind);
+    EXPECT_EQ(counted.allocations, 0) << "allocations on adapter " << AdapterCodeOf(kind);
+  }
+}
+
+TEST(Allocation, NoneInTheTerminalsOrTheWindowsWorkOnEachPage) {
+  // Every picture size, in every view, without the movie's thousands of frames.
+  const std::string everyCommandButTheMovie =
+      "1234567890-=ASDFGHJKL;'[asdfghjkl;'[]xyz{Up}{F1}{Esc}{Enter} "
+      "OOBBPPZZZUUURbpo1234567890-=PB1234567890-=";
+  for (AdapterKind kind :
+       {AdapterKind::Vga, AdapterKind::Ega, AdapterKind::Cga, AdapterKind::Hercules}) {
+    FrontEndWork work;
+    const Counted counted = RunCounting(everyCommandButTheMovie, kind, &work);
+    EXPECT_GT(counted.frames, 60) << AdapterCodeOf(kind);
+    EXPECT_GT(work.Bytes(), 0) << AdapterCodeOf(kind);
     EXPECT_EQ(counted.allocations, 0) << "allocations on adapter " << AdapterCodeOf(kind);
   }
 }
