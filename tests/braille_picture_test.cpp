@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,70 @@ TEST(BraillePictureTest, PacksKnownPictures) {
     packer.Pack(Picture(c.picture).data(), cells);
     EXPECT_EQ(BrailleText(cells, c.columns), c.braille);
     EXPECT_EQ(ColourText(cells, c.columns), c.colours);
+  }
+}
+
+// The packing block by block, as the dots are defined: each dot's pixels in turn.
+std::vector<BrailleCell> PackedBlockByBlock(const std::vector<std::uint8_t>& pixels, int width,
+                                            int height, int columns, int rows) {
+  auto blocks = [](int size, int count, int i) {
+    const int begin = std::min(i * size / count, size - 1);
+    return std::pair{begin, std::max(begin + 1, (i + 1) * size / count)};
+  };
+  static constexpr std::uint8_t kBits[4][2] = {
+      {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+  std::vector<BrailleCell> cells;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      std::array<int, 16> counts{};
+      std::uint8_t mask = 0;
+      for (int dotRow = 0; dotRow < 4; ++dotRow) {
+        for (int side = 0; side < 2; ++side) {
+          const auto [top, bottom] = blocks(height, 4 * rows, 4 * row + dotRow);
+          const auto [left, right] = blocks(width, 2 * columns, 2 * column + side);
+          for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+              const int colour = pixels[static_cast<std::size_t>(y * width + x)] & 0x0F;
+              if (colour != 0)
+                ++counts[static_cast<std::size_t>(colour)], mask |= kBits[dotRow][side];
+            }
+          }
+        }
+      }
+      const auto commonest = std::max_element(counts.begin() + 1, counts.end());
+      cells.push_back(
+          BrailleCell{mask, mask == 0 ? std::uint8_t{0}
+                                      : static_cast<std::uint8_t>(commonest - counts.begin())});
+    }
+  }
+  return cells;
+}
+
+TEST(BraillePictureTest, PacksEveryDotFromItsBlockWhateverTheSizes) {
+  // Sparse lines as in a frame, and pictures smaller and larger than their dots.
+  struct Size {
+    int width, height, columns, rows;
+  };
+  const Size sizes[] = {{640, 350, 128, 48}, {640, 480, 179, 67}, {320, 200, 179, 67},
+                        {640, 200, 7, 3},    {13, 9, 5, 4},       {640, 350, 1, 1}};
+  std::mt19937 random(437);
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " in " +
+                 std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.width * size.height));
+    std::uniform_int_distribution<std::size_t> at(0, pixels.size() - 1);
+    std::uniform_int_distribution<int> colour(1, 255);  // the high bits are not the colour's
+    BraillePacker packer;
+    packer.Resize(size.width, size.height, size.columns, size.rows);
+    std::vector<BrailleCell> cells(static_cast<std::size_t>(size.columns * size.rows));
+    // The second picture, on the same packer, shows that nothing is left of the first.
+    for (int picture = 0; picture < 2; ++picture) {
+      std::fill(pixels.begin(), pixels.end(), 0);
+      for (int i = 0; i < 2000; ++i) pixels[at(random)] = static_cast<std::uint8_t>(colour(random));
+      packer.Pack(pixels.data(), cells);
+      EXPECT_EQ(cells,
+                PackedBlockByBlock(pixels, size.width, size.height, size.columns, size.rows));
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 #include "device/braille_picture.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -56,38 +58,83 @@ void BraillePacker::Resize(int width, int height, int columns, int rows) {
   rows_ = rows;
   DivideEvenly(width, 2 * columns, dotColumns_);
   DivideEvenly(height, 4 * rows, dotRows_);
+  // The blocks run left to right, so the dots holding a pixel column are a range; a picture
+  // narrower than its dots shares a pixel between neighbouring blocks.
+  pixelDots_.assign(static_cast<std::size_t>(std::max(width, 0)), Span{0, 0});
+  for (int dot = 2 * columns - 1; dot >= 0; --dot) {
+    const Span xs = dotColumns_[static_cast<std::size_t>(dot)];
+    for (int x = xs.begin; x < xs.end; ++x) {
+      Span& dots = pixelDots_[static_cast<std::size_t>(x)];
+      if (dots.begin == dots.end) dots.end = dot + 1;
+      dots.begin = dot;
+    }
+  }
+  masks_.assign(static_cast<std::size_t>(columns), 0);
+  counts_.assign(static_cast<std::size_t>(columns), {});
+  litCells_.clear();
+  litCells_.reserve(static_cast<std::size_t>(columns));
 }
 
-void BraillePacker::Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells) const {
-  std::array<int, 16> counts{};
+void BraillePacker::LightPixel(int x, std::uint8_t colour, int dotRow) {
+  const Span dots = pixelDots_[static_cast<std::size_t>(x)];
+  for (int dot = dots.begin; dot < dots.end; ++dot) {
+    const auto cell = static_cast<std::size_t>(dot / 2);
+    if (masks_[cell] == 0) litCells_.push_back(dot / 2);
+    masks_[cell] |= kDotBits[dotRow][dot % 2];
+    ++counts_[cell][colour];
+  }
+}
+
+void BraillePacker::PackPixelRow(const std::uint8_t* line, int dotRow) {
+  constexpr std::uint64_t kColourBits = 0x0F0F0F0F0F0F0F0Full;
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  // The picture is mostly colour 0: 32 pixels at a time are passed over while all are 0, and of
+  // eight pixels only those not 0 are visited.
+  const auto lightWord = [&](int x, std::uint64_t colours) {
+    // The top bit of each byte whose colour is not 0: a colour is below 0x10, so nothing carries.
+    std::uint64_t lit = (colours + 0x7F7F7F7F7F7F7F7Full) & 0x8080808080808080ull;
+    while (lit != 0) {
+      const int byte = std::countr_zero(lit) / 8;
+      LightPixel(x + byte, static_cast<std::uint8_t>(colours >> (8 * byte)), dotRow);
+      lit &= lit - 1;
+    }
+  };
+  int x = 0;
+  for (; x + 4 * static_cast<int>(kWord) <= width_; x += 4 * static_cast<int>(kWord)) {
+    std::uint64_t words[4];
+    std::memcpy(words, line + x, sizeof words);
+    if (((words[0] | words[1] | words[2] | words[3]) & kColourBits) == 0) continue;
+    for (int i = 0; i < 4; ++i) lightWord(x + i * static_cast<int>(kWord), words[i] & kColourBits);
+  }
+  for (; x < width_; ++x) {
+    const std::uint8_t colour = line[x] & 0x0F;
+    if (colour != 0) LightPixel(x, colour, dotRow);
+  }
+}
+
+void BraillePacker::Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells) {
+  std::fill(cells.begin(), cells.end(), BrailleCell{});
   for (int row = 0; row < rows_; ++row) {
-    for (int column = 0; column < columns_; ++column) {
-      counts.fill(0);
-      std::uint8_t mask = 0;
-      for (int dotRow = 0; dotRow < 4; ++dotRow) {
-        const Span ys = dotRows_[static_cast<std::size_t>(4 * row + dotRow)];
-        for (int side = 0; side < 2; ++side) {
-          const Span xs = dotColumns_[static_cast<std::size_t>(2 * column + side)];
-          bool lit = false;
-          for (int y = ys.begin; y < ys.end; ++y) {
-            const std::uint8_t* line = pixels + static_cast<std::ptrdiff_t>(y) * width_;
-            for (int x = xs.begin; x < xs.end; ++x) {
-              const std::uint8_t colour = line[x] & 0x0F;
-              if (colour == 0) continue;
-              lit = true;
-              ++counts[colour];
-            }
-          }
-          if (lit) mask |= kDotBits[dotRow][side];
-        }
+    // Every pixel of every dot block of the row, counted once for each block that holds it.
+    for (int dotRow = 0; dotRow < 4; ++dotRow) {
+      const Span ys = dotRows_[static_cast<std::size_t>(4 * row + dotRow)];
+      for (int y = ys.begin; y < ys.end; ++y) {
+        PackPixelRow(pixels + static_cast<std::ptrdiff_t>(y) * width_, dotRow);
       }
+    }
+    for (const int column : litCells_) {
+      auto& counts = counts_[static_cast<std::size_t>(column)];
       // Ties go to the lower colour number.
-      std::uint8_t commonest = 0;
-      for (std::uint8_t colour = 1; colour < 16; ++colour) {
+      std::uint8_t commonest = 1;
+      for (std::uint8_t colour = 2; colour < 16; ++colour) {
         if (counts[colour] > counts[commonest]) commonest = colour;
       }
-      cells[static_cast<std::size_t>(row * columns_ + column)] = BrailleCell{mask, commonest};
+      cells[static_cast<std::size_t>(row * columns_ + column)] =
+          BrailleCell{masks_[static_cast<std::size_t>(column)], commonest};
+      masks_[static_cast<std::size_t>(column)] = 0;
+      counts.fill(0);
     }
+    litCells_.clear();
   }
 }
 

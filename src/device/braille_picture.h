@@ -38,17 +38,27 @@ class BraillePacker {
   // Lays out the pixel blocks of every dot; allocates, so call it only when a size changes.
   void Resize(int width, int height, int columns, int rows);
   // Packs the picture (colour numbers 0 to 15, row by row) into columns x rows cells.
-  void Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells) const;
+  void Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells);
 
  private:
   struct Span {
     int begin, end;
   };
+  // Lights the dots of one pixel row of dot row `dotRow` (0 to 3) of the cell row being packed.
+  void PackPixelRow(const std::uint8_t* line, int dotRow);
+  void LightPixel(int x, std::uint8_t colour, int dotRow);
+
   int width_ = 0;
   int columns_ = 0;
   int rows_ = 0;
   std::vector<Span> dotColumns_;  // pixel columns of each dot column
   std::vector<Span> dotRows_;     // pixel rows of each dot row
+  std::vector<Span> pixelDots_;   // the dot columns whose blocks hold each pixel column
+  // The cell row being packed: each cell's dots and its count of each lit colour, and the cells
+  // lit so far, whose counts are the only ones not 0.
+  std::vector<std::uint8_t> masks_;
+  std::vector<std::array<int, 16>> counts_;
+  std::vector<int> litCells_;
 };
 
 // The UTF-8 bytes of the braille character with this dot mask.

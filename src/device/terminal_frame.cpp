@@ -71,7 +71,10 @@ std::string_view FrameComposer::Compose(const std::array<Rgb, 16>& palette, Colo
     }
     return static_cast<Ink>(NearestTerminalColour(colour));
   };
-  const Ink background = inkOf(palette[0]);
+  std::array<Ink, 16> inks;
+  for (std::size_t colour = 0; colour < inks.size(); ++colour)
+    inks[colour] = inkOf(palette[colour]);
+  const Ink background = inks[0];
   if (background != shownBackground_) {
     Invalidate();
     shownBackground_ = background;
@@ -85,7 +88,7 @@ std::string_view FrameComposer::Compose(const std::array<Rgb, 16>& palette, Colo
     for (int column = 0; column < fit_.columns; ++column) {
       const auto index = static_cast<std::size_t>(row * fit_.columns + column);
       const BrailleCell cell = cells_[index];
-      const ShownCell wanted{cell.mask, cell.mask == 0 ? kNoInk : inkOf(palette[cell.colour])};
+      const ShownCell wanted{cell.mask, cell.mask == 0 ? kNoInk : inks[cell.colour & 0x0F]};
       if (shown_[index] == wanted) continue;
       shown_[index] = wanted;
 
