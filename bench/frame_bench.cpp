@@ -1,10 +1,6 @@
 // The program's own work: a frame of each view at each screen size, each rotation, and the whole
 // movie, in this process and as the veltor process.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -12,6 +8,7 @@
 #include "control/movie.h"
 #include "control/program_state.h"
 #include "device/machine.h"
+#include "measuring.h"
 #include "program_state.h"
 #include "render/views.h"
 #include "scene/rotations.h"
@@ -94,26 +91,12 @@ BENCHMARK(BM_MovieRun)->Unit(benchmark::kMillisecond);
 
 // The veltor process itself, from its start to its exit.
 void BM_MovieProcess(benchmark::State& state) {
-  char program[] = VELTOR_BINARY;
-  char keys[] = "--keys=M";
-  char* argv[] = {program, keys, nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) {
-      state.SkipWithError("cannot start " VELTOR_BINARY);
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!RunMovieProcess()) {
       state.SkipWithError("veltor --keys=M failed");
       break;
     }
   }
-  posix_spawn_file_actions_destroy(&actions);
 }
 BENCHMARK(BM_MovieProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -15,6 +15,7 @@
 #include "device/braille_picture.h"
 #include "device/indexed_picture.h"
 #include "device/terminal_frame.h"
+#include "measuring.h"
 #include "program_state.h"
 #include "render/views.h"
 #include "scene/rotations.h"
@@ -26,15 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double>& samples) {
-  if (samples.empty()) return 0;
-  auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-  std::nth_element(samples.begin(), middle, samples.end());
-  return *middle;
-}
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The flat view on the standard VGA (640x350) and the visual pages of a few frames of a turning
 // Scene, handed out back and forth so that each picture is one rotation step from the one before,
@@ -173,14 +165,8 @@ class SoftwareWindow {
     }
     if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     // The 4:3 screen area of the window.
-    area_ = SDL_Rect{0, 0, width, height};
-    if (width * 3 > height * 4) {
-      area_.w = height * 4 / 3;
-      area_.x = (width - area_.w) / 2;
-    } else {
-      area_.h = width * 3 / 4;
-      area_.y = (height - area_.h) / 2;
-    }
+    const PictureArea area = FourByThreeArea(width, height);
+    area_ = SDL_Rect{area.x, area.y, area.width, area.height};
   }
   ~SoftwareWindow() {
     if (picture_ != nullptr) SDL_DestroyTexture(picture_);

@@ -3,10 +3,6 @@
 // process `veltor --keys=M` in the same run. The frames are the device calls of the program's own
 // movie, recorded once.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +12,7 @@
 #include <vector>
 
 #include "control/movie.h"
+#include "measuring.h"
 #include "support/recording_device.h"
 
 namespace {
@@ -79,31 +76,6 @@ void PlainRendering(const std::vector<PlainFrame>& frames, std::vector<std::uint
     for (const PlainLine& line : frame.lines) TextbookLine(page, line);
     benchmark::ClobberMemory();
   }
-}
-
-double Seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
-
-double Median(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  return samples.empty() ? 0 : samples[samples.size() / 2];
-}
-
-// Starts `veltor --keys=M` and waits for it; false when it could not start or failed.
-bool RunMovieProcess() {
-  char program[] = VELTOR_BINARY;
-  char keys[] = "--keys=M";
-  char* argv[] = {program, keys, nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, program, &actions, nullptr, argv, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
 }
 
 // The frame after the intro and one after each step of the movie, each with its lines.

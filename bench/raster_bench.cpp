@@ -10,6 +10,7 @@
 
 #include "device/adapter.h"
 #include "device/device.h"
+#include "measuring.h"
 #include "program_state.h"
 #include "render/views.h"
 
@@ -39,17 +40,6 @@ std::vector<Line> SampleLines() {
     line.y1 = std::clamp(line.y0 + offset(random), -20, kHeight + 19);
   }
   return lines;
-}
-
-double Median(std::vector<double>& samples) {
-  if (samples.empty()) return 0;
-  auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-  std::nth_element(samples.begin(), middle, samples.end());
-  return *middle;
-}
-
-double Seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
 }
 
 // An EGA-sized page of the emulated adapter. Each pass draws in the other of colours 1 and 2: the

@@ -1,4 +1,4 @@
-// Indexed pictures to ARGB pixels.
+// Indexed pictures to ARGB pixels, and their place in a window.
 #include "device/indexed_picture.h"
 
 #include <cstddef>
@@ -17,4 +17,16 @@ void IndexedToArgb(const std::uint8_t* pixels, int width, int height,
     pixels += width;
     row += pitch;
   }
+}
+
+PictureArea FourByThreeArea(int width, int height) {
+  PictureArea area{0, 0, width, height};
+  if (width * 3 > height * 4) {
+    area.width = height * 4 / 3;
+    area.x = (width - area.width) / 2;
+  } else {
+    area.height = width * 3 / 4;
+    area.y = (height - area.height) / 2;
+  }
+  return area;
 }

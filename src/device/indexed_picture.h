@@ -1,5 +1,5 @@
 // An indexed picture (colour numbers 0 to 15, row by row) turned into 32-bit ARGB pixels through
-// the adapter's palette, as a window's texture takes it.
+// the adapter's palette, as a window's texture takes it, and the picture's place in a window.
 #pragma once
 
 #include <array>
@@ -11,3 +11,10 @@
 // row `pitch` bytes after the one before. Only the low four bits of a colour number count.
 void IndexedToArgb(const std::uint8_t* pixels, int width, int height,
                    const std::array<Rgb, 16>& palette, void* rows, int pitch);
+
+struct PictureArea {
+  int x, y, width, height;
+};
+
+// The largest 4:3 area that fits a window of that size, centred: the screen the picture fills.
+PictureArea FourByThreeArea(int width, int height);

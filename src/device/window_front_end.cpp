@@ -211,15 +211,8 @@ SDL_Rect WindowFrontEnd::ScreenArea() const {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  SDL_Rect area{0, 0, width, height};
-  if (width * 3 > height * 4) {
-    area.w = height * 4 / 3;
-    area.x = (width - area.w) / 2;
-  } else {
-    area.h = width * 3 / 4;
-    area.y = (height - area.h) / 2;
-  }
-  return area;
+  const PictureArea area = FourByThreeArea(width, height);
+  return SDL_Rect{area.x, area.y, area.width, area.height};
 }
 
 void WindowFrontEnd::Present() {
