@@ -26,15 +26,6 @@ std::int32_t RoundWithin32Bits(double value) {
                                    (fraction <= -0.5 ? 1 : 0));
 }
 
-}  // namespace
-
-std::int32_t RoundToPixel(double value) {
-  if (!RoundsWithin32Bits(value)) RunTimeError(207);
-  return RoundWithin32Bits(value);
-}
-
-namespace {
-
 // The low 16 bits of a 32-bit result, read as a signed pixel coordinate.
 std::int16_t Low16(std::uint32_t value) { return static_cast<std::int16_t>(value & 0xFFFFu); }
 
@@ -71,6 +62,11 @@ bool ConvertVertices(const Hypercube& cube, std::array<PixelPoint, 17>& points) 
 }
 
 }  // namespace
+
+std::int32_t RoundToPixel(double value) {
+  if (!RoundsWithin32Bits(value)) RunTimeError(207);
+  return RoundWithin32Bits(value);
+}
 
 void DrawWorldLine(Real x1, Real y1, Real x2, Real y2, std::int16_t colour) {
   const std::int16_t px1 = PixelColumn(x1);
