@@ -56,13 +56,14 @@ void BraillePacker::Resize(int width, int height, int columns, int rows) {
   width_ = width;
   columns_ = columns;
   rows_ = rows;
-  DivideEvenly(width, 2 * columns, dotColumns_);
+  std::vector<Span> dotColumns;  // the pixel columns of each dot column
+  DivideEvenly(width, 2 * columns, dotColumns);
   DivideEvenly(height, 4 * rows, dotRows_);
   // The blocks run left to right, so the dots holding a pixel column are a range; a picture
   // narrower than its dots shares a pixel between neighbouring blocks.
   pixelDots_.assign(static_cast<std::size_t>(std::max(width, 0)), Span{0, 0});
   for (int dot = 2 * columns - 1; dot >= 0; --dot) {
-    const Span xs = dotColumns_[static_cast<std::size_t>(dot)];
+    const Span xs = dotColumns[static_cast<std::size_t>(dot)];
     for (int x = xs.begin; x < xs.end; ++x) {
       Span& dots = pixelDots_[static_cast<std::size_t>(x)];
       if (dots.begin == dots.end) dots.end = dot + 1;

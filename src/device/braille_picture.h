@@ -51,9 +51,8 @@ class BraillePacker {
   int width_ = 0;
   int columns_ = 0;
   int rows_ = 0;
-  std::vector<Span> dotColumns_;  // pixel columns of each dot column
-  std::vector<Span> dotRows_;     // pixel rows of each dot row
-  std::vector<Span> pixelDots_;   // the dot columns whose blocks hold each pixel column
+  std::vector<Span> dotRows_;    // pixel rows of each dot row
+  std::vector<Span> pixelDots_;  // the dot columns whose blocks hold each pixel column
   // The cell row being packed: each cell's dots and its count of each lit colour, and the cells
   // lit so far, whose counts are the only ones not 0.
   std::vector<std::uint8_t> masks_;
