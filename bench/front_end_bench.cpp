@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "control/program_state.h"
-#include "device/adapter.h"
-#include "device/braille_picture.h"
-#include "device/indexed_picture.h"
-#include "device/terminal_frame.h"
+#include "frontends/terminal/braille_picture.h"
+#include "frontends/terminal/terminal_frame.h"
+#include "frontends/window/window_picture.h"
 #include "measuring.h"
+#include "pc/adapter.h"
 #include "program_state.h"
 #include "render/views.h"
 #include "scene/rotations.h"

@@ -1,10 +1,11 @@
 // The start-up of a benchmarked program, in the driver's order.
 #include "program_state.h"
 
-#include "control/display_selection.h"
 #include "control/driver.h"
 #include "control/program_state.h"
-#include "device/machine.h"
+#include "control/video_mode.h"
+#include "control/world_window.h"
+#include "pc/machine.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "device/adapter.h"
-#include "device/front_end.h"
-#include "device/headless_front_end.h"
-#include "device/keyboard.h"
+#include "frontends/front_end.h"
+#include "frontends/headless_front_end.h"
+#include "pc/adapter.h"
+#include "pc/keyboard.h"
 
 // Installs the machine and runs the program's start-up after the intro screen: the display chosen
 // from the adapter, the world window, the 3-degree step, the view flags, the reset Scene.

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "device/adapter.h"
-#include "device/device.h"
 #include "measuring.h"
+#include "pc/adapter.h"
+#include "pc/pc_operations.h"
 #include "program_state.h"
 #include "render/views.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "device/key_script.h"
+#include "cli/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);

@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "control/driver.h"
-#include "device/adapter.h"
-#include "device/front_ends.h"
-#include "device/headless_front_end.h"
-#include "device/machine.h"
-#include "device/png_writer.h"
-#include "device/recording_front_end.h"
-#include "device/stop_request.h"
-#include "options.h"
+#include "files/png_writer.h"
+#include "frontends/front_end_choice.h"
+#include "frontends/recording_front_end.h"
+#include "frontends/stop_request.h"
+#include "pc/adapter.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -23,31 +22,6 @@ constexpr int kCannotWrite = 1;
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "veltor: %s\n", message.c_str());
   return status;
-}
-
-std::unique_ptr<FrontEnd> ChooseFrontEnd(const Options& options, const Adapter& adapter,
-                                         std::string& error) {
-  const FrontEndSettings settings{options.refreshHz};
-  DisplayChoice display = options.display;
-  if (display == DisplayChoice::Automatic) {
-    if (options.keys) {
-      display = DisplayChoice::Headless;
-    } else if (WindowDisplayAvailable()) {
-      display = DisplayChoice::Window;
-    } else if (TerminalAvailable()) {
-      display = DisplayChoice::Terminal;
-    } else {
-      error =
-          "no display found: no window can be opened and this is no terminal; choose one with "
-          "--display=window|terminal, or run a key script with --keys=SCRIPT";
-      return nullptr;
-    }
-  }
-  switch (display) {
-    case DisplayChoice::Window: return MakeWindowFrontEnd(adapter, settings, error);
-    case DisplayChoice::Terminal: return MakeTerminalFrontEnd(adapter, settings, error);
-    default: return std::make_unique<HeadlessFrontEnd>(*options.keys, stdout);
-  }
 }
 
 }  // namespace
@@ -69,7 +43,8 @@ int main(int argc, char** argv) {
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
   std::string error;
-  std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(options, adapter, error);
+  std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
+      options.display, options.keys, adapter, FrontEndSettings{options.refreshHz}, stdout, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   InstallStopSignalHandlers();
   RecordingFrontEnd* recording = nullptr;

@@ -1,6 +1,6 @@
 // The emulated adapter: modes and pages by card, the configuration record, colours, clearing and
 // the text screen.
-#include "device/adapter.h"
+#include "pc/adapter.h"
 
 #include <gtest/gtest.h>
 

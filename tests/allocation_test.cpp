@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/key_script.h"
 #include "control/driver.h"
-#include "device/adapter.h"
-#include "device/braille_picture.h"
-#include "device/headless_front_end.h"
-#include "device/indexed_picture.h"
-#include "device/key_script.h"
-#include "device/keyboard.h"
-#include "device/machine.h"
-#include "device/terminal_frame.h"
+#include "frontends/headless_front_end.h"
+#include "frontends/terminal/braille_picture.h"
+#include "frontends/terminal/terminal_frame.h"
+#include "frontends/window/window_picture.h"
+#include "pc/adapter.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

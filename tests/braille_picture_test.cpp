@@ -1,6 +1,6 @@
 // Braille packing of small known pictures, the picture's place on the terminal, and the bytes of
 // terminal frames.
-#include "device/braille_picture.h"
+#include "frontends/terminal/braille_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "device/terminal_frame.h"
+#include "frontends/terminal/terminal_frame.h"
 
 namespace {
 

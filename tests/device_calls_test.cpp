@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "control/display_selection.h"
+#include "control/video_mode.h"
+#include "control/world_window.h"
 #include "support/recording_device.h"
 
 namespace {

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/display_selection.h"
 #include "control/intro_screen.h"
 #include "control/movie.h"
 #include "control/program_state.h"
+#include "control/video_mode.h"
+#include "control/world_window.h"
 #include "scene/rotations.h"
 #include "support/program_harness.h"
 #include "support/scene_checks.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/key_script.h"
 #include "control/driver.h"
-#include "device/adapter.h"
-#include "device/front_end.h"
-#include "device/key_script.h"
-#include "device/keyboard.h"
-#include "device/machine.h"
+#include "frontends/front_end.h"
+#include "pc/adapter.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Key scripts: characters, named keys and the faults that stop a run before it starts.
-#include "device/key_script.h"
+#include "cli/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The type-ahead and ReadKey's two codes for a key without a character.
 #include <gtest/gtest.h>
 
-#include "device/device.h"
-#include "device/headless_front_end.h"
-#include "device/machine.h"
+#include "frontends/headless_front_end.h"
+#include "pc/machine.h"
+#include "pc/pc_operations.h"
 
 TEST(Keyboard, HoldsFifteenKeysInOrderAndDropsTheRest) {
   Keyboard keyboard;

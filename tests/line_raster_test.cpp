@@ -1,5 +1,5 @@
 // Clipped lines: exactly the on-page pixels of the unclipped line, whatever the end points.
-#include "device/line_raster.h"
+#include "pc/line_raster.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include <numeric>
 #include <thread>
 
-#include "device/gif_recorder.h"
-#include "device/recording_front_end.h"
+#include "files/gif_recorder.h"
+#include "frontends/recording_front_end.h"
 #include "support/gif_file.h"
 #include "support/png_file.h"
 #include "support/run_binary.h"

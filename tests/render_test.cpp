@@ -6,7 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "control/display_selection.h"
+#include "control/video_mode.h"
+#include "control/world_window.h"
 #include "render/axes.h"
 #include "render/world_lines.h"
 #include "support/program_harness.h"

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "device/braille_picture.h"
+#include "frontends/terminal/braille_picture.h"
 #include "support/gif_file.h"
 #include "support/png_file.h"
 

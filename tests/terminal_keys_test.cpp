@@ -1,5 +1,5 @@
 // The terminal key decoder: the bytes terminals send, and the keys the PC keyboard gets.
-#include "device/terminal_keys.h"
+#include "frontends/terminal/terminal_keys.h"
 
 #include <gtest/gtest.h>
 

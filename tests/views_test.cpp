@@ -6,8 +6,9 @@
 
 #include <cmath>
 
-#include "control/display_selection.h"
 #include "control/program_state.h"
+#include "control/video_mode.h"
+#include "control/world_window.h"
 #include "scene/rotations.h"
 #include "support/program_harness.h"
 

@@ -1,5 +1,5 @@
 // The window's keys: what each key press and typed character gives the emulated PC.
-#include "device/window_keys.h"
+#include "frontends/window/window_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -3,18 +3,16 @@
 
 #include <cmath>
 
-#include "control/display_selection.h"
 #include "control/intro_screen.h"
 #include "control/movie.h"
 #include "control/program_state.h"
-#include "device/device.h"
+#include "control/video_mode.h"
+#include "control/world_window.h"
+#include "pc/pc_operations.h"
 #include "render/views.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"
 
-ViewFlagsRecord ViewFlags;
-RotationStepRecord RotationStep;
-Real EyeDistance;
 std::uint8_t LastKey;
 std::uint8_t Command;
 

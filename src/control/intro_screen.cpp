@@ -1,7 +1,7 @@
 // The intro screen's texts. Line 5 shows "]:-BYZ" although the key for it is "[".
 #include "control/intro_screen.h"
 
-#include "device/device.h"
+#include "pc/pc_operations.h"
 
 const std::array<std::string_view, 14> IntroLines = {
     "",

@@ -2,7 +2,7 @@
 // with the Scene. Line 3 ends at the image of (0, 0, 1, -1), not of the unit z point.
 #include "render/axes.h"
 
-#include "control/display_selection.h"
+#include "render/display_state.h"
 #include "render/world_lines.h"
 #include "scene/scene_model.h"
 

@@ -2,10 +2,11 @@
 // the X-Z plane) by -5 degrees in the flat view or -3 in the perspective view.
 #include <cmath>
 
-#include "control/display_selection.h"
-#include "control/program_state.h"
+#include "render/display_state.h"
+#include "render/view_state.h"
 #include "render/views.h"
 #include "render/world_lines.h"
+#include "scene/rotation_step.h"
 
 void DrawBinocularPass(bool binocular, bool flatView, const HypercubeSet& live) {
   if (!binocular) return;

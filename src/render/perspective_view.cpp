@@ -1,8 +1,8 @@
 // The perspective view.
-#include "control/display_selection.h"
-#include "control/program_state.h"
-#include "device/device.h"
+#include "pc/pc_operations.h"
 #include "render/axes.h"
+#include "render/display_state.h"
+#include "render/view_state.h"
 #include "render/views.h"
 #include "render/world_lines.h"
 

@@ -1,9 +1,9 @@
 // World-to-screen lines and the hypercube wireframe.
 #include "render/world_lines.h"
 
-#include "control/display_selection.h"
-#include "device/device.h"
-#include "device/run_time_error.h"
+#include "pc/pc_operations.h"
+#include "pc/run_time_error.h"
+#include "render/display_state.h"
 
 const std::array<Edge, 32> HypercubeEdges = {{
     {1, 2},   {2, 3},   {3, 4},   {5, 6},   {6, 7},  {7, 8},   {9, 10},  {10, 11},
@@ -90,7 +90,7 @@ void DrawWireframe(const HypercubeSet& scene) {
       }
       continue;
     }
-    // The same device calls as DrawWorldLine makes for each edge.
+    // The same calls of the PC's operations as DrawWorldLine makes for each edge.
     for (const Edge& edge : HypercubeEdges) {
       const PixelPoint from = points[static_cast<std::size_t>(edge.from)];
       const PixelPoint to = points[static_cast<std::size_t>(edge.to)];

@@ -3,7 +3,7 @@
 // the old a and b.
 #pragma once
 
-#include "control/program_state.h"
+#include "scene/rotation_step.h"
 #include "scene/scene_model.h"
 
 using CubeCoordinate = OneBased<Real, 16> Hypercube::*;

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/display_selection.h"
 #include "control/driver.h"
 #include "control/program_state.h"
-#include "device/machine.h"
+#include "control/video_mode.h"
+#include "control/world_window.h"
+#include "pc/machine.h"
 #include "scene/scene_model.h"
 
 namespace {

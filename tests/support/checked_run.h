@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "device/adapter.h"
-#include "device/front_end.h"
-#include "device/keyboard.h"
+#include "frontends/front_end.h"
+#include "pc/adapter.h"
+#include "pc/keyboard.h"
 
 struct CheckedRunResult {
   std::string failure;  // the first broken rule, or empty

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/adapter.h"
+#include "pc/adapter.h"
 
 struct PngPicture {
   int width = 0;

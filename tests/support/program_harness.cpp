@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/key_script.h"
 #include "control/driver.h"
-#include "device/key_script.h"
-#include "device/machine.h"
+#include "pc/machine.h"
 
 void ScriptFrontEnd::ModeChanged(const Adapter& adapter) {
   modes.push_back(adapter.InGraphicsMode() ? adapter.Mode()->number : -1);

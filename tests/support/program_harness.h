@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "device/adapter.h"
-#include "device/front_end.h"
-#include "device/keyboard.h"
+#include "frontends/front_end.h"
+#include "pc/adapter.h"
+#include "pc/keyboard.h"
 
 // A headless front end that also keeps what the tests want to see: every line of text, and a
 // copy of each page as it was shown (when asked to).

@@ -2,8 +2,8 @@
 #include "support/recording_device.h"
 
 #include "control/driver.h"
-#include "device/device.h"
-#include "device/front_end.h"
+#include "frontends/front_end.h"
+#include "pc/pc_operations.h"
 
 RecordingDevice Recorder;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device/video_config.h"
+#include "pc/video_config.h"
 
 struct DeviceCall {
   std::string name;  // "SetVideoMode", "LineTo", ...

@@ -1,0 +1,16 @@
+// Key scripts: what the keyboard delivers in a headless run, written as text. Every character is
+// the key with that code; {Name} is a named key ({Enter}, {Up}, {F1}, ...); {{} is a brace.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/keyboard.h"
+
+struct KeyScriptResult {
+  std::vector<Key> keys;
+  std::string error;  // empty when the script is well formed
+};
+
+KeyScriptResult ParseKeyScript(std::string_view script);

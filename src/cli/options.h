@@ -1,0 +1,34 @@
+// The command line: the options that configure the emulated PC and its front end.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontends/front_end_choice.h"
+#include "pc/adapter.h"
+#include "pc/keyboard.h"
+
+struct Options {
+  AdapterKind adapter = AdapterKind::Vga;
+  std::optional<int> videoMemoryKB;  // the card's own size when absent
+  DisplayChoice display = DisplayChoice::Automatic;
+  std::optional<std::vector<Key>> keys;  // --keys: the script, already parsed
+  std::string pngPath;                   // empty: no PNG
+  std::string gifPath;                   // empty: no GIF
+  std::optional<int> gifDelayCentiseconds;
+  std::optional<double> refreshHz;  // 0: never wait
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // one line naming the fault; empty when the command line is good
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string UsageText();
+inline constexpr const char* kVersion = "1.0.0";

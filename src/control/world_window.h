@@ -1,0 +1,9 @@
+// The world window that the screen shows, and its zoom.
+#pragma once
+
+#include "render/display_state.h"
+
+void InitWorldWindow();
+void RecomputeScales();
+void ZoomIn();
+void ZoomOut();

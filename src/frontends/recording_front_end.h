@@ -1,0 +1,45 @@
+// A front end that records what another front end shows: it passes every call on to the front
+// end it wraps and adds each picture shown to a GIF recording.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/gif_recorder.h"
+#include "frontends/front_end.h"
+
+// The frame delay of a recording: `delayCentiseconds` when given, else the period of the
+// display's refresh rate `refreshHz`; without either (or with a display that never waits) the
+// period of the 70 Hz refresh of the PC's graphics modes.
+GifPace RecordingPace(std::optional<int> delayCentiseconds, std::optional<double> refreshHz);
+
+class RecordingFrontEnd : public FrontEnd {
+ public:
+  RecordingFrontEnd(std::unique_ptr<FrontEnd> shown, std::string gifPath, GifPace pace);
+
+  // Creates the recording's temporary file. Returns false with one line in `error` when it
+  // cannot.
+  bool Open(std::string& error);
+  // Ends the recording and writes the GIF. Returns false with one line in `error` when the file
+  // could not be written; then no file is left.
+  bool Finish(const Adapter& adapter, std::string& error);
+
+  void ModeChanged(const Adapter& adapter) override { shown_->ModeChanged(adapter); }
+  void TextCleared(const Adapter& adapter) override { shown_->TextCleared(adapter); }
+  void TextLineWritten(const Adapter& adapter, std::string_view line) override {
+    shown_->TextLineWritten(adapter, line);
+  }
+  // Records the picture, then lets the wrapped front end show it.
+  void PageShown(const Adapter& adapter, Keyboard& keyboard) override;
+  void WaitForKey(const Adapter& adapter, Keyboard& keyboard) override {
+    shown_->WaitForKey(adapter, keyboard);
+  }
+  void Shutdown() override { shown_->Shutdown(); }
+
+ private:
+  std::unique_ptr<FrontEnd> shown_;
+  GifRecorder recorder_;
+  std::vector<std::uint8_t> blank_;
+};

@@ -1,0 +1,68 @@
+// A picture of colour numbers packed into Unicode braille cells (2 x 4 dots a cell, U+2800 + dot
+// mask) for a terminal, scaled to the terminal and coloured after its commonest lit colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "pc/adapter.h"
+
+struct BrailleCell {
+  std::uint8_t mask = 0;    // dot bits by row (left, right): 01 08 / 02 10 / 04 20 / 40 80
+  std::uint8_t colour = 0;  // the commonest lit colour number in the cell; 0 when no dot is lit
+
+  friend bool operator==(const BrailleCell&, const BrailleCell&) = default;
+};
+
+// Where the picture goes on a terminal, in character cells.
+struct PictureFit {
+  int columns = 0;
+  int rows = 0;
+  int left = 0;  // first column and row, from 0
+  int top = 0;
+
+  int CellCount() const { return columns * rows; }
+  friend bool operator==(const PictureFit&, const PictureFit&) = default;
+};
+
+// The largest 4:3 picture that fits a terminal of that size, centred. A cell is taken to be twice
+// as tall as wide, so its 2 x 4 dots are square.
+PictureFit FitPicture(int terminalColumns, int terminalRows);
+
+// Packs width x height pictures into columns x rows cells. Each dot stands for a block of
+// pixels and is lit when any pixel of the block is not colour 0, so thin lines never vanish.
+class BraillePacker {
+ public:
+  // Lays out the pixel blocks of every dot; allocates, so call it only when a size changes.
+  void Resize(int width, int height, int columns, int rows);
+  // Packs the picture (colour numbers 0 to 15, row by row) into columns x rows cells.
+  void Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells);
+
+ private:
+  struct Span {
+    int begin, end;
+  };
+  // Lights the dots of one pixel row of dot row `dotRow` (0 to 3) of the cell row being packed.
+  void PackPixelRow(const std::uint8_t* line, int dotRow);
+  void LightPixel(int x, std::uint8_t colour, int dotRow);
+
+  int width_ = 0;
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<Span> dotRows_;    // pixel rows of each dot row
+  std::vector<Span> pixelDots_;  // the dot columns whose blocks hold each pixel column
+  // The cell row being packed: each cell's dots and its count of each lit colour, and the cells
+  // lit so far, whose counts are the only ones not 0.
+  std::vector<std::uint8_t> masks_;
+  std::vector<std::array<int, 16>> counts_;
+  std::vector<int> litCells_;
+};
+
+// The UTF-8 bytes of the braille character with this dot mask.
+std::array<char, 3> BrailleUtf8(std::uint8_t mask);
+
+// The number (0 to 15, in the terminal's order: black, red, green, yellow, blue, magenta, cyan,
+// white, then their bright forms) of the standard terminal colour nearest to the colour.
+int NearestTerminalColour(Rgb colour);

@@ -1,0 +1,53 @@
+// The bytes of one terminal frame: braille cells that differ from what the terminal shows,
+// with cursor moves and colours, into a buffer made once per size.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "frontends/terminal/braille_picture.h"
+#include "pc/adapter.h"
+
+enum class ColourDepth { Sixteen, TrueColour };
+
+// 24-bit colour when COLORTERM (which may be null) says "truecolor" or "24bit".
+ColourDepth ColourDepthFromColorTerm(const char* colorTerm);
+
+class FrameComposer {
+ public:
+  // Sets the picture's place on the terminal; allocates the cells and the buffer.
+  void Resize(const PictureFit& fit);
+  const PictureFit& Fit() const { return fit_; }
+  // The cells to pack the newest page into.
+  std::span<BrailleCell> Cells() { return cells_; }
+  // The terminal was cleared: the next frame writes every cell.
+  void Invalidate();
+  // The bytes that turn the terminal's picture into Cells() in the palette's colours, cell
+  // colour on the palette's colour 0; empty when nothing changed. Valid until the next call.
+  std::string_view Compose(const std::array<Rgb, 16>& palette, ColourDepth depth);
+
+ private:
+  // A colour as the terminal gets it: a terminal colour number, or 0x1RRGGBB for 24 bits.
+  using Ink = std::uint32_t;
+  static constexpr Ink kNoInk = 0xFFFFFFFE;    // a blank cell
+  static constexpr Ink kUnknown = 0xFFFFFFFF;  // the terminal's cell is not known
+  struct ShownCell {
+    std::uint8_t mask;
+    Ink ink;
+    friend bool operator==(const ShownCell&, const ShownCell&) = default;
+  };
+
+  void Append(std::string_view bytes);
+  void AppendNumber(unsigned value);
+  void AppendColour(Ink ink, bool background);
+
+  PictureFit fit_;
+  std::vector<BrailleCell> cells_;
+  std::vector<ShownCell> shown_;
+  Ink shownBackground_ = kUnknown;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};

@@ -1,0 +1,255 @@
+// The terminal front end, and the factory's terminal half.
+#include "frontends/terminal/terminal_front_end.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "frontends/stop_request.h"
+#include "frontends/terminal/terminal_session.h"
+#include "pc/adapter.h"
+#include "pc/keyboard.h"
+
+namespace {
+
+constexpr double kMostFramesPerSecond = 60.0;
+// How long an Esc waits for the rest of an escape sequence before it counts as the Esc key.
+constexpr std::chrono::milliseconds kEscapeWait{50};
+
+std::chrono::steady_clock::duration PeriodOf(double hz) {
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / hz));
+}
+
+}  // namespace
+
+bool TerminalAvailable() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
+
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Adapter&, const FrontEndSettings& settings,
+                                               std::string& error) {
+  if (!BeginTerminalSession(error)) return nullptr;
+  return std::make_unique<TerminalFrontEnd>(settings);
+}
+
+TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings)
+    : depth_(ColourDepthFromColorTerm(std::getenv("COLORTERM"))) {
+  const double hz = settings.refreshHz.value_or(kMostFramesPerSecond);
+  programPeriod_ = hz > 0 ? PeriodOf(hz) : Clock::duration::zero();
+  showPeriod_ = std::max(programPeriod_, PeriodOf(kMostFramesPerSecond));
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() { EndTerminalSession(); }
+
+void TerminalFrontEnd::ModeChanged(const Adapter& adapter) {
+  if (adapter.InGraphicsMode()) {
+    if (!graphics_) {
+      graphics_ = true;
+      ShowGraphicsScreen();
+    } else {
+      pending_ = {};
+      WriteToTerminal("\x18\x1b[0m\x1b[2J");
+    }
+    FitToTerminal(adapter);
+    composer_.Invalidate();
+    pageWaiting_ = false;
+  } else if (graphics_) {
+    WriteAllPending();
+    graphics_ = false;
+    pageWaiting_ = false;
+    ShowTextScreen();
+  }
+}
+
+void TerminalFrontEnd::TextCleared(const Adapter& adapter) {
+  if (!adapter.InGraphicsMode()) WriteToTerminal("\x1b[H\x1b[2J");
+}
+
+void TerminalFrontEnd::TextLineWritten(const Adapter& adapter, std::string_view line) {
+  if (adapter.InGraphicsMode()) return;
+  WriteToTerminal(line);
+  WriteToTerminal("\r\n");
+}
+
+void TerminalFrontEnd::PageShown(const Adapter& adapter, Keyboard& keyboard) {
+  pageWaiting_ = true;
+  Clock::time_point now = Clock::now();
+  if (programPeriod_ == Clock::duration::zero()) {
+    Pump(adapter, keyboard, false, now);
+    return;
+  }
+  // After an idle spell, or when the program fell behind, the pace starts afresh from now.
+  if (!paced_ || now > nextDue_ + programPeriod_) {
+    paced_ = true;
+    nextDue_ = now;
+    slotAnchor_ = now;
+    lastSlot_ = -1;
+  }
+  Pump(adapter, keyboard, false, nextDue_);
+  nextDue_ += programPeriod_;
+}
+
+void TerminalFrontEnd::WaitForKey(const Adapter& adapter, Keyboard& keyboard) {
+  Pump(adapter, keyboard, true, Clock::time_point::max());
+}
+
+void TerminalFrontEnd::Shutdown() {
+  WriteAllPending();
+  EndTerminalSession();
+}
+
+void TerminalFrontEnd::Pump(const Adapter& adapter, Keyboard& keyboard, bool untilKey,
+                            Clock::time_point deadline) {
+  for (;;) {
+    ServiceNotices(adapter);
+    const Clock::time_point now = Clock::now();
+    if (decoder_.Pending() && now >= escapeDeadline_) Deliver(decoder_.Expire(), keyboard);
+    ShowIfDue(adapter, now);
+    if (untilKey ? !keyboard.Empty() : now >= deadline) return;
+
+    Clock::time_point wakeAt = deadline;
+    if (decoder_.Pending()) wakeAt = std::min(wakeAt, escapeDeadline_);
+    if (graphics_ && pageWaiting_ && pending_.empty() && !TerminalSuspended()) {
+      wakeAt = std::min(wakeAt, SlotStart(lastSlot_ + 1));
+    }
+    bool readable = false;
+    Wait(wakeAt, readable);
+    if (readable) ReadKeys(keyboard);
+  }
+}
+
+void TerminalFrontEnd::ServiceNotices(const Adapter& adapter) {
+  EndRunIfStopRequested();
+  if (TakeResumeNotice() && RetakeTerminal() && graphics_) ClearAndRedraw(adapter);
+  if (TakeResizeNotice() && graphics_ && !TerminalSuspended()) ClearAndRedraw(adapter);
+}
+
+void TerminalFrontEnd::ClearAndRedraw(const Adapter& adapter) {
+  // What is left of a cut-off frame is dropped: every cell is written afresh.
+  pending_ = {};
+  WriteToTerminal("\x18\x1b[0m\x1b[H\x1b[2J");
+  FitToTerminal(adapter);
+  composer_.Invalidate();
+  pageWaiting_ = true;
+  lastSlot_ = std::min(lastSlot_, SlotAt(Clock::now()) - 1);
+}
+
+void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
+  int columns = 0;
+  int rows = 0;
+  if (!TerminalSize(columns, rows)) {
+    columns = 80;
+    rows = 24;
+  }
+  const PictureFit fit = FitPicture(columns, rows);
+  const GraphicsMode* mode = adapter.ShownMode();
+  const bool newFit = !(fit == composer_.Fit());
+  if (newFit) composer_.Resize(fit);
+  if (mode != nullptr && (newFit || mode->width != packedWidth_ || mode->height != packedHeight_)) {
+    packedWidth_ = mode->width;
+    packedHeight_ = mode->height;
+    packer_.Resize(packedWidth_, packedHeight_, fit.columns, fit.rows);
+  }
+}
+
+void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) {
+  if (!graphics_ || TerminalSuspended()) return;
+  if (!pending_.empty() && !WriteSomePending()) return;
+  if (!pageWaiting_) return;
+  long slot = SlotAt(now);
+  if (slot > lastSlot_ + 1) {
+    // No page went out for a whole period: the slots start afresh from now.
+    slotAnchor_ = now;
+    slot = 0;
+  } else if (slot <= lastSlot_) {
+    return;
+  }
+  const GraphicsMode* mode = adapter.ShownMode();
+  const std::uint8_t* pixels = adapter.ShownPixels();
+  if (mode == nullptr || pixels == nullptr) {
+    pageWaiting_ = false;
+    return;
+  }
+  if (mode->width != packedWidth_ || mode->height != packedHeight_) FitToTerminal(adapter);
+  packer_.Pack(pixels, composer_.Cells());
+  pending_ = composer_.Compose(adapter.Palette(), depth_);
+  pageWaiting_ = false;
+  lastSlot_ = slot;
+  WriteSomePending();
+}
+
+long TerminalFrontEnd::SlotAt(Clock::time_point time) const {
+  // Slot k is the half-open period around slotAnchor_ + k periods.
+  const auto sinceAnchor = time - slotAnchor_ + showPeriod_ / 2;
+  if (sinceAnchor < Clock::duration::zero()) return -1;
+  return static_cast<long>(sinceAnchor / showPeriod_);
+}
+
+TerminalFrontEnd::Clock::time_point TerminalFrontEnd::SlotStart(long slot) const {
+  return slotAnchor_ + slot * showPeriod_ - showPeriod_ / 2;
+}
+
+bool TerminalFrontEnd::WriteSomePending() {
+  const ssize_t written = write(FrameDescriptor(), pending_.data(), pending_.size());
+  if (written > 0) {
+    pending_.remove_prefix(static_cast<std::size_t>(written));
+  } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+    pending_ = {};  // the terminal is gone; the hangup ends the run
+  }
+  return pending_.empty();
+}
+
+void TerminalFrontEnd::WriteAllPending() {
+  if (pending_.empty()) return;
+  if (!TerminalSuspended()) WriteToTerminal(pending_);
+  pending_ = {};
+}
+
+void TerminalFrontEnd::Wait(Clock::time_point wakeAt, bool& readable) {
+  pollfd descriptors[2] = {{STDIN_FILENO, POLLIN, 0}, {FrameDescriptor(), POLLOUT, 0}};
+  const nfds_t count = !pending_.empty() && !TerminalSuspended() ? 2 : 1;
+  timespec timeout{};
+  const timespec* timeoutOrNone = nullptr;
+  if (wakeAt != Clock::time_point::max()) {
+    const auto left = std::max(Clock::duration::zero(), wakeAt - Clock::now());
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    timeout.tv_sec = static_cast<std::time_t>(nanoseconds / 1'000'000'000);
+    timeout.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
+    timeoutOrNone = &timeout;
+  }
+  // The wake signals stay blocked from the last look at their flags until ppoll waits, so none
+  // of them can slip in between and leave the wait sleeping.
+  sigset_t unblocked;
+  sigprocmask(SIG_BLOCK, &WakeSignals(), &unblocked);
+  if (PendingStopSignal() == 0 && !NoticePending()) {
+    const int ready = ppoll(descriptors, count, timeoutOrNone, &unblocked);
+    readable = ready > 0 && descriptors[0].revents != 0;
+  }
+  sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+}
+
+void TerminalFrontEnd::ReadKeys(Keyboard& keyboard) {
+  std::uint8_t bytes[256];
+  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (count <= 0) throw RunEnded{};  // end of input, or the terminal is gone
+  for (ssize_t i = 0; i < count; ++i) Deliver(decoder_.Feed(bytes[i]), keyboard);
+  if (decoder_.Pending()) escapeDeadline_ = Clock::now() + kEscapeWait;
+}
+
+void TerminalFrontEnd::Deliver(const DecodedInputs& inputs, Keyboard& keyboard) {
+  for (int i = 0; i < inputs.count; ++i) {
+    const TerminalInput& input = inputs.inputs[static_cast<std::size_t>(i)];
+    switch (input.kind) {
+      case TerminalInputKind::Key: keyboard.Push(input.key); break;
+      case TerminalInputKind::Interrupt: RequestStop(SIGINT); break;
+      case TerminalInputKind::Suspend: SuspendProcess(); break;
+      case TerminalInputKind::EndOfInput: throw RunEnded{};
+    }
+  }
+}

@@ -1,0 +1,65 @@
+// The terminal front end: the text mode is the terminal itself, the graphics modes are drawn in
+// braille on its alternate screen, and keys are read raw into the type-ahead.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "frontends/front_end.h"
+#include "frontends/front_end_choice.h"
+#include "frontends/terminal/braille_picture.h"
+#include "frontends/terminal/terminal_frame.h"
+#include "frontends/terminal/terminal_keys.h"
+
+class TerminalFrontEnd : public FrontEnd {
+ public:
+  // Expects the terminal session to be begun.
+  explicit TerminalFrontEnd(const FrontEndSettings& settings);
+  ~TerminalFrontEnd() override;
+
+  void ModeChanged(const Adapter& adapter) override;
+  void TextCleared(const Adapter& adapter) override;
+  void TextLineWritten(const Adapter& adapter, std::string_view line) override;
+  // Paces the program to the display's rate and shows the newest page when the terminal is
+  // ready for it, skipping pages it cannot keep up with; keys are read meanwhile.
+  void PageShown(const Adapter& adapter, Keyboard& keyboard) override;
+  void WaitForKey(const Adapter& adapter, Keyboard& keyboard) override;
+  void Shutdown() override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  // Reads keys and shows pages until `deadline`, or, with `untilKey`, until a key is typed.
+  void Pump(const Adapter& adapter, Keyboard& keyboard, bool untilKey, Clock::time_point deadline);
+  void ServiceNotices(const Adapter& adapter);
+  void ShowIfDue(const Adapter& adapter, Clock::time_point now);
+  void Wait(Clock::time_point wakeAt, bool& readable);
+  void ReadKeys(Keyboard& keyboard);
+  void Deliver(const DecodedInputs& inputs, Keyboard& keyboard);
+  void FitToTerminal(const Adapter& adapter);
+  void ClearAndRedraw(const Adapter& adapter);
+  bool WriteSomePending();
+  void WriteAllPending();
+  long SlotAt(Clock::time_point time) const;
+  Clock::time_point SlotStart(long slot) const;
+
+  Clock::duration programPeriod_;  // zero: the program is never held back
+  Clock::duration showPeriod_;     // at least a sixtieth of a second
+  ColourDepth depth_;
+
+  bool graphics_ = false;
+  bool pageWaiting_ = false;  // the newest page is not on the terminal yet
+  FrameComposer composer_;
+  BraillePacker packer_;
+  int packedWidth_ = 0;
+  int packedHeight_ = 0;
+  std::string_view pending_;  // frame bytes the terminal has not taken yet
+
+  TerminalKeyDecoder decoder_;
+  Clock::time_point escapeDeadline_{};
+
+  bool paced_ = false;
+  Clock::time_point nextDue_{};
+  Clock::time_point slotAnchor_{};
+  long lastSlot_ = -1;
+};

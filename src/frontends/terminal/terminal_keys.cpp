@@ -1,0 +1,158 @@
+// The terminal key decoder: a small state machine over ESC, CSI (ESC [) and SS3 (ESC O).
+#include "frontends/terminal/terminal_keys.h"
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+
+TerminalInput CharacterInput(std::uint8_t code) {
+  return TerminalInput{TerminalInputKind::Key, CharacterKey(code)};
+}
+TerminalInput ExtendedInput(std::uint8_t scanCode) {
+  return TerminalInput{TerminalInputKind::Key, ExtendedKey(scanCode)};
+}
+
+// The scan code of a cursor or editing key by its final letter (CSI or SS3), or 0.
+std::uint8_t ScanOfLetter(std::uint8_t final) {
+  switch (final) {
+    case 'A': return scan::kUp;
+    case 'B': return scan::kDown;
+    case 'C': return scan::kRight;
+    case 'D': return scan::kLeft;
+    case 'H': return scan::kHome;
+    case 'F': return scan::kEnd;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return static_cast<std::uint8_t>(scan::kF1 + (final - 'P'));
+    default: return 0;
+  }
+}
+
+// The scan code of a key sent as ESC [ number ~, or 0.
+std::uint8_t ScanOfNumber(int number) {
+  switch (number) {
+    case 1:
+    case 7: return scan::kHome;
+    case 2: return scan::kIns;
+    case 3: return scan::kDel;
+    case 4:
+    case 8: return scan::kEnd;
+    case 5: return scan::kPgUp;
+    case 6: return scan::kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return static_cast<std::uint8_t>(scan::kF1 + (number - 11));
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return static_cast<std::uint8_t>(scan::kF1 + 5 + (number - 17));
+    case 23: return scan::kF11;
+    case 24: return scan::kF12;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
+  DecodedInputs out;
+  switch (state_) {
+    case State::Ground: FeedGround(byte, out); break;
+    case State::Escape:
+      if (byte == '[') {
+        state_ = State::Csi;
+        parameter_ = 0;
+        parameterDone_ = false;
+        csiFresh_ = true;
+      } else if (byte == 'O') {
+        state_ = State::Ss3;
+      } else {
+        // Esc on its own, then whatever came after it (Alt and a key send exactly this).
+        out.Add(CharacterInput(kEsc));
+        state_ = State::Ground;
+        FeedGround(byte, out);
+      }
+      break;
+    case State::Csi:
+      if (byte == '[' && csiFresh_) {
+        state_ = State::LinuxFunction;
+      } else if (byte < 0x20) {
+        state_ = State::Ground;  // a broken sequence; the control key still counts
+        FeedGround(byte, out);
+      } else if (byte >= 0x80) {
+        state_ = State::Ground;
+      } else if (byte >= '0' && byte <= '9') {
+        if (!parameterDone_ && parameter_ < 1000) parameter_ = parameter_ * 10 + (byte - '0');
+      } else if (byte == ';') {
+        parameterDone_ = true;
+      } else if ((byte >= 0x40 && byte <= 0x7E) || byte == '$') {
+        FinishCsi(byte, out);  // '$': rxvt's Shift with an editing or function key
+      }
+      csiFresh_ = false;
+      break;
+    case State::LinuxFunction:
+      // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+      if (byte >= 'A' && byte <= 'E')
+        out.Add(ExtendedInput(static_cast<std::uint8_t>(scan::kF1 + (byte - 'A'))));
+      state_ = State::Ground;
+      break;
+    case State::Ss3:
+      if ((byte >= '0' && byte <= '9') || byte == ';') break;  // modifiers of older xterms
+      if (byte < 0x20) {
+        state_ = State::Ground;
+        FeedGround(byte, out);
+        break;
+      }
+      FinishSs3(byte, out);
+      break;
+  }
+  return out;
+}
+
+void TerminalKeyDecoder::FeedGround(std::uint8_t byte, DecodedInputs& out) {
+  switch (byte) {
+    case kEsc: state_ = State::Escape; return;
+    case 3: out.Add(TerminalInput{TerminalInputKind::Interrupt, {}}); return;
+    case 4: out.Add(TerminalInput{TerminalInputKind::EndOfInput, {}}); return;
+    case 26: out.Add(TerminalInput{TerminalInputKind::Suspend, {}}); return;
+    case '\r':
+    case '\n': out.Add(CharacterInput('\r')); return;
+    case 8:
+    case 127: out.Add(CharacterInput(8)); return;
+    default:
+      if (byte < 0x80) out.Add(CharacterInput(byte));
+      return;
+  }
+}
+
+void TerminalKeyDecoder::FinishCsi(std::uint8_t final, DecodedInputs& out) {
+  state_ = State::Ground;
+  std::uint8_t scanCode = 0;
+  if (final == '~' || final == '$' || final == '^' || final == '@') {
+    scanCode = ScanOfNumber(parameter_);
+  } else if (parameter_ <= 1) {
+    scanCode = ScanOfLetter(final);  // xterm; with a modifier as ESC [ 1 ; 5 A
+  }
+  if (scanCode != 0) out.Add(ExtendedInput(scanCode));
+}
+
+void TerminalKeyDecoder::FinishSs3(std::uint8_t final, DecodedInputs& out) {
+  state_ = State::Ground;
+  if (final == 'M') {
+    out.Add(CharacterInput('\r'));  // Enter on the keypad in application mode
+    return;
+  }
+  const std::uint8_t scanCode = ScanOfLetter(final);
+  if (scanCode != 0) out.Add(ExtendedInput(scanCode));
+}
+
+DecodedInputs TerminalKeyDecoder::Expire() {
+  DecodedInputs out;
+  if (state_ == State::Escape) out.Add(CharacterInput(kEsc));
+  state_ = State::Ground;
+  return out;
+}

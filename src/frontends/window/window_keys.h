@@ -1,0 +1,32 @@
+// What the window's keys mean to the emulated PC: SDL's key presses and typed text become the PC
+// keyboard's character codes and scan codes, or are the window's own keys (full screen, close).
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <cstdint>
+
+#include "pc/keyboard.h"
+
+enum class WindowKeyAction {
+  None,              // not a key of the PC's, or one whose character comes as typed text
+  Type,              // `key` goes into the type-ahead
+  ToggleFullScreen,  // F11, Alt+Enter
+  Close,             // Alt+F4, Ctrl+Break
+};
+
+struct WindowKey {
+  WindowKeyAction action = WindowKeyAction::None;
+  Key key{0, 0};
+};
+
+// A key press (SDL_KEYDOWN, repeats included). Keys that type a character are left to the text
+// (SDL_TEXTINPUT), so that the keyboard layout decides what they type.
+WindowKey TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers);
+
+// The PC's character code (code page 437) of a typed character, or 0 when the PC has none.
+std::uint8_t CharacterCodeOf(char32_t character);
+
+// Takes the next character of SDL's UTF-8 text from `text`, advancing it; returns 0 at the end.
+// A malformed byte is taken alone and gives U+FFFD.
+char32_t NextCharacter(const char*& text);

@@ -1,0 +1,341 @@
+// The emulated adapter: which modes each card has, how its video memory divides into pages,
+// its palettes, and drawing into the active page.
+#include "pc/adapter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "pc/line_raster.h"
+
+namespace {
+
+constexpr std::array<GraphicsMode, 4> kGraphicsModes = {{
+    {18, 640, 480, 16, 4, 80, 30},
+    {16, 640, 350, 16, 4, 80, 25},
+    {4, 320, 200, 4, 2, 40, 25},
+    {6, 640, 200, 2, 1, 80, 25},
+}};
+
+// Clearing works in aligned blocks of pixels; every mode's rows hold whole blocks.
+constexpr int kClearAlignment = 16;
+static_assert(std::all_of(kGraphicsModes.begin(), kGraphicsModes.end(),
+                          [](const GraphicsMode& m) { return m.width % kClearAlignment == 0; }));
+
+// Lines wholly on a page are remembered by end points of 10 bits.
+static_assert(std::all_of(kGraphicsModes.begin(), kGraphicsModes.end(), [](const GraphicsMode& m) {
+  return m.width <= 1024 && m.height <= 1024;
+}));
+
+// clang-format off
+constexpr std::array<Rgb, 16> kSixteenColours = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// Colours 1 to 3 of the four palettes of the 320x200 mode; colour 0 is the background.
+constexpr std::array<std::array<Rgb, 3>, 4> kFourColourPalettes = {{
+    {{{0x00, 0xAA, 0x00}, {0xAA, 0x00, 0x00}, {0xAA, 0x55, 0x00}}},
+    {{{0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0xAA}, {0xAA, 0xAA, 0xAA}}},
+    {{{0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0x55}}},
+    {{{0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0xFF}}},
+}};
+// clang-format on
+
+constexpr int kDefaultFourColourPalette = 1;
+
+bool IsMonochrome(AdapterKind kind) {
+  return kind == AdapterKind::Hercules || kind == AdapterKind::Mono;
+}
+
+// Bytes that one page of the mode occupies. Pages start at power-of-two boundaries of video
+// memory, as on the real cards (two 640x350 pages fill 256 KB, one 640x480 page does too).
+int PageBytesInVideoMemory(const GraphicsMode& mode) {
+  const int bytes = mode.width * mode.height * mode.bitsPerPixel / 8;
+  int rounded = 1;
+  while (rounded < bytes) rounded *= 2;
+  return rounded;
+}
+
+Rgb RgbFromValue(std::int32_t value) {
+  return Rgb{static_cast<std::uint8_t>((value >> 16) & 0xFF),
+             static_cast<std::uint8_t>((value >> 8) & 0xFF),
+             static_cast<std::uint8_t>(value & 0xFF)};
+}
+
+}  // namespace
+
+std::optional<AdapterKind> AdapterKindFromName(std::string_view name) {
+  if (name == "vga") return AdapterKind::Vga;
+  if (name == "ega") return AdapterKind::Ega;
+  if (name == "mcga") return AdapterKind::Mcga;
+  if (name == "cga") return AdapterKind::Cga;
+  if (name == "olivetti") return AdapterKind::Olivetti;
+  if (name == "hercules") return AdapterKind::Hercules;
+  if (name == "mono") return AdapterKind::Mono;
+  return std::nullopt;
+}
+
+std::int16_t AdapterCodeOf(AdapterKind kind) {
+  switch (kind) {
+    case AdapterKind::Vga: return kAdapterVga;
+    case AdapterKind::Ega: return kAdapterEga;
+    case AdapterKind::Mcga: return kAdapterMcga;
+    case AdapterKind::Cga: return kAdapterCga;
+    case AdapterKind::Olivetti: return kAdapterOlivetti;
+    case AdapterKind::Hercules: return kAdapterHercules;
+    case AdapterKind::Mono: return kAdapterMono;
+  }
+  return 0;
+}
+
+int StandardVideoMemoryKB(AdapterKind kind) {
+  switch (kind) {
+    case AdapterKind::Vga: return 256;
+    case AdapterKind::Ega: return 256;
+    case AdapterKind::Mcga: return 64;
+    case AdapterKind::Cga: return 16;
+    case AdapterKind::Olivetti: return 32;
+    case AdapterKind::Hercules: return 64;
+    case AdapterKind::Mono: return 4;
+  }
+  return 0;
+}
+
+const GraphicsMode* FindGraphicsMode(int number) {
+  for (const auto& mode : kGraphicsModes) {
+    if (mode.number == number) return &mode;
+  }
+  return nullptr;
+}
+
+Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
+    : kind_(kind), videoMemoryKB_(std::clamp(videoMemoryKB, 1, kMaxVideoMemoryKB)) {
+  std::size_t largest = 0;
+  int mostPages = 1;
+  for (const auto& mode : kGraphicsModes) {
+    if (!HasMode(mode.number)) continue;
+    largest = std::max(largest, static_cast<std::size_t>(PageCountOf(mode)) *
+                                    static_cast<std::size_t>(mode.width * mode.height));
+    mostPages = std::max(mostPages, PageCountOf(mode));
+  }
+  memory_.assign(largest, 0);
+  drawn_.assign(static_cast<std::size_t>(mostPages), kNothingDrawn);
+}
+
+bool Adapter::HasMode(int number) const {
+  switch (number) {
+    case -1: return true;
+    case 18: return kind_ == AdapterKind::Vga;
+    case 16: return kind_ == AdapterKind::Vga || kind_ == AdapterKind::Ega;
+    case 4: return !IsMonochrome(kind_);
+    case 6: return true;
+    default: return false;
+  }
+}
+
+int Adapter::PageCountOf(const GraphicsMode& mode) const {
+  return std::max(1, videoMemoryKB_ * 1024 / PageBytesInVideoMemory(mode));
+}
+
+bool Adapter::SetMode(int number) {
+  if (!HasMode(number)) return false;
+  if (number == -1) {
+    mode_ = nullptr;
+    pageCount_ = 1;
+    return true;
+  }
+  mode_ = FindGraphicsMode(number);
+  shownMode_ = mode_;
+  pageCount_ = PageCountOf(*mode_);
+  pageBytes_ = mode_->width * mode_->height;
+  std::fill(memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(pageCount_) * pageBytes_,
+            std::uint8_t{0});
+  std::fill(drawn_.begin(), drawn_.end(), kNothingDrawn);
+  ForgetDrawnLines();
+  activePage_ = 0;
+  visualPage_ = 0;
+  colour_ = mode_->colours - 1;
+  currentX_ = 0;
+  currentY_ = 0;
+  background_ = 0;
+  paletteNumber_ = kDefaultFourColourPalette;
+  LoadPalette();
+  return true;
+}
+
+void Adapter::LoadPalette() {
+  palette_ = kSixteenColours;
+  if (mode_->colours == 4) {
+    for (int i = 0; i < 3; ++i) palette_[i + 1] = kFourColourPalettes[paletteNumber_][i];
+  } else if (mode_->colours == 2) {
+    palette_[1] = Rgb{0xFF, 0xFF, 0xFF};
+  }
+  palette_[0] = RgbFromValue(background_);
+}
+
+VideoConfig Adapter::Config() const {
+  VideoConfig config{};
+  config.adapter = AdapterCodeOf(kind_);
+  config.videoMemory = static_cast<std::int16_t>(videoMemoryKB_);
+  switch (kind_) {
+    case AdapterKind::Vga:
+    case AdapterKind::Mcga: config.monitor = kMonitorAnalogueColour; break;
+    case AdapterKind::Ega: config.monitor = kMonitorEnhancedColour; break;
+    case AdapterKind::Cga:
+    case AdapterKind::Olivetti: config.monitor = kMonitorColour; break;
+    case AdapterKind::Hercules:
+    case AdapterKind::Mono: config.monitor = kMonitorMono; break;
+  }
+  if (mode_ == nullptr) {
+    const bool mono = IsMonochrome(kind_);
+    config.textColumns = TextScreen::kColumns;
+    config.textRows = TextScreen::kRows;
+    config.colourCount = mono ? 2 : 16;
+    config.videoMode = mono ? 7 : 3;
+    // An 80x25 text page takes 4 KB; the BIOS has at most eight.
+    config.pageCount = static_cast<std::int16_t>(std::clamp(videoMemoryKB_ / 4, 1, mono ? 1 : 8));
+    return config;
+  }
+  config.pixelWidth = mode_->width;
+  config.pixelHeight = mode_->height;
+  config.textColumns = mode_->textColumns;
+  config.textRows = mode_->textRows;
+  config.colourCount = mode_->colours;
+  config.bitsPerPixel = mode_->bitsPerPixel;
+  config.pageCount = static_cast<std::int16_t>(pageCount_);
+  config.videoMode = mode_->number;
+  return config;
+}
+
+const std::uint8_t* Adapter::PagePixels(int page) const {
+  return memory_.data() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
+}
+
+std::uint8_t* Adapter::PagePixels(int page) {
+  if (page >= 0 && page < static_cast<int>(drawn_.size()) && mode_ != nullptr) {
+    drawn_[static_cast<std::size_t>(page)] = DrawnArea{0, 0, mode_->width - 1, mode_->height - 1};
+  }
+  ForgetDrawnLines();
+  return Page(page);
+}
+
+const std::uint8_t* Adapter::ShownPixels() const {
+  return shownMode_ == nullptr ? nullptr : PagePixels(visualPage_);
+}
+
+void Adapter::SetActivePage(int page) {
+  if (mode_ != nullptr && page >= 0 && page < pageCount_ && page != activePage_) {
+    activePage_ = page;
+    ForgetDrawnLines();
+  }
+}
+
+void Adapter::SetVisualPage(int page) {
+  if (mode_ != nullptr && page >= 0 && page < pageCount_) visualPage_ = page;
+}
+
+void Adapter::SetBackground(std::int32_t rgb) {
+  background_ = rgb;
+  palette_[0] = RgbFromValue(rgb);
+}
+
+void Adapter::SelectPalette(int palette) {
+  if (mode_ == nullptr || mode_->colours != 4 || palette < 0 || palette > 3) return;
+  paletteNumber_ = palette;
+  LoadPalette();
+}
+
+void Adapter::ForgetDrawnLines() {
+  if (++drawnLineGeneration_ == kDrawnLineGenerations) {
+    drawnLines_.fill(0);
+    drawnLineGeneration_ = 1;
+  }
+}
+
+bool Adapter::AlreadyDrawn(int x0, int y0, int x1, int y1) {
+  const std::uint64_t line = std::uint64_t{static_cast<unsigned>(x0)} |
+                             std::uint64_t{static_cast<unsigned>(y0)} << 10 |
+                             std::uint64_t{static_cast<unsigned>(x1)} << 20 |
+                             std::uint64_t{static_cast<unsigned>(y1)} << 30;
+  const std::uint64_t entry = line | drawnLineGeneration_ << kDrawnLineEndBits;
+  std::uint64_t& slot = drawnLines_[(line * 0x9E3779B97F4A7C15ull) >> (64 - kDrawnLineSlotBits)];
+  if (slot == entry) return true;
+  slot = entry;
+  return false;
+}
+
+void Adapter::LineTo(int x, int y) {
+  const int x0 = currentX_, y0 = currentY_;
+  currentX_ = x;
+  currentY_ = y;
+  if (mode_ == nullptr) return;
+  const int width = mode_->width, height = mode_->height;
+  if (static_cast<unsigned>(x0) >= static_cast<unsigned>(width) ||
+      static_cast<unsigned>(x) >= static_cast<unsigned>(width) ||
+      static_cast<unsigned>(y0) >= static_cast<unsigned>(height) ||
+      static_cast<unsigned>(y) >= static_cast<unsigned>(height)) {
+    return ClippedLine(x0, y0, x, y);
+  }
+  // Wholly on the page, the usual case.
+  if (AlreadyDrawn(x0, y0, x, y)) return;
+  DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
+  const int left = x0 < x ? x0 : x, right = x0 < x ? x : x0;
+  const int top = y0 < y ? y0 : y, bottom = y0 < y ? y : y0;
+  if (left < drawn.left) drawn.left = left;
+  if (top < drawn.top) drawn.top = top;
+  if (right > drawn.right) drawn.right = right;
+  if (bottom > drawn.bottom) drawn.bottom = bottom;
+  DrawLineOnPage(Page(activePage_), width, x0, y0, x, y, static_cast<std::uint8_t>(colour_));
+}
+
+void Adapter::ClippedLine(int x0, int y0, int x1, int y1) {
+  const int width = mode_->width, height = mode_->height;
+  // The line's pixels lie within the box of its end points, cut to the page.
+  const int left = std::max(0, std::min(x0, x1));
+  const int right = std::min(width - 1, std::max(x0, x1));
+  const int top = std::max(0, std::min(y0, y1));
+  const int bottom = std::min(height - 1, std::max(y0, y1));
+  if (left > right || top > bottom) return;
+  DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
+  drawn = DrawnArea{std::min(drawn.left, left), std::min(drawn.top, top),
+                    std::max(drawn.right, right), std::max(drawn.bottom, bottom)};
+  DrawClippedLine(Page(activePage_), width, height, x0, y0, x1, y1,
+                  static_cast<std::uint8_t>(colour_));
+}
+
+void Adapter::ClearActivePage() {
+  if (mode_ == nullptr) return;
+  ForgetDrawnLines();
+  DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
+  if (drawn.left > drawn.right) return;
+  const int width = mode_->width;
+  std::uint8_t* page = Page(activePage_);
+  // Out to whole blocks of kClearAlignment pixels, which are already 0 beyond the area: rows and
+  // pages start on such a block, and aligned stores clear nearly twice as fast.
+  const int left = drawn.left & -kClearAlignment;
+  const int right = drawn.right | (kClearAlignment - 1);
+  const auto rowBytes = static_cast<std::size_t>(right - left + 1);
+  if (2 * rowBytes >= static_cast<std::size_t>(width)) {
+    // Wide: whole rows in one go.
+    std::memset(page + static_cast<std::ptrdiff_t>(drawn.top) * width, 0,
+                static_cast<std::size_t>(drawn.bottom - drawn.top + 1) * width);
+  } else {
+    for (int row = drawn.top; row <= drawn.bottom; ++row) {
+      std::memset(page + static_cast<std::ptrdiff_t>(row) * width + left, 0, rowBytes);
+    }
+  }
+  drawn = kNothingDrawn;
+}
+
+IndexedPicture ShownPicture(const Adapter& adapter, std::uint8_t* blank) {
+  const GraphicsMode* mode = adapter.ShownMode();
+  if (mode == nullptr) {
+    const GraphicsMode* largest = FindGraphicsMode(18);
+    std::memset(blank, 0, static_cast<std::size_t>(largest->width * largest->height));
+    return IndexedPicture{blank, largest->width, largest->height, adapter.Palette().data(), 16};
+  }
+  return IndexedPicture{adapter.ShownPixels(), mode->width, mode->height, adapter.Palette().data(),
+                        mode->colours};
+}

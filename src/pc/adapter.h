@@ -1,0 +1,155 @@
+// The emulated display adapter: its video modes, video memory divided into pages of 8-bit
+// indexed pixels, palettes, line drawing and the text screen. One adapter serves every front end;
+// a front end only shows what the adapter holds.
+#pragma once
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "pc/picture.h"
+#include "pc/text_screen.h"
+#include "pc/video_config.h"
+
+enum class AdapterKind { Vga, Ega, Mcga, Cga, Olivetti, Hercules, Mono };
+
+// The adapter named on the command line ("vga", "ega", ...), if the name is one.
+std::optional<AdapterKind> AdapterKindFromName(std::string_view name);
+std::int16_t AdapterCodeOf(AdapterKind kind);
+// The video memory of the real card, in kilobytes.
+int StandardVideoMemoryKB(AdapterKind kind);
+
+// A graphics mode: its BIOS number and shape.
+struct GraphicsMode {
+  std::int16_t number;
+  std::int16_t width;
+  std::int16_t height;
+  std::int16_t colours;
+  std::int16_t bitsPerPixel;
+  std::int16_t textColumns;
+  std::int16_t textRows;
+};
+
+// The graphics mode with this BIOS number, or nullptr.
+const GraphicsMode* FindGraphicsMode(int number);
+
+class Adapter {
+ public:
+  static constexpr int kMaxVideoMemoryKB = 4096;
+
+  // Reserves memory for every page the adapter can ever show; nothing is allocated later.
+  Adapter(AdapterKind kind, int videoMemoryKB);
+
+  AdapterKind Kind() const { return kind_; }
+  int VideoMemoryKB() const { return videoMemoryKB_; }
+  // True when the adapter can show the BIOS mode; -1, the start-up text mode, always.
+  bool HasMode(int number) const;
+  // How many pages of the mode fit in video memory, at least one.
+  int PageCountOf(const GraphicsMode& mode) const;
+
+  // Switches modes; a graphics mode starts with every page blank. Returns false, changing
+  // nothing, for a mode the adapter lacks. -1 gives back the start-up text mode.
+  bool SetMode(int number);
+  VideoConfig Config() const;
+
+  bool InGraphicsMode() const { return mode_ != nullptr; }
+  // The current graphics mode, or nullptr in the text mode.
+  const GraphicsMode* Mode() const { return mode_; }
+  int PageCount() const { return pageCount_; }
+  int ActivePage() const { return activePage_; }
+  int VisualPage() const { return visualPage_; }
+  int Colour() const { return colour_; }
+  // A page of the current graphics mode (or of the last one, after a return to text). Writing
+  // through the second form makes the next clearing of that page clear all of it.
+  const std::uint8_t* PagePixels(int page) const;
+  std::uint8_t* PagePixels(int page);
+
+  // The picture the screen shows or last showed in a graphics mode: the visual page of the
+  // current or most recent graphics mode, or nullptr when no graphics mode was ever set.
+  const GraphicsMode* ShownMode() const { return shownMode_; }
+  const std::uint8_t* ShownPixels() const;
+  // The colours of the current (or most recent) graphics mode's colour numbers.
+  const std::array<Rgb, 16>& Palette() const { return palette_; }
+
+  void SetActivePage(int page);
+  void SetVisualPage(int page);
+  void SetColour(int colour) {
+    if (mode_ == nullptr) return;
+    const int highest = mode_->colours - 1;
+    // Read as unsigned, as the card's colour register does: a negative number is above the highest.
+    const int chosen =
+        static_cast<unsigned>(colour) > static_cast<unsigned>(highest) ? highest : colour;
+    if (chosen != colour_) ForgetDrawnLines();
+    colour_ = chosen;
+  }
+  void SetBackground(std::int32_t rgb);
+  std::int32_t Background() const { return background_; }
+  void SelectPalette(int palette);
+  int PaletteNumber() const { return paletteNumber_; }
+  void MoveTo(int x, int y) {
+    currentX_ = x;
+    currentY_ = y;
+  }
+  void LineTo(int x, int y);
+  int CurrentX() const { return currentX_; }
+  int CurrentY() const { return currentY_; }
+  void ClearActivePage();
+
+  TextScreen& Text() { return text_; }
+  const TextScreen& Text() const { return text_; }
+
+ private:
+  // The part of a page that may hold pixels other than 0: every other pixel is 0. Clearing a
+  // page clears only this rectangle, which is empty when left > right.
+  struct DrawnArea {
+    int left, top, right, bottom;
+  };
+  // Empty, and the smallest and largest coordinates merge into it as they are.
+  static constexpr DrawnArea kNothingDrawn{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+
+  // The lines drawn wholly on the active page since it was last cleared, all in the current colour
+  // and with nothing else drawn since: drawing one of them again would light no new pixel. A slot
+  // holds the last line that hashed to it: its end points, 10 bits each in drawing order, below
+  // the table's generation when it was entered; it is valid while that is the table's generation.
+  static constexpr int kDrawnLineSlotBits = 9;
+  static constexpr int kDrawnLineEndBits = 40;
+  static constexpr std::uint64_t kDrawnLineGenerations = std::uint64_t{1}
+                                                         << (64 - kDrawnLineEndBits);
+
+  // True when the line, wholly on the page, is in the table; else enters it.
+  bool AlreadyDrawn(int x0, int y0, int x1, int y1);
+  void ForgetDrawnLines();
+  // A line with an end point off the page.
+  [[gnu::noinline]] void ClippedLine(int x0, int y0, int x1, int y1);
+  void LoadPalette();
+  std::uint8_t* Page(int page) {
+    return memory_.data() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
+  }
+
+  AdapterKind kind_;
+  int videoMemoryKB_;
+  std::vector<std::uint8_t> memory_;
+  std::vector<DrawnArea> drawn_;  // one for each page the adapter can ever have
+  const GraphicsMode* mode_ = nullptr;
+  const GraphicsMode* shownMode_ = nullptr;
+  int pageCount_ = 1;
+  int pageBytes_ = 0;
+  int activePage_ = 0;
+  int visualPage_ = 0;
+  int colour_ = 0;
+  int currentX_ = 0;
+  int currentY_ = 0;
+  int paletteNumber_ = 1;
+  std::int32_t background_ = 0;
+  std::array<Rgb, 16> palette_{};
+  TextScreen text_;
+  std::array<std::uint64_t, std::size_t{1} << kDrawnLineSlotBits> drawnLines_{};
+  std::uint64_t drawnLineGeneration_ = 1;
+};
+
+// The picture the adapter shows, or last showed, in a graphics mode; a blank 640x480 page when
+// no graphics mode was ever set. `blank` must hold 640x480 bytes for that case.
+IndexedPicture ShownPicture(const Adapter& adapter, std::uint8_t* blank);

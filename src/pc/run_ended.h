@@ -1,0 +1,13 @@
+// The end of a run, thrown from wherever the program is: the key script has run out, the window
+// was closed, the user pressed Ctrl-C, a run-time error stopped the program. main() catches it.
+#pragma once
+
+#include <string>
+
+struct RunEnded {
+  int exitStatus = 0;
+  // Whether "Thanks for using VELTOR" is still to be written, as when the window is closed.
+  bool farewell = false;
+  // A line for standard error, or empty.
+  std::string message;
+};

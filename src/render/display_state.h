@@ -1,0 +1,32 @@
+// What drawing reads of the display: the screen size, the page state, the world window and the
+// colours. The display selection sets them once at start-up; the zoom changes the world window,
+// the frame cycle the page, the binocular pass the line colour.
+#pragma once
+
+#include <cstdint>
+
+#include "scene/real.h"
+
+struct ScreenSizeRecord {
+  std::int16_t width;
+  std::int16_t height;
+};
+
+struct DisplayPagesRecord {
+  std::int16_t drawPage;  // the page the last frame was drawn on
+  std::int16_t lastPage;  // the highest page number
+};
+
+// The rectangle of the world's x-y plane on the screen, and pixels per world unit.
+struct WorldWindowRecord {
+  Real xMin, xMax, yMin, yMax;
+  Real xScale, yScale;
+};
+
+inline ScreenSizeRecord ScreenSize;
+inline DisplayPagesRecord DisplayPages;
+inline WorldWindowRecord WorldWindow;
+inline std::int16_t MainColour;
+inline std::int16_t SecondColour;
+inline std::int16_t AxisColour;
+inline std::int16_t LineColour;
