@@ -28,7 +28,8 @@ bool IsDesktopVideoDriver(const char* driver) {
   return true;
 }
 
-bool Set(const char* variable) {
+// True when the environment variable holds a value that is not empty.
+bool EnvironmentHas(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
 }
@@ -36,14 +37,18 @@ bool Set(const char* variable) {
 // Whether the environment names a desktop to open a window on, or a video driver chosen by hand.
 // Without one, asking SDL only makes its drivers complain on standard error and ends in a driver
 // that shows nothing.
-bool DesktopNamed() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
+bool DesktopNamed() {
+  return EnvironmentHas("DISPLAY") || EnvironmentHas("WAYLAND_DISPLAY") ||
+         EnvironmentHas("SDL_VIDEODRIVER");
+}
 
 void PrepareSdl() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // An X display and no Wayland one: X alone, so that Wayland's library has nothing to complain
   // about on standard error.
-  if (!Set("SDL_VIDEODRIVER") && !Set("WAYLAND_DISPLAY") && Set("DISPLAY")) {
+  if (!EnvironmentHas("SDL_VIDEODRIVER") && !EnvironmentHas("WAYLAND_DISPLAY") &&
+      EnvironmentHas("DISPLAY")) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
 }
@@ -106,7 +111,7 @@ bool WindowFrontEnd::Create(std::string& error) {
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!Set("SDL_VIDEODRIVER") && driver != nullptr &&
+  if (!EnvironmentHas("SDL_VIDEODRIVER") && driver != nullptr &&
       (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0)) {
     error = std::string("cannot open a window: SDL found no display, only its '") + driver +
             "' driver, which shows nothing";
