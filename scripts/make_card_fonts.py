@@ -128,7 +128,7 @@ def package_version():
 
 def describe(code):
     character = CP437[code]
-    if code == 0 or not character.isprintable() or character.isspace():
+    if code == 0 or not character.isprintable() or character.isspace() or character == "\\":
         return f"0x{code:02X}"
     return f"0x{code:02X} {character}"
 

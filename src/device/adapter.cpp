@@ -18,9 +18,8 @@ constexpr std::array<GraphicsMode, 4> kGraphicsModes = {{
 
 // Clearing works in aligned blocks of pixels; every mode's rows hold whole blocks.
 constexpr int kClearAlignment = 16;
-static_assert(std::all_of(kGraphicsModes.begin(), kGraphicsModes.end(), [](const GraphicsMode& m) {
-  return m.width % kClearAlignment == 0;
-}));
+static_assert(std::all_of(kGraphicsModes.begin(), kGraphicsModes.end(),
+                          [](const GraphicsMode& m) { return m.width % kClearAlignment == 0; }));
 
 // Lines wholly on a page are remembered by end points of 10 bits.
 static_assert(std::all_of(kGraphicsModes.begin(), kGraphicsModes.end(), [](const GraphicsMode& m) {
@@ -63,6 +62,20 @@ Rgb RgbFromValue(std::int32_t value) {
   return Rgb{static_cast<std::uint8_t>((value >> 16) & 0xFF),
              static_cast<std::uint8_t>((value >> 8) & 0xFF),
              static_cast<std::uint8_t>(value & 0xFF)};
+}
+
+// The character generator's cell: 9 dots wide on the monochrome cards, 8 on the others.
+TextPicture TextPictureOf(AdapterKind kind) {
+  switch (kind) {
+    case AdapterKind::Vga:
+    case AdapterKind::Mcga: return TextPicture(8, kCardFont8x16);
+    case AdapterKind::Ega: return TextPicture(8, kCardFont8x14);
+    case AdapterKind::Cga:
+    case AdapterKind::Olivetti: return TextPicture(8, kCardFont8x8);
+    case AdapterKind::Hercules:
+    case AdapterKind::Mono: break;
+  }
+  return TextPicture(9, kCardFont8x14);
 }
 
 }  // namespace
@@ -112,7 +125,9 @@ const GraphicsMode* FindGraphicsMode(int number) {
 }
 
 Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
-    : kind_(kind), videoMemoryKB_(std::clamp(videoMemoryKB, 1, kMaxVideoMemoryKB)) {
+    : kind_(kind),
+      videoMemoryKB_(std::clamp(videoMemoryKB, 1, kMaxVideoMemoryKB)),
+      textPicture_(TextPictureOf(kind)) {
   std::size_t largest = 0;
   int mostPages = 1;
   for (const auto& mode : kGraphicsModes) {
@@ -224,6 +239,12 @@ std::uint8_t* Adapter::PagePixels(int page) {
 
 const std::uint8_t* Adapter::ShownPixels() const {
   return shownMode_ == nullptr ? nullptr : PagePixels(visualPage_);
+}
+
+IndexedPicture Adapter::ScreenPicture() const {
+  if (mode_ == nullptr) return textPicture_.Draw(text_);
+  return IndexedPicture{PagePixels(visualPage_), mode_->width, mode_->height, palette_.data(),
+                        mode_->colours};
 }
 
 void Adapter::SetActivePage(int page) {

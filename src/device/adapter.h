@@ -12,6 +12,8 @@
 
 #include "device/text_screen.h"
 #include "device/video_config.h"
+#include "pc/picture.h"
+#include "pc/text_picture.h"
 
 enum class AdapterKind { Vga, Ega, Mcga, Cga, Olivetti, Hercules, Mono };
 
@@ -20,11 +22,6 @@ std::optional<AdapterKind> AdapterKindFromName(std::string_view name);
 std::int16_t AdapterCodeOf(AdapterKind kind);
 // The video memory of the real card, in kilobytes.
 int StandardVideoMemoryKB(AdapterKind kind);
-
-struct Rgb {
-  std::uint8_t r, g, b;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 // A graphics mode: its BIOS number and shape.
 struct GraphicsMode {
@@ -44,7 +41,8 @@ class Adapter {
  public:
   static constexpr int kMaxVideoMemoryKB = 4096;
 
-  // Reserves memory for every page the adapter can ever show; nothing is allocated later.
+  // Reserves memory for every page the adapter can ever show and for the text mode's picture;
+  // nothing is allocated later.
   Adapter(AdapterKind kind, int videoMemoryKB);
 
   AdapterKind Kind() const { return kind_; }
@@ -75,6 +73,10 @@ class Adapter {
   // current or most recent graphics mode, or nullptr when no graphics mode was ever set.
   const GraphicsMode* ShownMode() const { return shownMode_; }
   const std::uint8_t* ShownPixels() const;
+  // What the monitor shows now: in a graphics mode the visual page, in the text mode the 80 x 25
+  // text screen drawn in the card's font (colour 7 light grey on 0 black), drawn again only
+  // where the text changed.
+  IndexedPicture ScreenPicture() const;
   // The colours of the current (or most recent) graphics mode's colour numbers.
   const std::array<Rgb, 16>& Palette() const { return palette_; }
 
@@ -150,6 +152,7 @@ class Adapter {
   std::int32_t background_ = 0;
   std::array<Rgb, 16> palette_{};
   TextScreen text_;
+  mutable TextPicture textPicture_;
   std::array<std::uint64_t, std::size_t{1} << kDrawnLineSlotBits> drawnLines_{};
   std::uint64_t drawnLineGeneration_ = 1;
 };

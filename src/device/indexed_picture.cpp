@@ -1,20 +1,24 @@
 // Indexed pictures to ARGB pixels, and their place in a window.
 #include "device/indexed_picture.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
-void IndexedToArgb(const std::uint8_t* pixels, int width, int height,
-                   const std::array<Rgb, 16>& palette, void* rows, int pitch) {
-  std::array<std::uint32_t, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const Rgb& c = palette[i];
-    colours[i] = 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+void IndexedToArgb(const IndexedPicture& picture, void* rows, int pitch) {
+  std::array<std::uint32_t, 16> colours;
+  colours.fill(0xFF000000u);
+  for (int i = 0; i < picture.colours && i < 16; ++i) {
+    const Rgb& c = picture.palette[i];
+    colours[static_cast<std::size_t>(i)] =
+        0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
   }
+  const std::uint8_t* pixels = picture.pixels;
   auto* row = static_cast<std::uint8_t*>(rows);
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < picture.height; ++y) {
     auto* to = reinterpret_cast<std::uint32_t*>(row);
-    for (int x = 0; x < width; ++x) to[x] = colours[pixels[x] & 0x0F];
-    pixels += width;
+    for (int x = 0; x < picture.width; ++x) to[x] = colours[pixels[x] & 0x0F];
+    pixels += picture.width;
     row += pitch;
   }
 }

@@ -5,20 +5,8 @@
 
 #include <array>
 #include <csetjmp>
-#include <cstring>
 
 #include "device/atomic_file.h"
-
-IndexedPicture ShownPicture(const Adapter& adapter, std::uint8_t* blank) {
-  const GraphicsMode* mode = adapter.ShownMode();
-  if (mode == nullptr) {
-    const GraphicsMode* largest = FindGraphicsMode(18);
-    std::memset(blank, 0, static_cast<std::size_t>(largest->width * largest->height));
-    return IndexedPicture{blank, largest->width, largest->height, adapter.Palette().data(), 16};
-  }
-  return IndexedPicture{adapter.ShownPixels(), mode->width, mode->height, adapter.Palette().data(),
-                        mode->colours};
-}
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 struct CardFont {
-  int height;                  // rows of a glyph
-  const std::uint8_t* glyphs;  // 256 glyphs of `height` rows, a byte a row, the left dot the top bit
+  int height;  // rows of a glyph
+  const std::uint8_t*
+      glyphs;  // 256 glyphs of `height` rows, a byte a row, the left dot the top bit
 
   const std::uint8_t* Glyph(unsigned char code) const { return glyphs + code * height; }
 };

@@ -1,0 +1,23 @@
+// Pictures of the emulated screen: colour numbers row by row, and the colours they stand for.
+#pragma once
+
+#include <cstdint>
+
+class Adapter;
+
+struct Rgb {
+  std::uint8_t r, g, b;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct IndexedPicture {
+  const std::uint8_t* pixels;  // width x height colour numbers, row by row from the top
+  int width;
+  int height;
+  const Rgb* palette;
+  int colours;
+};
+
+// The picture the adapter shows, or last showed, in a graphics mode; a blank 640x480 page when
+// no graphics mode was ever set. `blank` must hold 640x480 bytes for that case.
+IndexedPicture ShownPicture(const Adapter& adapter, std::uint8_t* blank);
