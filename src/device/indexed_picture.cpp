@@ -13,12 +13,15 @@ void IndexedToArgb(const IndexedPicture& picture, void* rows, int pitch) {
     colours[static_cast<std::size_t>(i)] =
         0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
   }
+  // Copied: the stores into the rows could otherwise alias the picture's sizes.
   const std::uint8_t* pixels = picture.pixels;
+  const int width = picture.width;
+  const int height = picture.height;
   auto* row = static_cast<std::uint8_t*>(rows);
-  for (int y = 0; y < picture.height; ++y) {
+  for (int y = 0; y < height; ++y) {
     auto* to = reinterpret_cast<std::uint32_t*>(row);
-    for (int x = 0; x < picture.width; ++x) to[x] = colours[pixels[x] & 0x0F];
-    pixels += picture.width;
+    for (int x = 0; x < width; ++x) to[x] = colours[pixels[x] & 0x0F];
+    pixels += width;
     row += pitch;
   }
 }
