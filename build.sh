@@ -8,8 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building needs, and what the tests need besides.
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libpng-dev libsdl2-dev libsdl2-ttf-dev
-  fonts-dejavu-core libgif-dev libgtest-dev libbenchmark-dev)
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libpng-dev libsdl2-dev libgif-dev libgtest-dev
+  libbenchmark-dev)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils tmux procps clang libclang-rt-14-dev)
 
 install_missing() {

@@ -144,8 +144,9 @@ void BM_WindowUpload(benchmark::State& state) {
   const int pitch = frames.Width() * 4;
   std::vector<std::uint32_t> texture(static_cast<std::size_t>(frames.Width() * frames.Height()));
   frames.Measure(state, [&](const std::uint8_t* picture) {
-    IndexedToArgb(picture, frames.Width(), frames.Height(), frames.PC().Palette(), texture.data(),
-                  pitch);
+    IndexedToArgb(
+        IndexedPicture{picture, frames.Width(), frames.Height(), frames.PC().Palette().data(), 16},
+        texture.data(), pitch);
   });
   benchmark::DoNotOptimize(texture.data());
 }
@@ -181,7 +182,7 @@ class SoftwareWindow {
     void* rows = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(picture_, nullptr, &rows, &pitch) != 0) return false;
-    IndexedToArgb(pixels, width, height, palette, rows, pitch);
+    IndexedToArgb(IndexedPicture{pixels, width, height, palette.data(), 16}, rows, pitch);
     SDL_UnlockTexture(picture_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
     SDL_RenderClear(renderer_);

@@ -136,7 +136,7 @@ class FrontEndWork {
     }
     packer_.Pack(pixels, composer_.Cells());
     bytes_ += static_cast<long>(composer_.Compose(adapter.Palette(), ColourDepth::Sixteen).size());
-    IndexedToArgb(pixels, width_, height_, adapter.Palette(), texture_.data(), width_ * 4);
+    IndexedToArgb(adapter.ScreenPicture(), texture_.data(), width_ * 4);
   }
   long Bytes() const { return bytes_; }
 
@@ -256,5 +256,25 @@ TEST(Allocation, NoneInTheTerminalsOrTheWindowsWorkOnEachPage) {
     EXPECT_GT(counted.frames, 60) << AdapterCodeOf(kind);
     EXPECT_GT(work.Bytes(), 0) << AdapterCodeOf(kind);
     EXPECT_EQ(counted.allocations, 0) << "allocations on adapter " << AdapterCodeOf(kind);
+  }
+}
+
+TEST(Allocation, NoneInDrawingTheScreenOfEveryCard) {
+  for (AdapterKind kind : {AdapterKind::Vga, AdapterKind::Ega, AdapterKind::Cga,
+                           AdapterKind::Hercules, AdapterKind::Mono}) {
+    Adapter adapter(kind, StandardVideoMemoryKB(kind));
+    counting.store(true);
+    allocations.store(0);
+    for (int i = 0; i < 30; ++i) {
+      adapter.Text().WriteLine("A line of the text screen, scrolled \xC4\xC4\xB3");
+      Escape(adapter.ScreenPicture().pixels);
+    }
+    adapter.SetMode(6);
+    Escape(adapter.ScreenPicture().pixels);
+    adapter.SetMode(-1);
+    adapter.Text().Clear();
+    Escape(adapter.ScreenPicture().pixels);
+    counting.store(false);
+    EXPECT_EQ(allocations.load(), 0) << "allocations on adapter " << AdapterCodeOf(kind);
   }
 }

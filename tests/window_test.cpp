@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "pc/adapter.h"
 #include "support/gif_file.h"
 #include "support/png_file.h"
 #include "support/x_session.h"
@@ -100,10 +101,10 @@ std::vector<std::pair<int, int>> InkedColumns(const RgbPicture& shot) {
   std::vector<std::pair<int, int>> rows(25, {-1, -1});
   if (shot.width == 0) return rows;
   for (int y = area.y; y < area.y + area.height; ++y) {
-    auto& row = rows[static_cast<std::size_t>((y - area.y) * 25 / area.height)];
+    auto& row = rows[static_cast<std::size_t>((2 * (y - area.y) + 1) * 25 / (2 * area.height))];
     for (int x = area.x; x < area.x + area.width; ++x) {
-      if ((shot.At(x, y) >> 8 & 0xFF) < 0x60) continue;  // anti-aliased edges are dimmer
-      const int column = (x - area.x) * 80 / area.width;
+      if ((shot.At(x, y) >> 8 & 0xFF) < 0x60) continue;
+      const int column = (2 * (x - area.x) + 1) * 80 / (2 * area.width);  // by the pixel centre
       if (row.first < 0 || column < row.first) row.first = column;
       row.second = std::max(row.second, column);
     }
@@ -119,6 +120,19 @@ std::vector<std::pair<int, int>> ExpectedColumns(const std::vector<std::string>&
     rows[i] = {static_cast<int>(first), static_cast<int>(lines[i].find_last_not_of(' '))};
   }
   return rows;
+}
+
+// The text screen holding these lines as the card's monitor shows it, in RGB.
+RgbPicture TextScreenPicture(AdapterKind kind, const std::vector<std::string>& lines) {
+  Adapter adapter(kind, StandardVideoMemoryKB(kind));
+  for (const std::string& line : lines) adapter.Text().WriteLine(line);
+  const IndexedPicture screen = adapter.ScreenPicture();
+  RgbPicture picture{screen.width, screen.height, {}};
+  for (int i = 0; i < screen.width * screen.height; ++i) {
+    const Rgb& c = screen.palette[screen.pixels[i]];
+    picture.rgb.insert(picture.rgb.end(), {c.r, c.g, c.b});
+  }
+  return picture;
 }
 
 class WindowTest : public ::testing::Test {
@@ -210,6 +224,8 @@ TEST_F(WindowTest, ShowsTheIntroThenThePicturesOfTheKeysAndQuitsWithQ) {
   RgbPicture shot =
       AwaitScreen([&](const RgbPicture& s) { return InkedColumns(s) == expectedText; });
   EXPECT_EQ(InkedColumns(shot), expectedText) << "the intro's text is not where its cells are";
+  const Comparison text = Compare(shot, TextScreenPicture(AdapterKind::Vga, intro));
+  EXPECT_TRUE(text.Matches()) << text.differing << " of " << text.lit << " pixels differ";
 
   ASSERT_TRUE(Type({"Return"}));
   shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, square).Matches(); });
@@ -236,6 +252,27 @@ TEST_F(WindowTest, ShowsTheIntroThenThePicturesOfTheKeysAndQuitsWithQ) {
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), intro);
   EXPECT_EQ(lines.back(), kFarewell);
 }
+
+// Each card's text screen, in its own cells and font, fills the window's 4:3 screen sharply.
+class WindowTextTest : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WindowTextTest, TheIntroIsTheCardsTextScreen) {
+  const std::string name = GetParam();
+  std::vector<std::string> intro = HeadlessLines("q");
+  ASSERT_FALSE(intro.empty());
+  intro.pop_back();  // the farewell line
+  const RgbPicture expected = TextScreenPicture(*AdapterKindFromName(name), intro);
+  StartViewer({"--display=window", "--adapter=" + name});
+  const RgbPicture shot =
+      AwaitScreen([&](const RgbPicture& s) { return Compare(s, expected).Matches(); });
+  const Comparison text = Compare(shot, expected);
+  EXPECT_TRUE(text.Matches()) << text.differing << " of " << text.lit << " pixels differ";
+  ASSERT_TRUE(Type({"q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, WindowTextTest, ::testing::Values("ega", "cga", "hercules"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The ways of ending the run from the window or from outside, each during the movie.
 enum class CloseBy { Button, AltF4, CtrlBreak, CtrlC, Terminate, HangUp };

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <csetjmp>
-#include <cstring>
 
 #include "files/atomic_file.h"
 

@@ -64,6 +64,20 @@ Rgb RgbFromValue(std::int32_t value) {
              static_cast<std::uint8_t>(value & 0xFF)};
 }
 
+// The character generator's cell: 9 dots wide on the monochrome cards, 8 on the others.
+TextPicture TextPictureOf(AdapterKind kind) {
+  switch (kind) {
+    case AdapterKind::Vga:
+    case AdapterKind::Mcga: return TextPicture(8, kCardFont8x16);
+    case AdapterKind::Ega: return TextPicture(8, kCardFont8x14);
+    case AdapterKind::Cga:
+    case AdapterKind::Olivetti: return TextPicture(8, kCardFont8x8);
+    case AdapterKind::Hercules:
+    case AdapterKind::Mono: break;
+  }
+  return TextPicture(9, kCardFont8x14);
+}
+
 }  // namespace
 
 std::optional<AdapterKind> AdapterKindFromName(std::string_view name) {
@@ -111,7 +125,9 @@ const GraphicsMode* FindGraphicsMode(int number) {
 }
 
 Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
-    : kind_(kind), videoMemoryKB_(std::clamp(videoMemoryKB, 1, kMaxVideoMemoryKB)) {
+    : kind_(kind),
+      videoMemoryKB_(std::clamp(videoMemoryKB, 1, kMaxVideoMemoryKB)),
+      textPicture_(TextPictureOf(kind)) {
   std::size_t largest = 0;
   int mostPages = 1;
   for (const auto& mode : kGraphicsModes) {
@@ -225,6 +241,12 @@ const std::uint8_t* Adapter::ShownPixels() const {
   return shownMode_ == nullptr ? nullptr : PagePixels(visualPage_);
 }
 
+IndexedPicture Adapter::ScreenPicture() const {
+  if (mode_ == nullptr) return textPicture_.Draw(text_);
+  return IndexedPicture{PagePixels(visualPage_), mode_->width, mode_->height, palette_.data(),
+                        mode_->colours};
+}
+
 void Adapter::SetActivePage(int page) {
   if (mode_ != nullptr && page >= 0 && page < pageCount_ && page != activePage_) {
     activePage_ = page;
@@ -327,15 +349,4 @@ void Adapter::ClearActivePage() {
     }
   }
   drawn = kNothingDrawn;
-}
-
-IndexedPicture ShownPicture(const Adapter& adapter, std::uint8_t* blank) {
-  const GraphicsMode* mode = adapter.ShownMode();
-  if (mode == nullptr) {
-    const GraphicsMode* largest = FindGraphicsMode(18);
-    std::memset(blank, 0, static_cast<std::size_t>(largest->width * largest->height));
-    return IndexedPicture{blank, largest->width, largest->height, adapter.Palette().data(), 16};
-  }
-  return IndexedPicture{adapter.ShownPixels(), mode->width, mode->height, adapter.Palette().data(),
-                        mode->colours};
 }

@@ -10,9 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/picture.h"
 #include "pc/text_screen.h"
 #include "pc/video_config.h"
+#include "pc/picture.h"
+#include "pc/text_picture.h"
 
 enum class AdapterKind { Vga, Ega, Mcga, Cga, Olivetti, Hercules, Mono };
 
@@ -40,7 +41,8 @@ class Adapter {
  public:
   static constexpr int kMaxVideoMemoryKB = 4096;
 
-  // Reserves memory for every page the adapter can ever show; nothing is allocated later.
+  // Reserves memory for every page the adapter can ever show and for the text mode's picture;
+  // nothing is allocated later.
   Adapter(AdapterKind kind, int videoMemoryKB);
 
   AdapterKind Kind() const { return kind_; }
@@ -71,6 +73,10 @@ class Adapter {
   // current or most recent graphics mode, or nullptr when no graphics mode was ever set.
   const GraphicsMode* ShownMode() const { return shownMode_; }
   const std::uint8_t* ShownPixels() const;
+  // What the monitor shows now: in a graphics mode the visual page, in the text mode the 80 x 25
+  // text screen drawn in the card's font (colour 7 light grey on 0 black), drawn again only
+  // where the text changed.
+  IndexedPicture ScreenPicture() const;
   // The colours of the current (or most recent) graphics mode's colour numbers.
   const std::array<Rgb, 16>& Palette() const { return palette_; }
 
@@ -146,10 +152,7 @@ class Adapter {
   std::int32_t background_ = 0;
   std::array<Rgb, 16> palette_{};
   TextScreen text_;
+  mutable TextPicture textPicture_;
   std::array<std::uint64_t, std::size_t{1} << kDrawnLineSlotBits> drawnLines_{};
   std::uint64_t drawnLineGeneration_ = 1;
 };
-
-// The picture the adapter shows, or last showed, in a graphics mode; a blank 640x480 page when
-// no graphics mode was ever set. `blank` must hold 640x480 bytes for that case.
-IndexedPicture ShownPicture(const Adapter& adapter, std::uint8_t* blank);

@@ -1,7 +1,9 @@
-// A picture of the emulated screen: colour numbers row by row and the colours they show.
+// Pictures of the emulated screen: colour numbers row by row, and the colours they stand for.
 #pragma once
 
 #include <cstdint>
+
+class Adapter;
 
 struct Rgb {
   std::uint8_t r, g, b;
@@ -15,3 +17,7 @@ struct IndexedPicture {
   const Rgb* palette;
   int colours;
 };
+
+// The picture the adapter shows, or last showed, in a graphics mode; a blank 640x480 page when
+// no graphics mode was ever set. `blank` must hold 640x480 bytes for that case.
+IndexedPicture ShownPicture(const Adapter& adapter, std::uint8_t* blank);

@@ -137,7 +137,6 @@ bool WindowFrontEnd::Create(std::string& error) {
     error = std::string("cannot draw in a window: ") + SDL_GetError();
     return false;
   }
-  if (!text_.Open(error)) return false;
   // Shown only now: making the renderer may have put a new window in place of the first one.
   SDL_ShowWindow(window_);
   SDL_StartTextInput();
@@ -147,7 +146,6 @@ bool WindowFrontEnd::Create(std::string& error) {
 
 void WindowFrontEnd::Shutdown() {
   if (window_ == nullptr && renderer_ == nullptr) return;
-  text_.Close();
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   picture_ = nullptr;
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -157,18 +155,8 @@ void WindowFrontEnd::Shutdown() {
   SDL_Quit();
 }
 
-void WindowFrontEnd::ModeChanged(const Adapter& adapter) {
-  const GraphicsMode* mode = adapter.Mode();
-  if (mode != nullptr &&
-      (picture_ == nullptr || mode->width != pictureWidth_ || mode->height != pictureHeight_)) {
-    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-    pictureWidth_ = mode->width;
-    pictureHeight_ = mode->height;
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 pictureWidth_, pictureHeight_);
-    if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-  }
-  if (mode != nullptr) CopyVisualPage();
+void WindowFrontEnd::ModeChanged(const Adapter&) {
+  CopyScreen();
   Present();
 }
 
@@ -183,7 +171,7 @@ void WindowFrontEnd::TextLineWritten(const Adapter&, std::string_view line) {
 
 void WindowFrontEnd::PageShown(const Adapter&, Keyboard& keyboard) {
   EndRunIfStopRequested();
-  CopyVisualPage();
+  CopyScreen();
   Present();
   WaitForNextRefresh(keyboard);
 }
@@ -201,15 +189,23 @@ void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
   }
 }
 
-void WindowFrontEnd::CopyVisualPage() {
-  const GraphicsMode* mode = adapter_->Mode();
-  if (mode == nullptr || picture_ == nullptr) return;
+void WindowFrontEnd::CopyScreen() {
+  const IndexedPicture screen = adapter_->ScreenPicture();
+  if (picture_ == nullptr || screen.width != pictureWidth_ || screen.height != pictureHeight_) {
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+    pictureWidth_ = screen.width;
+    pictureHeight_ = screen.height;
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 pictureWidth_, pictureHeight_);
+    if (picture_ == nullptr) return;
+    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
-  IndexedToArgb(adapter_->PagePixels(adapter_->VisualPage()), pictureWidth_, pictureHeight_,
-                adapter_->Palette(), pixels, pitch);
+  IndexedToArgb(screen, pixels, pitch);
   SDL_UnlockTexture(picture_);
+  textChanged_ = false;
 }
 
 SDL_Rect WindowFrontEnd::ScreenArea() const {
@@ -223,13 +219,9 @@ SDL_Rect WindowFrontEnd::ScreenArea() const {
 void WindowFrontEnd::Present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
   SDL_RenderClear(renderer_);
+  if (textChanged_ && !adapter_->InGraphicsMode()) CopyScreen();
   const SDL_Rect area = ScreenArea();
-  if (adapter_->InGraphicsMode()) {
-    if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
-  } else {
-    text_.Draw(renderer_, adapter_->Text(), area);
-    textChanged_ = false;
-  }
+  if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
   SDL_RenderPresent(renderer_);
 }
 

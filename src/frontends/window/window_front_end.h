@@ -1,6 +1,7 @@
-// The window front end: an SDL2 window that is the emulated PC's screen, and its keyboard. The
-// text mode shows the 80 x 25 text screen, a graphics mode the adapter's visual page as a 4:3
-// picture with sharp pixels; every shown page is paced to the display's refresh.
+// The window front end: an SDL2 window that is the emulated PC's screen, and its keyboard. It
+// shows what the adapter's monitor shows (the text screen in the card's font, or the visual page
+// of a graphics mode) as a 4:3 picture with sharp pixels; every shown page is paced to the
+// display's refresh.
 #pragma once
 
 #include <SDL.h>
@@ -12,7 +13,6 @@
 
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
-#include "frontends/window/window_text.h"
 #include "pc/keyboard.h"
 
 class WindowFrontEnd : public FrontEnd {
@@ -37,9 +37,11 @@ class WindowFrontEnd : public FrontEnd {
   WindowFrontEnd(const Adapter& adapter, const FrontEndSettings& settings);
   bool Create(std::string& error);
 
-  // Draws the text screen or the picture into the window and presents it.
+  // Draws the screen's picture into the window and presents it; copies the text screen first
+  // when it changed.
   void Present();
-  void CopyVisualPage();
+  // Copies the adapter's screen picture into the texture, made anew when its size changes.
+  void CopyScreen();
   // The part of the window that the 4:3 screen fills.
   SDL_Rect ScreenArea() const;
   // Frames per second to pace shown pages at; 0 never waits.
@@ -53,10 +55,9 @@ class WindowFrontEnd : public FrontEnd {
   FrontEndSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;  // the graphics mode's pixels, made when the mode is set
+  SDL_Texture* picture_ = nullptr;  // the screen's pixels, made when its size changes
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
-  WindowText text_;
-  bool textChanged_ = false;     // the text screen changed since it was last presented
+  bool textChanged_ = false;     // the text screen changed since it was last copied
   std::uint64_t nextFrame_ = 0;  // when the next shown page is due, in performance-counter ticks
 };

@@ -1,15 +1,22 @@
 // Indexed pictures to ARGB pixels, and their place in a window.
 #include "frontends/window/window_picture.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
-void IndexedToArgb(const std::uint8_t* pixels, int width, int height,
-                   const std::array<Rgb, 16>& palette, void* rows, int pitch) {
-  std::array<std::uint32_t, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const Rgb& c = palette[i];
-    colours[i] = 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+void IndexedToArgb(const IndexedPicture& picture, void* rows, int pitch) {
+  std::array<std::uint32_t, 16> colours;
+  colours.fill(0xFF000000u);
+  for (int i = 0; i < picture.colours && i < 16; ++i) {
+    const Rgb& c = picture.palette[i];
+    colours[static_cast<std::size_t>(i)] =
+        0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
   }
+  // Copied: the stores into the rows could otherwise alias the picture's sizes.
+  const std::uint8_t* pixels = picture.pixels;
+  const int width = picture.width;
+  const int height = picture.height;
   auto* row = static_cast<std::uint8_t*>(rows);
   for (int y = 0; y < height; ++y) {
     auto* to = reinterpret_cast<std::uint32_t*>(row);

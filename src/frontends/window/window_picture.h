@@ -1,16 +1,13 @@
-// The window's picture: a page's colour numbers turned into 32-bit ARGB pixels through the
-// adapter's palette, as a window's texture takes it, and the 4:3 area of a window it fills.
+// The window's picture: an indexed picture turned into 32-bit ARGB pixels through its palette,
+// as a window's texture takes it, and the 4:3 area of a window it fills.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include "pc/picture.h"
 
-#include "pc/adapter.h"
-
-// Writes width x height opaque ARGB pixels (0xAARRGGBB in native byte order) into `rows`, each
-// row `pitch` bytes after the one before. Only the low four bits of a colour number count.
-void IndexedToArgb(const std::uint8_t* pixels, int width, int height,
-                   const std::array<Rgb, 16>& palette, void* rows, int pitch);
+// Writes the picture's opaque ARGB pixels (0xAARRGGBB in native byte order) into `rows`, each
+// row `pitch` bytes after the one before. Only the low four bits of a colour number count;
+// colour numbers without a colour in the palette are black.
+void IndexedToArgb(const IndexedPicture& picture, void* rows, int pitch);
 
 struct PictureArea {
   int x, y, width, height;
