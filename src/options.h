@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/version.h"
 #include "device/adapter.h"
 #include "device/keyboard.h"
 
@@ -32,4 +33,3 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 
 // The text of --help.
 std::string UsageText();
-inline constexpr const char* kVersion = "1.0.0";
