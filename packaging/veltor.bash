@@ -2,6 +2,7 @@
 # and front ends after --adapter and --display; file names after --png and --gif.
 
 _veltor() {
+  # shellcheck disable=SC2034 # words and cword are _init_completion's, kept local here
   local cur prev words cword split
   _init_completion -s || return
 
@@ -11,11 +12,11 @@ _veltor() {
       return
       ;;
     --adapter)
-      COMPREPLY=($(compgen -W 'vga ega mcga cga olivetti hercules mono' -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -W 'vga ega mcga cga olivetti hercules mono' -- "$cur")
       return
       ;;
     --display)
-      COMPREPLY=($(compgen -W 'window terminal headless' -- "$cur"))
+      mapfile -t COMPREPLY < <(compgen -W 'window terminal headless' -- "$cur")
       return
       ;;
     --keys | --gif-delay | --video-memory | --refresh)
@@ -32,7 +33,7 @@ _veltor() {
     [[ $option != *= && $all == *" $option= "* ]] && continue
     options+=("$option")
   done
-  COMPREPLY=($(compgen -W '${options[@]}' -- "$cur"))
+  mapfile -t COMPREPLY < <(compgen -W "${options[*]}" -- "$cur")
   [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
 }
 complete -F _veltor veltor

@@ -14,7 +14,9 @@ if [ ! -f "$library" ]; then
 fi
 make_scratch
 set +eu
+# shellcheck source=/dev/null
 source "$library"
+# shellcheck source=/dev/null
 source "$completion"
 set -eu
 # Outside a completion, compopt only notes what was asked.

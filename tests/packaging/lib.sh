@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the packaging tests share: failing with one line, skipping when a tool is missing (never in
 # CI, which installs them all), and a scratch folder removed at the end.
 

@@ -10,7 +10,7 @@ built=$(realpath "$2") moduleFolder=$3
 need dpkg-deb dpkg-parsechangelog
 make_scratch
 packages=("$1"/veltor_*.deb)
-[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || fail "not one package in $1"
+if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then fail "not one package in $1"; fi
 deb=${packages[0]}
 
 version=$("$built" --version | sed -n 's/^veltor //p')

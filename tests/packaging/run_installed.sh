@@ -26,7 +26,8 @@ stop_at_exit=$!
 exec 3>&-
 for _ in $(seq 200); do [ -s display ] && break; sleep 0.1; done
 [ -s display ] || fail "Xvfb gave no display number"
-export DISPLAY=:$(cat display)
+DISPLAY=:$(cat display)
+export DISPLAY
 
 "$installed" --display=window >window.txt 2>window_err.txt &
 viewer=$!
