@@ -4,13 +4,17 @@
 #   ./build.sh test              install what is missing, build, run every test
 #   ./build.sh bench             build and run the benchmarks
 #   ./build.sh pictures          remake the pictures in docs/
+#   ./build.sh deb               build the Debian package build/veltor_VERSION_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building needs, and what the tests need besides.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libpng-dev libsdl2-dev libgif-dev libgtest-dev
-  libbenchmark-dev)
-TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils tmux procps clang libclang-rt-14-dev)
+  libbenchmark-dev scdoc)
+# What making the Debian package needs besides; the tests check the package and what it installs.
+PACKAGE_PACKAGES=(dpkg-dev file)
+TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils tmux procps clang libclang-rt-14-dev
+  "${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils man-db groff-base bash-completion)
 
 install_missing() {
   local missing=()
@@ -71,8 +75,13 @@ case "$command" in
     build build
     scripts/make_pictures.sh build/veltor docs
     ;;
+  deb)
+    install_missing "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
+    build build
+    cpack --config build/CPackConfig.cmake -B build
+    ;;
   *)
-    echo "usage: ./build.sh run|test|bench|pictures" >&2
+    echo "usage: ./build.sh run|test|bench|pictures|deb" >&2
     exit 2
     ;;
 esac

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/version.h"
 #include "frontends/front_end_choice.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
@@ -31,4 +32,3 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 
 // The text of --help.
 std::string UsageText();
-inline constexpr const char* kVersion = "1.0.0";

@@ -1,6 +1,7 @@
-// The window front end lives in a module of its own (veltor-window.so beside the binary), with
-// SDL2 and everything SDL2 needs, and is loaded only when a window is wanted: a run without a
-// window never maps those libraries.
+// The window front end lives in a module of its own, with SDL2 and everything SDL2 needs, and is
+// loaded only when a window is wanted: a run without a window never maps those libraries. The
+// module is found from the binary's own file: installed, in the program's private library folder
+// (VELTOR_WINDOW_MODULE_DIR, relative to the binary's folder); in the build tree, beside it.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -20,18 +21,30 @@ struct WindowModule {
   std::string error;
 };
 
+constexpr const char* kModuleName = "veltor-window.so";
+
+// The module's file, or empty when the binary's own file cannot be found.
 std::string ModulePath() {
   char executable[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
-  if (length <= 0) return "veltor-window.so";
+  if (length <= 0) return {};
   const std::string path(executable, static_cast<std::size_t>(length));
-  return path.substr(0, path.find_last_of('/') + 1) + "veltor-window.so";
+  const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+  const std::string installed = folder + VELTOR_WINDOW_MODULE_DIR + "/" + kModuleName;
+  const std::string built = folder + kModuleName;
+  if (access(installed.c_str(), F_OK) != 0 && access(built.c_str(), F_OK) == 0) return built;
+  return installed;
 }
 
 const WindowModule& LoadedModule() {
   static const WindowModule module = [] {
     WindowModule loaded;
-    void* handle = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string path = ModulePath();
+    if (path.empty()) {
+      loaded.error = "the window module cannot be found: the program's own file is unknown";
+      return loaded;
+    }
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
       const char* reason = dlerror();
       loaded.error = reason != nullptr ? reason : "the window module cannot be loaded";

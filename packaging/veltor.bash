@@ -1,0 +1,39 @@
+# bash completion for veltor: the options, as the program's own --help lists them; the adapters
+# and front ends after --adapter and --display; file names after --png and --gif.
+
+_veltor() {
+  # shellcheck disable=SC2034 # words and cword are _init_completion's, kept local here
+  local cur prev words cword split
+  _init_completion -s || return
+
+  case $prev in
+    --png | --gif)
+      _filedir
+      return
+      ;;
+    --adapter)
+      mapfile -t COMPREPLY < <(compgen -W 'vga ega mcga cga olivetti hercules mono' -- "$cur")
+      return
+      ;;
+    --display)
+      mapfile -t COMPREPLY < <(compgen -W 'window terminal headless' -- "$cur")
+      return
+      ;;
+    --keys | --gif-delay | --video-memory | --refresh)
+      return
+      ;;
+  esac
+  $split && return
+
+  [[ $cur == -* ]] || return
+  local all options=() option
+  all=" $(_parse_help "$1" | tr '\n' ' ') "
+  for option in $all; do
+    # A help line that wraps can start with an option it mentions: its form with a value wins.
+    [[ $option != *= && $all == *" $option= "* ]] && continue
+    options+=("$option")
+  done
+  mapfile -t COMPREPLY < <(compgen -W "${options[*]}" -- "$cur")
+  [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+}
+complete -F _veltor veltor
