@@ -1,5 +1,6 @@
 // Fuzzes the command-line parser: the input is a list of arguments separated by NUL bytes. Every
-// command line is either accepted or refused with one line that names the fault.
+// command line is either accepted or refused with one line that names the fault, the same each
+// time it is read.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,14 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       arguments.back().push_back(static_cast<char>(data[i]));
     }
   }
-  // Keep writable paths out of the way: the parser only checks them, but stay in /nonexistent.
-  for (auto& argument : arguments) {
-    if (argument.rfind("--png=", 0) == 0 || argument.rfind("--gif=", 0) == 0) {
-      argument.insert(6, "/nonexistent/");
-    }
-  }
+  // The parser only looks at output paths (stat and access), so any may be given.
   const ParsedOptions parsed = ParseOptions(arguments);
   if (parsed.error.find('\n') != std::string::npos) std::abort();
+  // getopt_long keeps its state between calls: the same command line must give the same answer.
+  if (ParseOptions(arguments).error != parsed.error) std::abort();
   if (parsed.error.empty() && parsed.options.display == DisplayChoice::Headless &&
       !parsed.options.keys) {
     std::abort();

@@ -137,6 +137,15 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"--display=headless", png}, "--keys"},
       {{"--keys=1", "--display=window", png}, "cannot go with"},
       {{"stray", png}, "stray"},
+      {{"--keys=1", "--", "stray", png}, "stray"},
+      {{"--kyes=1", png}, "unknown option '--kyes'; did you mean --keys?"},
+      {{"--keys=1", "--adaptor=ega", png}, "did you mean --adapter?"},
+      {{"--keys=1", "--gi=" + folder.Path("x.gif"), png},
+       "'--gi' is ambiguous: --gif, --gif-delay"},
+      {{"--keys=1", png, "--refresh"}, "option --refresh needs a value"},
+      {{"--keys=1", "--help=yes", png}, "--help takes no value"},
+      {{"--keys=1", "-x", png}, "unknown option '-x'"},
+      {{"-keys=1", png}, "did you mean --keys?"},
   };
   for (const Case& c : cases) {
     const BinaryRun run = RunVeltor(c.arguments);
@@ -149,12 +158,48 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
 }
 
 TEST(EndToEnd, HelpAndVersion) {
-  const BinaryRun help = RunVeltor({"--help"});
-  EXPECT_EQ(help.exitStatus, 0);
-  EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos);
-  const BinaryRun version = RunVeltor({"--version"});
-  EXPECT_EQ(version.exitStatus, 0);
-  EXPECT_EQ(version.out.rfind("veltor ", 0), 0u);
+  for (const char* option : {"--help", "-h", "--he"}) {
+    const BinaryRun help = RunVeltor({option});
+    EXPECT_EQ(help.exitStatus, 0) << option;
+    EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos) << option;
+  }
+  for (const char* option : {"--version", "-V", "--vers"}) {
+    const BinaryRun version = RunVeltor({option});
+    EXPECT_EQ(version.exitStatus, 0) << option;
+    EXPECT_EQ(version.out.rfind("veltor ", 0), 0u) << option;
+  }
+}
+
+TEST(EndToEnd, OptionsTakeTheirValuesAfterAnEqualsSignOrAsTheNextWordAndMayBeAbbreviated) {
+  ScratchFolder folder;
+  const std::string expected = folder.Path("expected.png");
+  ASSERT_EQ(RunVeltor({"--keys={Enter}1", "--adapter=ega", "--png=" + expected}).exitStatus, 0);
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"--keys", "{Enter}1", "--adapter", "ega", "--png", folder.Path("a.png")},
+      {"--k={Enter}1", "--ad", "ega", "--pn=" + folder.Path("a.png")},
+      {"--dis", "headless", "--keys", "{Enter}1", "--adapter=ega", "--png", folder.Path("a.png")},
+  };
+  for (const auto& arguments : commandLines) {
+    std::remove(folder.Path("a.png").c_str());
+    const BinaryRun run = RunVeltor(arguments);
+    EXPECT_EQ(run.exitStatus, 0) << arguments[0] << ": " << run.err;
+    const PngPicture a = ReadPng(folder.Path("a.png"));
+    ASSERT_TRUE(a.ok) << arguments[0];
+    EXPECT_EQ(a.pixels, ReadPng(expected).pixels) << arguments[0];
+  }
+}
+
+TEST(EndToEnd, AltAndCtrlWithAKeyActOnNothing) {
+  ScratchFolder folder;
+  ASSERT_EQ(RunVeltor({"--keys={Enter}", "--png=" + folder.Path("enter.png")}).exitStatus, 0);
+  ASSERT_EQ(
+      RunVeltor({"--keys={Enter}{Alt+O}{Alt+1}{Alt+M}{Ctrl+O}", "--png=" + folder.Path("alt.png")})
+          .exitStatus,
+      0);
+  const PngPicture enter = ReadPng(folder.Path("enter.png"));
+  const PngPicture alt = ReadPng(folder.Path("alt.png"));
+  ASSERT_TRUE(enter.ok && alt.ok);
+  EXPECT_EQ(alt.pixels, enter.pixels);
 }
 
 TEST(EndToEnd, TheMoviesLastPictureIsTheSceneAfterIt) {

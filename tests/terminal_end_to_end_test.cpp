@@ -287,6 +287,32 @@ TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
   ExpectRunEndedWith(0);
 }
 
+TEST_F(TerminalEndToEndTest, AltAndCtrlWithAKeyActOnNothingAndALoneEscStaysEsc) {
+  // Alt with a key gives 0 and its Alt code, Ctrl with a letter a control code: each draws one
+  // frame and changes nothing. Read as the plain keys, O would hide the axes and 1 turn the scene.
+  const std::string wanted = ExpectedScreen(HeadlessPicture("{Enter}b", directory_));
+  const std::string asPlainKeys = ExpectedScreen(HeadlessPicture("{Enter}o1b", directory_));
+  ASSERT_NE(wanted, asPlainKeys);
+  StartVeltor();
+  Press("Enter");
+  Press("M-o");
+  Press("M-1");
+  Press("C-o");
+  Type("b");
+  ASSERT_TRUE(WaitFor([&](const std::string& s) { return s == wanted || s == asPlainKeys; }))
+      << last_;
+  EXPECT_EQ(last_, wanted) << "Alt+O and Alt+1 acted as O and 1";
+
+  // Esc with a pause after it is the Esc key, and the key after the pause is itself.
+  const std::string axesHidden = ExpectedScreen(HeadlessPicture("{Enter}bo", directory_));
+  Press("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Type("o");
+  EXPECT_TRUE(WaitForScreen(axesHidden)) << last_;
+  Type("q");
+  ExpectRunEndedWith(0);
+}
+
 TEST_F(TerminalEndToEndTest, CtrlCDuringTheMovieEndsTheRunAndGivesTheTerminalBack) {
   const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
   StartVeltor();

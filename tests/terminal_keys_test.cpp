@@ -57,9 +57,16 @@ TEST(TerminalKeysTest, DecodesWhatTerminalsSend) {
       {"Backspace as BS", "\x08", {K(8)}},
       {"Tab", "\t", {K(9)}},
       {"a lone Esc", "\x1b", {K(27)}},
-      {"Esc, then a key", "\x1bq", {K(27), K('q')}},
+      {"Alt with a letter or digit arrives as Esc and the key",
+       "\x1bq\x1bQ\x1bm\x1b"
+       "1\x1b"
+       "0\x1b-",
+       {X(16), X(16), X(50), X(120), X(129), X(130)}},
+      {"Alt with Shift and O, which also begins a key's sequence", "\x1bO", {X(24)}},
+      {"Esc, then a key Alt gives nothing for", "\x1b;\x1b ", {K(27), K(';'), K(27), K(' ')}},
       {"two Escs", "\x1b\x1b", {K(27), K(27)}},
       {"Ctrl-C, Ctrl-Z, Ctrl-D", "\x03\x1a\x04", {kInterrupt, kSuspend, kEndOfInput}},
+      {"Ctrl-@ as the PC gives it", std::string(1, '\0'), {X(3)}},
       {"xterm cursor keys", "\x1b[A\x1b[B\x1b[C\x1b[D", {X(kUp), X(kDown), X(kRight), X(kLeft)}},
       {"cursor keys in application mode",
        "\x1bOA\x1bOB\x1bOC\x1bOD",
@@ -113,6 +120,17 @@ TEST(TerminalKeysTest, AnEscWaitsForTheRestOfItsSequence) {
   const DecodedInputs q = decoder.Feed('q');
   ASSERT_EQ(q.count, 1);
   EXPECT_EQ(q.inputs[0], K('q'));
+}
+
+TEST(TerminalKeysTest, AnEscThatStoodAloneIsEscAndTheKeyAfterThePauseIsItself) {
+  TerminalKeyDecoder decoder;
+  decoder.Feed(0x1b);
+  const DecodedInputs esc = decoder.Expire();
+  ASSERT_EQ(esc.count, 1);
+  EXPECT_EQ(esc.inputs[0], K(27));
+  const DecodedInputs o = decoder.Feed('o');
+  ASSERT_EQ(o.count, 1);
+  EXPECT_EQ(o.inputs[0], K('o'));
 }
 
 TEST(TerminalKeysTest, ASequenceOfNoKeyIsDroppedWholeHoweverLong) {

@@ -16,6 +16,7 @@ struct KeyDownCase {
 };
 
 constexpr WindowKey Typed(Key key) { return {WindowKeyAction::Type, key}; }
+constexpr WindowKey InsteadOfText(Key key) { return {WindowKeyAction::TypeInsteadOfText, key}; }
 constexpr WindowKey kNone{};
 constexpr WindowKey kFullScreen{WindowKeyAction::ToggleFullScreen, {}};
 constexpr WindowKey kClose{WindowKeyAction::Close, {}};
@@ -40,9 +41,20 @@ const KeyDownCase kKeyDowns[] = {
     {"Esc", SDLK_ESCAPE, 0, Typed(CharacterKey(27))},
     {"Backspace", SDLK_BACKSPACE, 0, Typed(CharacterKey(8))},
     {"Tab", SDLK_TAB, 0, Typed(CharacterKey(9))},
-    {"CtrlA", SDLK_a, KMOD_LCTRL, Typed(CharacterKey(1))},
-    {"CtrlM", SDLK_m, KMOD_RCTRL, Typed(CharacterKey(13))},
-    {"CtrlZ", SDLK_z, KMOD_LCTRL | KMOD_SHIFT, Typed(CharacterKey(26))},
+    // Ctrl with a letter and Alt with a letter or digit type no character on the PC: their
+    // codes go in place of the text.
+    {"CtrlA", SDLK_a, KMOD_LCTRL, InsteadOfText(CharacterKey(1))},
+    {"CtrlM", SDLK_m, KMOD_RCTRL, InsteadOfText(CharacterKey(13))},
+    {"CtrlZ", SDLK_z, KMOD_LCTRL | KMOD_SHIFT, InsteadOfText(CharacterKey(26))},
+    {"AltO", SDLK_o, KMOD_LALT, InsteadOfText(ExtendedKey(24))},
+    {"AltM", SDLK_m, KMOD_LALT, InsteadOfText(ExtendedKey(50))},
+    {"ShiftAltQ", SDLK_q, KMOD_LALT | KMOD_LSHIFT, InsteadOfText(ExtendedKey(16))},
+    {"RightAltA", SDLK_a, KMOD_RALT, InsteadOfText(ExtendedKey(30))},
+    {"Alt1", SDLK_1, KMOD_LALT, InsteadOfText(ExtendedKey(120))},
+    {"Alt0", SDLK_0, KMOD_LALT, InsteadOfText(ExtendedKey(129))},
+    {"AltMinus", SDLK_MINUS, KMOD_LALT, InsteadOfText(ExtendedKey(130))},
+    {"AltEquals", SDLK_EQUALS, KMOD_LALT, InsteadOfText(ExtendedKey(131))},
+    {"AltSemicolonIsText", SDLK_SEMICOLON, KMOD_LALT, kNone},
     // Keys that type a character come as text, whatever the layout puts on them.
     {"Letter", SDLK_a, 0, kNone},
     {"ShiftedLetter", SDLK_a, KMOD_SHIFT, kNone},
@@ -70,13 +82,39 @@ TEST_P(KeyDownTest, GivesThePcKeyOrTheWindowsAction) {
   const KeyDownCase& c = GetParam();
   const WindowKey got = TranslateKeyDown(c.key, c.modifiers);
   EXPECT_EQ(got.action, c.expected.action);
-  if (c.expected.action == WindowKeyAction::Type) {
+  if (c.expected.action == WindowKeyAction::Type ||
+      c.expected.action == WindowKeyAction::TypeInsteadOfText) {
     EXPECT_EQ(got.key, c.expected.key);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyDownTest, ::testing::ValuesIn(kKeyDowns),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AltKeyTextTest, TheKeysOwnTextIsDroppedAndAltGrsCharactersAreTyped) {
+  const WindowKey alt8 = TranslateKeyDown(SDLK_8, KMOD_RALT);
+  const WindowKey altQ = TranslateKeyDown(SDLK_q, KMOD_LALT);
+  const WindowKey ctrlO = TranslateKeyDown(SDLK_o, KMOD_LCTRL);
+  struct Case {
+    const WindowKey& key;
+    std::uint16_t modifiers;
+    char32_t typed;
+    bool belongs;
+  };
+  const Case cases[] = {
+      {altQ, KMOD_LALT, U'q', true},
+      {altQ, KMOD_LALT | KMOD_SHIFT, U'Q', true},
+      {altQ, KMOD_LALT, U'@', true},  // the left Alt key is always Alt
+      {ctrlO, KMOD_LCTRL, U'o', true},
+      {alt8, KMOD_RALT, U'8', true},
+      {alt8, KMOD_RALT, U'[', false},  // AltGr with 8 on a German layout
+      {alt8, KMOD_RALT | KMOD_LALT, U'[', true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextBelongsToKey(c.key, c.modifiers, c.typed), c.belongs)
+        << static_cast<std::uint32_t>(c.typed);
+  }
+}
 
 // The codes that typed text gives, character by character.
 std::vector<int> CodesOf(const char* text) {

@@ -253,6 +253,27 @@ TEST_F(WindowTest, ShowsTheIntroThenThePicturesOfTheKeysAndQuitsWithQ) {
   EXPECT_EQ(lines.back(), kFarewell);
 }
 
+TEST_F(WindowTest, AltAndCtrlWithAKeyActOnNothingAsOnThePc) {
+  // Alt with a key gives 0 and its Alt code, Ctrl with a letter a control code: each draws one
+  // frame and changes nothing. Read as the plain keys, O would hide the axes and 1 turn the scene.
+  const RgbPicture wanted = HeadlessPicture("{Enter}b");
+  const RgbPicture asPlainKeys = HeadlessPicture("{Enter}o1b");
+  ASSERT_FALSE(Compare(wanted, asPlainKeys).differing == 0);
+  EXPECT_EQ(HeadlessPicture("{Enter}{Alt+O}{Alt+1}{Ctrl+O}b").rgb, wanted.rgb);
+
+  StartViewer({"--display=window"});
+  AwaitScreen(AnythingLit);
+  ASSERT_TRUE(Type({"Return", "alt+o", "alt+1", "ctrl+o", "b"}));
+  const RgbPicture shot = AwaitScreen([&](const RgbPicture& s) {
+    return Compare(s, wanted).Matches() || Compare(s, asPlainKeys).Matches();
+  });
+  const Comparison seen = Compare(shot, wanted);
+  EXPECT_TRUE(seen.Matches()) << seen.differing << " of " << seen.lit
+                              << " pixels differ; Alt+O and Alt+1 acted as O and 1";
+  ASSERT_TRUE(Type({"q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+}
+
 // Each card's text screen, in its own cells and font, fills the window's 4:3 screen sharply.
 class WindowTextTest : public WindowTest, public ::testing::WithParamInterface<const char*> {};
 

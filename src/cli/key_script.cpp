@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cctype>
+#include <optional>
 
 #include "cli/printable_text.h"
 
@@ -41,11 +42,28 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-const Key* FindNamedKey(std::string_view name) {
-  for (const auto& named : kNamedKeys) {
-    if (SameNameIgnoringCase(named.name, name)) return &named.key;
+// {Alt+X} and {Ctrl+X}: what the BIOS gives for the key X with Alt (a letter, a digit, '-' or
+// '=') or with Ctrl (a letter).
+std::optional<Key> FindModifiedKey(std::string_view name) {
+  const std::size_t plus = name.find('+');
+  if (plus == std::string_view::npos || plus + 2 != name.size()) return std::nullopt;
+  const std::string_view modifier = name.substr(0, plus);
+  const auto character = static_cast<unsigned char>(name[plus + 1]);
+  if (SameNameIgnoringCase(modifier, "Alt")) {
+    if (const std::uint8_t scanCode = AltScanCode(character); scanCode != 0) {
+      return ExtendedKey(scanCode);
+    }
+  } else if (SameNameIgnoringCase(modifier, "Ctrl")) {
+    if (const std::uint8_t code = ControlCode(character); code != 0) return CharacterKey(code);
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+std::optional<Key> FindKey(std::string_view name) {
+  for (const auto& named : kNamedKeys) {
+    if (SameNameIgnoringCase(named.name, name)) return named.key;
+  }
+  return FindModifiedKey(name);
 }
 
 }  // namespace
@@ -66,8 +84,8 @@ KeyScriptResult ParseKeyScript(std::string_view script) {
       return result;
     }
     const std::string_view name = script.substr(i + 1, close - i - 1);
-    const Key* key = FindNamedKey(name);
-    if (key == nullptr) {
+    const std::optional<Key> key = FindKey(name);
+    if (!key) {
       result.error = "unknown key {" + PrintableText(name) + "} in the key script";
       return result;
     }

@@ -1,5 +1,6 @@
 // Key scripts: what the keyboard delivers in a headless run, written as text. Every character is
-// the key with that code; {Name} is a named key ({Enter}, {Up}, {F1}, ...); {{} is a brace.
+// the key with that code; {Name} is a named key ({Enter}, {Up}, {F1}, ...); {Alt+X} and {Ctrl+X}
+// are what the PC gives for X with Alt or Ctrl held; {{} is a brace.
 #pragma once
 
 #include <string>

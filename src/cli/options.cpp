@@ -1,7 +1,12 @@
-// Command-line parsing. Every fault gets one line that names it.
+// Command-line parsing with getopt_long, as GNU programs take their options: --name=VALUE or
+// --name VALUE, unambiguous abbreviations, -h and -V. Every fault gets one line that names it.
 #include "cli/options.h"
 
+#include <getopt.h>
+
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "cli/key_script.h"
@@ -9,6 +14,98 @@
 #include "files/atomic_file.h"
 
 namespace {
+
+enum OptionId : int {
+  kHelp = 'h',
+  kVersion = 'V',
+  kKeys = 256,
+  kPng,
+  kGif,
+  kGifDelay,
+  kAdapter,
+  kVideoMemory,
+  kDisplay,
+  kRefresh,
+};
+
+struct OptionName {
+  const char* name;
+  int id;
+  const char* value;  // what the value is, for messages; nullptr for an option without one
+};
+
+constexpr OptionName kOptionNames[] = {
+    {"display", kDisplay, "window|terminal|headless"},
+    {"keys", kKeys, "SCRIPT"},
+    {"png", kPng, "FILE"},
+    {"gif", kGif, "FILE"},
+    {"gif-delay", kGifDelay, "CS"},
+    {"adapter", kAdapter, "NAME"},
+    {"video-memory", kVideoMemory, "KB"},
+    {"refresh", kRefresh, "HZ"},
+    {"help", kHelp, nullptr},
+    {"version", kVersion, nullptr},
+};
+
+const OptionName* FindOption(int id) {
+  for (const OptionName& option : kOptionNames) {
+    if (option.id == id) return &option;
+  }
+  return nullptr;
+}
+
+// The number of single-character edits (a change, an insertion, a deletion, two neighbours
+// swapped) that turn one text into the other.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The message for an option that is none of ours: with the option it most likely stands for,
+// where one is near enough, or with the options an ambiguous abbreviation could mean.
+std::string UnknownOption(std::string_view word) {
+  const std::string_view name = word.substr(0, word.find('='));
+  std::string_view bare = name;
+  while (!bare.empty() && bare.front() == '-') bare.remove_prefix(1);
+  if (name.rfind("--", 0) == 0 && !bare.empty()) {
+    std::string candidates;
+    for (const OptionName& option : kOptionNames) {
+      if (std::string_view(option.name).rfind(bare, 0) == 0) {
+        candidates += std::string(candidates.empty() ? "" : ", ") + "--" + option.name;
+      }
+    }
+    if (candidates.find(',') != std::string::npos) {
+      return "option '" + PrintableText(name) + "' is ambiguous: " + candidates;
+    }
+  }
+  std::string message = "unknown option '" + PrintableText(name) + "'";
+  const OptionName* nearest = nullptr;
+  std::size_t nearestDistance = 0;
+  for (const OptionName& option : kOptionNames) {
+    const std::size_t distance = EditDistance(bare, option.name);
+    if (nearest == nullptr || distance < nearestDistance) {
+      nearest = &option;
+      nearestDistance = distance;
+    }
+  }
+  // Near enough: one slip of a key, or two in a longer name.
+  const std::size_t nearEnough = nearest != nullptr && std::strlen(nearest->name) >= 6 ? 2 : 1;
+  if (nearest != nullptr && !bare.empty() && nearestDistance <= nearEnough) {
+    message += std::string("; did you mean --") + nearest->name + "?";
+  }
+  return message;
+}
 
 bool ParseInteger(std::string_view text, int low, int high, int& value) {
   if (text.empty()) return false;
@@ -22,6 +119,142 @@ bool ParseNumber(std::string_view text, double low, double high, double& value) 
   return error == std::errc{} && end == text.data() + text.size() && value >= low && value <= high;
 }
 
+// Takes the value of one option into `options`; the message naming the fault, or empty.
+std::string TakeValue(int id, const std::string& value, Options& options) {
+  const std::string name = std::string("--") + FindOption(id)->name;
+  switch (id) {
+    case kKeys: {
+      KeyScriptResult script = ParseKeyScript(value);
+      if (!script.error.empty()) return script.error;
+      options.keys = std::move(script.keys);
+      return {};
+    }
+    case kPng:
+    case kGif: {
+      const std::string problem = CheckWritablePath(value);
+      if (!problem.empty()) {
+        return "cannot write " + name.substr(2) + " file '" + PrintableText(value) +
+               "': " + PrintableText(problem);
+      }
+      (id == kPng ? options.pngPath : options.gifPath) = value;
+      return {};
+    }
+    case kAdapter: {
+      const auto kind = AdapterKindFromName(value);
+      if (!kind) {
+        return "unknown adapter '" + PrintableText(value) +
+               "' (one of vga, ega, mcga, cga, olivetti, hercules, mono)";
+      }
+      options.adapter = *kind;
+      return {};
+    }
+    case kVideoMemory: {
+      int kb = 0;
+      if (!ParseInteger(value, 1, Adapter::kMaxVideoMemoryKB, kb)) {
+        return "--video-memory needs a whole number of kilobytes from 1 to " +
+               std::to_string(Adapter::kMaxVideoMemoryKB) + ", not '" + PrintableText(value) + "'";
+      }
+      options.videoMemoryKB = kb;
+      return {};
+    }
+    case kDisplay:
+      if (value == "window") {
+        options.display = DisplayChoice::Window;
+      } else if (value == "terminal") {
+        options.display = DisplayChoice::Terminal;
+      } else if (value == "headless") {
+        options.display = DisplayChoice::Headless;
+      } else {
+        return "unknown display '" + PrintableText(value) + "' (one of window, terminal, headless)";
+      }
+      return {};
+    case kGifDelay: {
+      int delay = 0;
+      if (!ParseInteger(value, 1, 65535, delay)) {
+        return "--gif-delay needs a whole number of centiseconds from 1 to 65535, not '" +
+               PrintableText(value) + "'";
+      }
+      options.gifDelayCentiseconds = delay;
+      return {};
+    }
+    case kRefresh: {
+      double hz = 0;
+      if (!ParseNumber(value, 0, 1000, hz)) {
+        return "--refresh needs a rate in Hz from 0 to 1000, not '" + PrintableText(value) + "'";
+      }
+      options.refreshHz = hz;
+      return {};
+    }
+    default: return {};
+  }
+}
+
+std::string NeedsValue(int id) {
+  const OptionName& option = *FindOption(id);
+  const std::string name = std::string("--") + option.name;
+  return "option " + name + " needs a value: " + name + "=" + option.value + " or " + name + " " +
+         option.value;
+}
+
+// Reads the options with getopt_long, which keeps its state in globals: it is set up afresh
+// for every command line, and its own messages are kept off standard error.
+std::string ReadOptions(const std::vector<std::string>& arguments, Options& options) {
+  std::vector<std::string> words;
+  words.reserve(arguments.size() + 1);
+  words.emplace_back("veltor");
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  std::vector<option> longOptions;
+  for (const OptionName& name : kOptionNames) {
+    longOptions.push_back(
+        {name.name, name.value != nullptr ? required_argument : no_argument, nullptr, name.id});
+  }
+  longOptions.push_back({nullptr, 0, nullptr, 0});
+
+  optind = 0;  // a fresh start, with glibc's state for the last command line forgotten
+  opterr = 0;
+  // '+': the first word that is no option ends them, so that it can be named; ':': a missing
+  // value is told apart from an unknown option.
+  for (;;) {
+    const int word = std::max(optind, 1);
+    const int id = getopt_long(argc, argv.data(), "+:hV", longOptions.data(), nullptr);
+    if (id == -1) break;
+    const std::string current = word < argc ? words[static_cast<std::size_t>(word)] : "";
+    if (id == ':') return NeedsValue(optopt);
+    if (id == '?') {
+      const OptionName* known = FindOption(optopt);
+      if (optopt != 0 && known != nullptr && current.rfind("--", 0) == 0) {
+        return std::string("option --") + known->name + " takes no value";
+      }
+      if (optopt != 0 && current.rfind("--", 0) != 0 && current.size() == 2) {
+        return "unknown option '-" + PrintableText(std::string(1, static_cast<char>(optopt))) + "'";
+      }
+      return UnknownOption(current);
+    }
+    if (id == kHelp) {
+      options.help = true;
+      continue;
+    }
+    if (id == kVersion) {
+      options.version = true;
+      continue;
+    }
+    // A value of its own word that starts like an option is taken for the next option.
+    const bool separate = optarg == argv[static_cast<std::size_t>(optind - 1)];
+    if (separate && std::string_view(optarg).rfind("--", 0) == 0) return NeedsValue(id);
+    std::string error = TakeValue(id, optarg, options);
+    if (!error.empty()) return error;
+  }
+  if (optind < argc) {
+    return "unexpected argument '" + PrintableText(words[static_cast<std::size_t>(optind)]) + "'";
+  }
+  return {};
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
@@ -31,78 +264,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     parsed.error = std::move(message);
     return parsed;
   };
-  for (const std::string& argument : arguments) {
-    if (argument == "--help" || argument == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (argument == "--version") {
-      options.version = true;
-      continue;
-    }
-    if (argument.rfind("--", 0) != 0)
-      return fail("unexpected argument '" + PrintableText(argument) + "'");
-    const auto equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    const bool known = name == "--keys" || name == "--png" || name == "--adapter" ||
-                       name == "--video-memory" || name == "--display" || name == "--gif" ||
-                       name == "--gif-delay" || name == "--refresh";
-    if (!known) return fail("unknown option '" + PrintableText(name) + "'");
-    if (equals == std::string::npos)
-      return fail("option " + name + " needs a value: " + name + "=...");
-    const std::string value = argument.substr(equals + 1);
-    if (name == "--keys") {
-      KeyScriptResult script = ParseKeyScript(value);
-      if (!script.error.empty()) return fail(script.error);
-      options.keys = std::move(script.keys);
-    } else if (name == "--png" || name == "--gif") {
-      const std::string problem = CheckWritablePath(value);
-      if (!problem.empty())
-        return fail("cannot write " + name.substr(2) + " file '" + PrintableText(value) +
-                    "': " + PrintableText(problem));
-      (name == "--png" ? options.pngPath : options.gifPath) = value;
-    } else if (name == "--adapter") {
-      const auto kind = AdapterKindFromName(value);
-      if (!kind) {
-        return fail("unknown adapter '" + PrintableText(value) +
-                    "' (one of vga, ega, mcga, cga, olivetti, hercules, mono)");
-      }
-      options.adapter = *kind;
-    } else if (name == "--video-memory") {
-      int kb = 0;
-      if (!ParseInteger(value, 1, Adapter::kMaxVideoMemoryKB, kb)) {
-        return fail("--video-memory needs a whole number of kilobytes from 1 to " +
-                    std::to_string(Adapter::kMaxVideoMemoryKB) + ", not '" + PrintableText(value) +
-                    "'");
-      }
-      options.videoMemoryKB = kb;
-    } else if (name == "--display") {
-      if (value == "window") {
-        options.display = DisplayChoice::Window;
-      } else if (value == "terminal") {
-        options.display = DisplayChoice::Terminal;
-      } else if (value == "headless") {
-        options.display = DisplayChoice::Headless;
-      } else {
-        return fail("unknown display '" + PrintableText(value) +
-                    "' (one of window, terminal, headless)");
-      }
-    } else if (name == "--gif-delay") {
-      int delay = 0;
-      if (!ParseInteger(value, 1, 65535, delay)) {
-        return fail("--gif-delay needs a whole number of centiseconds from 1 to 65535, not '" +
-                    PrintableText(value) + "'");
-      }
-      options.gifDelayCentiseconds = delay;
-    } else if (name == "--refresh") {
-      double hz = 0;
-      if (!ParseNumber(value, 0, 1000, hz)) {
-        return fail("--refresh needs a rate in Hz from 0 to 1000, not '" + PrintableText(value) +
-                    "'");
-      }
-      options.refreshHz = hz;
-    }
-  }
+  if (std::string error = ReadOptions(arguments, options); !error.empty()) return fail(error);
   if (options.display == DisplayChoice::Headless && !options.keys) {
     return fail("--display=headless needs a key script: --keys=SCRIPT");
   }
@@ -118,21 +280,26 @@ std::string UsageText() {
   return R"(Usage: veltor [OPTION]...
 A viewer for a cross of nine hypercubes in four-dimensional space.
 
+A value goes after '=' or as the next word (--png=FILE or --png FILE), and an
+option may be shortened to any beginning that is its alone (--dis, --vid).
+
   --display=window|terminal|headless
                       where the PC's screen is shown (default: headless with
                       --keys, else a window, else the terminal)
   --keys=SCRIPT       run headless, typing SCRIPT: each character is a key;
                       {Enter} {Esc} {Tab} {Backspace} {Space} {Up} {Down}
                       {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del}
-                      {F1}..{F12} are named keys and {{} is a brace
+                      {F1}..{F12} are named keys, {Alt+X} is Alt with a
+                      letter, digit, - or =, {Ctrl+X} is Ctrl with a letter,
+                      and {{} is a brace
   --png=FILE          write the last picture shown as a PNG
   --gif=FILE          record every picture shown as an animated GIF
   --gif-delay=CS      the GIF's frame delay in centiseconds
   --adapter=NAME      vga (default), ega, mcga, cga, olivetti, hercules, mono
   --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits
-  --help              show this text
-  --version           show the version
+  -h, --help          show this text
+  -V, --version       show the version
 
 Keys: 1-6 turn in the six planes, A S D F G H the other way; 7 8 9 0 - = turn
 in the planes of the scene's own axes, J K L ; ' [ the other way; P perspective,

@@ -136,7 +136,7 @@ Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
                                     static_cast<std::size_t>(mode.width * mode.height));
     mostPages = std::max(mostPages, PageCountOf(mode));
   }
-  memory_.assign(largest, 0);
+  memory_.reset(static_cast<std::uint8_t*>(std::calloc(largest, 1)));
   drawn_.assign(static_cast<std::size_t>(mostPages), kNothingDrawn);
 }
 
@@ -166,7 +166,7 @@ bool Adapter::SetMode(int number) {
   shownMode_ = mode_;
   pageCount_ = PageCountOf(*mode_);
   pageBytes_ = mode_->width * mode_->height;
-  std::fill(memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(pageCount_) * pageBytes_,
+  std::fill(memory_.get(), memory_.get() + static_cast<std::ptrdiff_t>(pageCount_) * pageBytes_,
             std::uint8_t{0});
   std::fill(drawn_.begin(), drawn_.end(), kNothingDrawn);
   ForgetDrawnLines();
@@ -226,7 +226,7 @@ VideoConfig Adapter::Config() const {
 }
 
 const std::uint8_t* Adapter::PagePixels(int page) const {
-  return memory_.data() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
+  return memory_.get() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
 }
 
 std::uint8_t* Adapter::PagePixels(int page) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -132,12 +134,17 @@ class Adapter {
   [[gnu::noinline]] void ClippedLine(int x0, int y0, int x1, int y1);
   void LoadPalette();
   std::uint8_t* Page(int page) {
-    return memory_.data() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
+    return memory_.get() + static_cast<std::ptrdiff_t>(page) * pageBytes_;
   }
 
   AdapterKind kind_;
   int videoMemoryKB_;
-  std::vector<std::uint8_t> memory_;
+  struct FreeMemory {
+    void operator()(std::uint8_t* memory) const { std::free(memory); }
+  };
+  // calloc'd: the system hands out zeroed pages as they are first touched, so that a card's
+  // pages cost nothing until a mode uses them.
+  std::unique_ptr<std::uint8_t[], FreeMemory> memory_;
   std::vector<DrawnArea> drawn_;  // one for each page the adapter can ever have
   const GraphicsMode* mode_ = nullptr;
   const GraphicsMode* shownMode_ = nullptr;

@@ -32,6 +32,12 @@ inline constexpr std::uint8_t kF12 = 134;
 inline constexpr Key CharacterKey(std::uint8_t code) { return Key{code, 0}; }
 inline constexpr Key ExtendedKey(std::uint8_t scanCode) { return Key{0, scanCode}; }
 
+// The scan code the BIOS gives, after a 0, for Alt with a letter (either case), a digit, '-' or
+// '='; 0 for any other character, with which Alt gives nothing of its own.
+std::uint8_t AltScanCode(char32_t character);
+// Ctrl with a letter (either case): the letter's place in the alphabet, 1 to 26; 0 for any other.
+std::uint8_t ControlCode(char32_t character);
+
 class Keyboard {
  public:
   // The PC's BIOS holds 15 keys; keys typed beyond that are dropped.

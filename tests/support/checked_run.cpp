@@ -40,8 +40,9 @@ bool IsBodyRotationKey(std::uint8_t code) {
 
 class CheckingFrontEnd : public FrontEnd {
  public:
-  CheckingFrontEnd(const Key* keys, std::size_t count, CheckedRunResult& result)
-      : keys_(keys), count_(count), result_(result) {}
+  CheckingFrontEnd(const Key* keys, std::size_t count, long long frameLimit,
+                   CheckedRunResult& result)
+      : keys_(keys), count_(count), frameLimit_(frameLimit), result_(result) {}
 
   void ModeChanged(const Adapter&) override {}
   void TextCleared(const Adapter&) override {}
@@ -56,6 +57,7 @@ class CheckingFrontEnd : public FrontEnd {
            std::to_string(adapter.VisualPage()) + ", not " + std::to_string(expected));
     }
     if (LineColour != MainColour) Fail("LineColour is not MainColour at the end of a frame");
+    if (result_.framesShown >= frameLimit_) throw RunEnded{};
   }
 
   void WaitForKey(const Adapter&, Keyboard& keyboard) override {
@@ -98,6 +100,7 @@ class CheckingFrontEnd : public FrontEnd {
 
   const Key* keys_;
   std::size_t count_;
+  long long frameLimit_;
   std::size_t next_ = 0;
   CheckedRunResult& result_;
   RotationStepRecord step_{};
@@ -126,10 +129,11 @@ double FrameTimesBodyDeviation() {
   return largest;
 }
 
-CheckedRunResult RunChecked(Adapter& adapter, const Key* keys, std::size_t count) {
+CheckedRunResult RunChecked(Adapter& adapter, const Key* keys, std::size_t count,
+                            long long frameLimit) {
   CheckedRunResult result;
   Keyboard keyboard;
-  CheckingFrontEnd frontEnd(keys, count, result);
+  CheckingFrontEnd frontEnd(keys, count, frameLimit, result);
   InstallMachine(adapter, keyboard, frontEnd);
   try {
     RunProgram();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "frontends/front_end.h"
@@ -19,7 +20,9 @@ struct CheckedRunResult {
 
 // Types `count` keys into the program on the adapter and checks the rules throughout. `keys`
 // stays owned by the caller; nothing is allocated while the program runs unless a rule breaks.
-CheckedRunResult RunChecked(Adapter& adapter, const Key* keys, std::size_t count);
+// The run ends when the keys run out, or once `frameLimit` frames have been shown.
+CheckedRunResult RunChecked(Adapter& adapter, const Key* keys, std::size_t count,
+                            long long frameLimit = std::numeric_limits<long long>::max());
 
 // The largest distance of Scene from AxisFrame x BodyScene, coordinate by coordinate.
 double FrameTimesBodyDeviation();

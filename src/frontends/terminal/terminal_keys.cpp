@@ -1,4 +1,5 @@
-// The terminal key decoder: a small state machine over ESC, CSI (ESC [) and SS3 (ESC O).
+// The terminal key decoder: a small state machine over ESC, CSI (ESC [) and SS3 (ESC O). Esc
+// and a letter or digit together are Alt with that key.
 #include "frontends/terminal/terminal_keys.h"
 
 namespace {
@@ -70,8 +71,13 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
         csiFresh_ = true;
       } else if (byte == 'O') {
         state_ = State::Ss3;
+        ss3Fresh_ = true;
+      } else if (const std::uint8_t scanCode = AltScanCode(byte); scanCode != 0) {
+        // Alt and a key: terminals send Esc and the key at once.
+        out.Add(ExtendedInput(scanCode));
+        state_ = State::Ground;
       } else {
-        // Esc on its own, then whatever came after it (Alt and a key send exactly this).
+        // Esc on its own, then whatever came after it.
         out.Add(CharacterInput(kEsc));
         state_ = State::Ground;
         FeedGround(byte, out);
@@ -101,6 +107,7 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
       state_ = State::Ground;
       break;
     case State::Ss3:
+      ss3Fresh_ = false;
       if ((byte >= '0' && byte <= '9') || byte == ';') break;  // modifiers of older xterms
       if (byte < 0x20) {
         state_ = State::Ground;
@@ -123,6 +130,8 @@ void TerminalKeyDecoder::FeedGround(std::uint8_t byte, DecodedInputs& out) {
     case '\n': out.Add(CharacterInput('\r')); return;
     case 8:
     case 127: out.Add(CharacterInput(8)); return;
+    // Ctrl-@ (Ctrl-Space, Ctrl-2): the PC gives it as 0 and scan code 3, never as a bare 0.
+    case 0: out.Add(ExtendedInput(3)); return;
     default:
       if (byte < 0x80) out.Add(CharacterInput(byte));
       return;
@@ -153,6 +162,8 @@ void TerminalKeyDecoder::FinishSs3(std::uint8_t final, DecodedInputs& out) {
 DecodedInputs TerminalKeyDecoder::Expire() {
   DecodedInputs out;
   if (state_ == State::Escape) out.Add(CharacterInput(kEsc));
+  // Esc and O alone: Alt with Shift and O, not the start of a key's sequence.
+  if (state_ == State::Ss3 && ss3Fresh_) out.Add(ExtendedInput(AltScanCode('O')));
   state_ = State::Ground;
   return out;
 }

@@ -1,6 +1,7 @@
 // Decoding the bytes a terminal sends for keys: printable keys and control keys as their codes,
 // and the escape sequences of cursor, editing and function keys (as xterm, VT220, rxvt, tmux and
-// the Linux console send them) as 0 and the PC's scan code.
+// the Linux console send them) as 0 and the PC's scan code. Alt with a key arrives as Esc and the
+// key together, and is 0 and the key's Alt code, as on the PC.
 #pragma once
 
 #include <array>
@@ -34,7 +35,8 @@ class TerminalKeyDecoder {
   DecodedInputs Feed(std::uint8_t byte);
   // True while the bytes so far may still become an escape sequence.
   bool Pending() const { return state_ != State::Ground; }
-  // No byte came in time: an Esc on its own is the Esc key, a broken sequence is dropped.
+  // No byte came in time: an Esc on its own is the Esc key, a broken sequence is dropped. Call it
+  // only after a pause, never between two reads.
   DecodedInputs Expire();
 
  private:
@@ -48,4 +50,5 @@ class TerminalKeyDecoder {
   int parameter_ = 0;           // the first number of a CSI sequence
   bool parameterDone_ = false;  // a ';' ended the first number
   bool csiFresh_ = false;       // nothing came yet after ESC [
+  bool ss3Fresh_ = false;       // nothing came yet after ESC O
 };

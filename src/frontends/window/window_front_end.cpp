@@ -273,9 +273,22 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
       }
       break;
     case SDL_KEYDOWN: {
+      dropText_ = false;
       const WindowKey key = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
       switch (key.action) {
         case WindowKeyAction::Type: keyboard.Push(key.key); break;
+        case WindowKeyAction::TypeInsteadOfText: {
+          // SDL queues a press's text right behind the press.
+          SDL_Event next;
+          if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+              next.type == SDL_TEXTINPUT) {
+            const char* text = next.text.text;
+            if (!TextBelongsToKey(key, event.key.keysym.mod, NextCharacter(text))) break;
+          }
+          keyboard.Push(key.key);
+          dropText_ = true;
+          break;
+        }
         case WindowKeyAction::ToggleFullScreen:
           if (event.key.repeat == 0) ToggleFullScreen();
           break;
@@ -285,6 +298,10 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
       break;
     }
     case SDL_TEXTINPUT:
+      if (dropText_) {
+        dropText_ = false;
+        break;
+      }
       for (const char* text = event.text.text; *text != '\0';) {
         if (const std::uint8_t code = CharacterCodeOf(NextCharacter(text)); code != 0) {
           keyboard.Push(CharacterKey(code));

@@ -60,4 +60,5 @@ class WindowFrontEnd : public FrontEnd {
   int pictureHeight_ = 0;
   bool textChanged_ = false;     // the text screen changed since it was last copied
   std::uint64_t nextFrame_ = 0;  // when the next shown page is due, in performance-counter ticks
+  bool dropText_ = false;        // the last press typed its key in place of its text
 };

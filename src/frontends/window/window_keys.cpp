@@ -68,15 +68,31 @@ WindowKey TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
   if (key == SDLK_ESCAPE) return Typed(CharacterKey(27));
   if (key == SDLK_BACKSPACE) return Typed(CharacterKey(8));
   if (key == SDLK_TAB) return Typed(CharacterKey(9));
-  // Ctrl with a letter types no text; the PC gives the letter's place in the alphabet. Ctrl with
-  // Alt is left to the text, as some layouts type characters with it (AltGr).
-  if (ctrl && !alt && key >= SDLK_a && key <= SDLK_z) {
-    return Typed(CharacterKey(static_cast<std::uint8_t>(key - SDLK_a + 1)));
+  // The PC gives Ctrl with a letter as the letter's place in the alphabet, and Alt with a letter
+  // or digit as 0 and the key's Alt code. Ctrl with Alt is left to the text, as some layouts type
+  // characters with it (AltGr).
+  const auto character = static_cast<char32_t>(key >= 0 && key < 128 ? key : 0);
+  if (ctrl && !alt) {
+    if (const std::uint8_t code = ControlCode(character); code != 0) {
+      return {WindowKeyAction::TypeInsteadOfText, CharacterKey(code)};
+    }
+  }
+  if (alt && !ctrl) {
+    if (const std::uint8_t scanCode = AltScanCode(character); scanCode != 0) {
+      return {WindowKeyAction::TypeInsteadOfText, ExtendedKey(scanCode)};
+    }
   }
   if (const std::uint8_t scanCode = ScanCodeOf(key, modifiers); scanCode != 0) {
     return Typed(ExtendedKey(scanCode));
   }
   return {};
+}
+
+bool TextBelongsToKey(const WindowKey& key, std::uint16_t modifiers, char32_t typed) {
+  const bool rightAltAlone =
+      (modifiers & KMOD_RALT) != 0 && (modifiers & KMOD_LALT) == 0 && (modifiers & KMOD_CTRL) == 0;
+  if (!rightAltAlone || key.key.code != 0) return true;
+  return AltScanCode(typed) == key.key.scan;
 }
 
 std::uint8_t CharacterCodeOf(char32_t character) {

@@ -9,8 +9,11 @@
 #include "pc/keyboard.h"
 
 enum class WindowKeyAction {
-  None,              // not a key of the PC's, or one whose character comes as typed text
-  Type,              // `key` goes into the type-ahead
+  None,  // not a key of the PC's, or one whose character comes as typed text
+  Type,  // `key` goes into the type-ahead
+  // Alt with a letter or digit, Ctrl with a letter: `key` goes into the type-ahead in place of
+  // the text the press types (see TextBelongsToKey).
+  TypeInsteadOfText,
   ToggleFullScreen,  // F11, Alt+Enter
   Close,             // Alt+F4, Ctrl+Break
 };
@@ -23,6 +26,12 @@ struct WindowKey {
 // A key press (SDL_KEYDOWN, repeats included). Keys that type a character are left to the text
 // (SDL_TEXTINPUT), so that the keyboard layout decides what they type.
 WindowKey TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers);
+
+// Whether the text that a TypeInsteadOfText press typed is the key's own character, which the PC
+// does not type with Alt or Ctrl held, and is dropped. Only the right Alt key, AltGr on many
+// layouts, types characters of their own ('[' with the 8 key, say): those are typed instead of
+// the key.
+bool TextBelongsToKey(const WindowKey& key, std::uint16_t modifiers, char32_t typed);
 
 // The PC's character code (code page 437) of a typed character, or 0 when the PC has none.
 std::uint8_t CharacterCodeOf(char32_t character);
