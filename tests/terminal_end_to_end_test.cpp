@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -420,6 +421,38 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
     ASSERT_TRUE(movie.ok) << movie.error;
     EXPECT_EQ(movie.frameCount, 2);
     EXPECT_TRUE(movie.last == picture.pixels);
+    Type("clear");
+    Press("Enter");
+  }
+}
+
+TEST_F(TerminalEndToEndTest, ACrashSignalGivesTheTerminalBackAndEndsWithTheSignal) {
+  struct Case {
+    const char* name;
+    int signal;
+  };
+  const Case cases[] = {{"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT}};
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  // No core file: the signal's exit status is all that is wanted of it.
+  Type("ulimit -c 0");
+  Press("Enter");
+  const std::string shell = TrimEnd(RunCommand(Tmux() + "display -p -t veltor '#{pane_pid}'"));
+  auto paneState = [&] {
+    return TrimEnd(RunCommand(
+        Tmux() + "display -p -t veltor 'alternate #{alternate_on} cursor #{cursor_flag}'"));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* file : {"before", "after", "status"}) fs::remove(directory_ / file);
+    StartVeltor();
+    Press("Enter");
+    ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
+    ASSERT_EQ(paneState(), "alternate 1 cursor 0");
+    const std::string viewer = TrimEnd(RunCommand("pgrep -P " + shell));
+    ASSERT_FALSE(viewer.empty() || viewer.find('\n') != std::string::npos) << viewer;
+    ASSERT_EQ(kill(std::stoi(viewer), c.signal), 0);
+    ExpectRunEndedWith(128 + c.signal);
+    EXPECT_EQ(paneState(), "alternate 0 cursor 1");
     Type("clear");
     Press("Enter");
   }
