@@ -9,15 +9,16 @@
 #include "frontends/stop_request.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_picture.h"
+#include "frontends/window/window_x11.h"
 #include "pc/adapter.h"
 
 namespace {
 
 // How long a key wait sleeps at most before it looks at the stop requests again.
 constexpr int kKeyWaitMilliseconds = 200;
-
-// Before SDL starts: the program's own handlers answer Ctrl-C and SIGTERM, and scaled pictures
-// keep sharp pixels.
+// The smallest window: the 320 x 200 modes' size.
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 200;
 
 // Video drivers that show no window on a desktop: nothing at all, or the whole console screen.
 bool IsDesktopVideoDriver(const char* driver) {
@@ -38,7 +39,10 @@ bool Set(const char* variable) {
 // that shows nothing.
 bool DesktopNamed() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER"); }
 
+// Before SDL starts: the program's own handlers answer Ctrl-C, SIGTERM and the X display's
+// errors, and scaled pictures keep sharp pixels.
 void PrepareSdl() {
+  InstallX11ErrorHandlers();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // An X display and no Wayland one: X alone, so that Wayland's library has nothing to complain
@@ -132,8 +136,10 @@ bool WindowFrontEnd::Create(std::string& error) {
     error = std::string("cannot draw in a window: ") + SDL_GetError();
     return false;
   }
-  if (!text_.Open(error)) return false;
+  if (!text_->Open(error)) return false;
   // Shown only now: making the renderer may have put a new window in place of the first one.
+  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  WatchX11Window(window_);
   SDL_ShowWindow(window_);
   SDL_StartTextInput();
   ModeChanged(*adapter_);
@@ -142,28 +148,27 @@ bool WindowFrontEnd::Create(std::string& error) {
 
 void WindowFrontEnd::Shutdown() {
   if (window_ == nullptr && renderer_ == nullptr) return;
-  text_.Close();
+  if (X11DisplayLost()) {
+    static_cast<void>(text_.release());
+    picture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    return;
+  }
+  text_->Close();
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   picture_ = nullptr;
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  SettleX11Errors();
   SDL_Quit();
+  StopWatchingX11Window();
 }
 
 void WindowFrontEnd::ModeChanged(const Adapter& adapter) {
-  const GraphicsMode* mode = adapter.Mode();
-  if (mode != nullptr &&
-      (picture_ == nullptr || mode->width != pictureWidth_ || mode->height != pictureHeight_)) {
-    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-    pictureWidth_ = mode->width;
-    pictureHeight_ = mode->height;
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 pictureWidth_, pictureHeight_);
-    if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-  }
-  if (mode != nullptr) CopyVisualPage();
+  if (adapter.Mode() != nullptr) CopyVisualPage();
   Present();
 }
 
@@ -193,18 +198,42 @@ void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
       HandleEvent(event, keyboard);
       TakeEvents(keyboard);
     }
+    EndRunIfWindowLost();
   }
 }
 
 void WindowFrontEnd::CopyVisualPage() {
-  const GraphicsMode* mode = adapter_->Mode();
-  if (mode == nullptr || picture_ == nullptr) return;
+  if (adapter_->Mode() == nullptr) return;
+  FollowArea(ScreenArea());
+  if (picture_ == nullptr) return;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
-  IndexedToArgb(adapter_->PagePixels(adapter_->VisualPage()), pictureWidth_, pictureHeight_,
-                adapter_->Palette(), pixels, pitch);
+  shrunk_.Convert(adapter_->PagePixels(adapter_->VisualPage()), adapter_->Palette(), pixels, pitch);
   SDL_UnlockTexture(picture_);
+}
+
+bool WindowFrontEnd::FollowArea(const SDL_Rect& area) {
+  const GraphicsMode* mode = adapter_->Mode();
+  if (mode == nullptr ||
+      (picture_ != nullptr && mode->width == pageWidth_ && mode->height == pageHeight_ &&
+       area.w == areaWidth_ && area.h == areaHeight_)) {
+    return false;
+  }
+  const int oldWidth = shrunk_.Width();
+  const int oldHeight = shrunk_.Height();
+  pageWidth_ = mode->width;
+  pageHeight_ = mode->height;
+  areaWidth_ = area.w;
+  areaHeight_ = area.h;
+  shrunk_.Resize(pageWidth_, pageHeight_, areaWidth_, areaHeight_);
+  if (picture_ == nullptr || shrunk_.Width() != oldWidth || shrunk_.Height() != oldHeight) {
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 shrunk_.Width(), shrunk_.Height());
+    if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  }
+  return true;
 }
 
 SDL_Rect WindowFrontEnd::ScreenArea() const {
@@ -220,12 +249,14 @@ void WindowFrontEnd::Present() {
   SDL_RenderClear(renderer_);
   const SDL_Rect area = ScreenArea();
   if (adapter_->InGraphicsMode()) {
+    if (FollowArea(area)) CopyVisualPage();
     if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
   } else {
-    text_.Draw(renderer_, adapter_->Text(), area);
+    text_->Draw(renderer_, adapter_->Text(), area);
     textChanged_ = false;
   }
   SDL_RenderPresent(renderer_);
+  EndRunIfWindowLost();
 }
 
 double WindowFrontEnd::PaceHz() const {
@@ -262,6 +293,11 @@ void WindowFrontEnd::WaitForNextRefresh(Keyboard& keyboard) {
 void WindowFrontEnd::TakeEvents(Keyboard& keyboard) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event, keyboard);
+  EndRunIfWindowLost();
+}
+
+void WindowFrontEnd::EndRunIfWindowLost() {
+  if (X11WindowLost()) throw RunEnded{0, true, {}};
 }
 
 void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
@@ -287,6 +323,7 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
       }
       break;
     }
+    case SDL_SYSWMEVENT: NoteX11Event(event.syswm.msg); break;
     case SDL_TEXTINPUT:
       for (const char* text = event.text.text; *text != '\0';) {
         if (const std::uint8_t code = CharacterCodeOf(NextCharacter(text)); code != 0) {
@@ -299,7 +336,24 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
 }
 
 void WindowFrontEnd::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (ownFullScreen_) {
+    SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+    ownFullScreen_ = false;
+  } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (WindowManagerRuns(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // Without a window manager nobody answers the request for full screen, and SDL would take
+    // the window for the display's size while it stays as it is: it covers the display itself.
+    SDL_Rect display{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+    SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    ownFullScreen_ = true;
+  }
   Present();
 }

@@ -12,6 +12,7 @@
 
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
+#include "frontends/window/window_picture.h"
 #include "frontends/window/window_text.h"
 #include "pc/keyboard.h"
 
@@ -40,6 +41,9 @@ class WindowFrontEnd : public FrontEnd {
   // Draws the text screen or the picture into the window and presents it.
   void Present();
   void CopyVisualPage();
+  // Lays the picture out anew when the screen area or the mode's size changed since it was laid
+  // out: the texture for the new size, which CopyVisualPage then fills. True when it did.
+  bool FollowArea(const SDL_Rect& area);
   // The part of the window that the 4:3 screen fills.
   SDL_Rect ScreenArea() const;
   // Frames per second to pace shown pages at; 0 never waits.
@@ -48,15 +52,26 @@ class WindowFrontEnd : public FrontEnd {
   void TakeEvents(Keyboard& keyboard);
   void HandleEvent(const SDL_Event& event, Keyboard& keyboard);
   void ToggleFullScreen();
+  // Ends the run as the close button does once another client has destroyed the window.
+  void EndRunIfWindowLost();
 
   const Adapter* adapter_;
   FrontEndSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;  // the graphics mode's pixels, made when the mode is set
-  int pictureWidth_ = 0;
-  int pictureHeight_ = 0;
-  WindowText text_;
+  SDL_Texture* picture_ = nullptr;  // the graphics mode's pixels, shrunk to the screen area
+  int pageWidth_ = 0;               // the mode's size and the screen area's that it is made for
+  int pageHeight_ = 0;
+  int areaWidth_ = 0;
+  int areaHeight_ = 0;
+  ShrunkPicture shrunk_;
+  // Full screen without a window manager: the window moved and sized to cover the display, and
+  // its place before.
+  bool ownFullScreen_ = false;
+  SDL_Rect windowedPlace_{};
+  // Left to the end of the process when the display's connection is lost: then nothing may
+  // call SDL's video functions again.
+  std::unique_ptr<WindowText> text_ = std::make_unique<WindowText>();
   bool textChanged_ = false;     // the text screen changed since it was last presented
   std::uint64_t nextFrame_ = 0;  // when the next shown page is due, in performance-counter ticks
 };
