@@ -152,6 +152,29 @@ void BM_WindowUpload(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowUpload)->UseManualTime();
 
+// The page shrunk for a window whose screen area is smaller, each texture pixel the first lit
+// colour of the block it stands for.
+void BM_WindowUploadShrunk(benchmark::State& state) {
+  MovieFrames frames;
+  ShrunkPicture shrunk;
+  shrunk.Resize(frames.Width(), frames.Height(), static_cast<int>(state.range(0)),
+                static_cast<int>(state.range(1)));
+  std::vector<std::uint32_t> texture(static_cast<std::size_t>(shrunk.Width() * shrunk.Height()));
+  frames.Measure(state, [&](const std::uint8_t* picture) {
+    shrunk.Convert(
+        IndexedPicture{picture, frames.Width(), frames.Height(), frames.PC().Palette().data(), 16},
+        texture.data(), shrunk.Width() * 4);
+  });
+  benchmark::DoNotOptimize(texture.data());
+  state.SetLabel(std::to_string(shrunk.Width()) + "x" + std::to_string(shrunk.Height()) +
+                 " texture");
+}
+BENCHMARK(BM_WindowUploadShrunk)
+    ->ArgNames({"width", "height"})
+    ->Args({468, 351})
+    ->Args({320, 240})
+    ->UseManualTime();
+
 #if VELTOR_BENCH_SDL
 // SDL2's software renderer drawing into a surface of the window's size, with the window's
 // streaming texture of the page.

@@ -118,8 +118,8 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace {
 
 // What the terminal and the window front ends do with every shown page: pack it into braille
-// cells and compose the bytes of what changed, and turn it into ARGB pixels. Made ready for each
-// picture size when it first comes, as they are.
+// cells and compose the bytes of what changed, and turn it into ARGB pixels, at its own size and
+// shrunk for a small window. Made ready for each picture size when it first comes, as they are.
 class FrontEndWork {
  public:
   void Show(const Adapter& adapter) {
@@ -133,10 +133,13 @@ class FrontEndWork {
       composer_.Resize(fit);
       packer_.Resize(width_, height_, fit.columns, fit.rows);
       texture_.resize(static_cast<std::size_t>(width_ * height_));
+      shrunk_.Resize(width_, height_, 427, 320);
+      shrunkTexture_.resize(static_cast<std::size_t>(shrunk_.Width() * shrunk_.Height()));
     }
     packer_.Pack(pixels, composer_.Cells());
     bytes_ += static_cast<long>(composer_.Compose(adapter.Palette(), ColourDepth::Sixteen).size());
     IndexedToArgb(adapter.ScreenPicture(), texture_.data(), width_ * 4);
+    shrunk_.Convert(adapter.ScreenPicture(), shrunkTexture_.data(), shrunk_.Width() * 4);
   }
   long Bytes() const { return bytes_; }
 
@@ -146,6 +149,8 @@ class FrontEndWork {
   BraillePacker packer_;
   FrameComposer composer_;
   std::vector<std::uint32_t> texture_;
+  ShrunkPicture shrunk_;
+  std::vector<std::uint32_t> shrunkTexture_;
   long bytes_ = 0;
 };
 

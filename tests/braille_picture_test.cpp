@@ -97,13 +97,26 @@ TEST(BraillePictureTest, PacksKnownPictures) {
        1,
        "⣀",
        "E"},
-      {"the commonest lit colour wins, colour 0 never counts",
-       {"13", "33", "..", ".."},
+      {"one axis pixel among the main lines gives the axes' colour",
+       {"13", "11", "11", "11"},
+       1,
+       1,
+       "⣿",
+       "3"},
+      {"the second image's colour over the main one's", {"11", "11", "4.", ".."}, 1, 1, "⠟", "4"},
+      {"the main colour of the four-colour mode under its second colour",
+       {"22", "21", "..", ".."},
        1,
        1,
        "⠛",
-       "3"},
-      {"a tie goes to the lower colour number", {"93", "..", "..", ".."}, 1, 1, "⠉", "3"},
+       "1"},
+      {"the axes over the second image", {"43", "44", "..", ".."}, 1, 1, "⠛", "3"},
+      {"colours the program does not draw come after its own",
+       {"9F", "2.", "..", ".."},
+       1,
+       1,
+       "⠋",
+       "2"},
       {"a grown picture repeats its pixels", {"5.", ".."}, 2, 1, "⠛⠀", "50"},
       {"a dark picture", {"....", "....", "....", "...."}, 1, 1, "⠀", "0"},
   };
@@ -132,7 +145,7 @@ std::vector<BrailleCell> PackedBlockByBlock(const std::vector<std::uint8_t>& pix
   std::vector<BrailleCell> cells;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      std::array<int, 16> counts{};
+      std::array<bool, 16> present{};
       std::uint8_t mask = 0;
       for (int dotRow = 0; dotRow < 4; ++dotRow) {
         for (int side = 0; side < 2; ++side) {
@@ -142,15 +155,22 @@ std::vector<BrailleCell> PackedBlockByBlock(const std::vector<std::uint8_t>& pix
             for (int x = left; x < right; ++x) {
               const int colour = pixels[static_cast<std::size_t>(y * width + x)] & 0x0F;
               if (colour != 0)
-                ++counts[static_cast<std::size_t>(colour)], mask |= kBits[dotRow][side];
+                present[static_cast<std::size_t>(colour)] = true, mask |= kBits[dotRow][side];
             }
           }
         }
       }
-      const auto commonest = std::max_element(counts.begin() + 1, counts.end());
-      cells.push_back(
-          BrailleCell{mask, mask == 0 ? std::uint8_t{0}
-                                      : static_cast<std::uint8_t>(commonest - counts.begin())});
+      // The axes' colour, the second images' (4, or 1 in the four-colour mode), the main
+      // images', then the rest.
+      static constexpr std::uint8_t kOrder[] = {3, 4, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+      std::uint8_t shown = 0;
+      for (const std::uint8_t colour : kOrder) {
+        if (present[colour]) {
+          shown = colour;
+          break;
+        }
+      }
+      cells.push_back(BrailleCell{mask, shown});
     }
   }
   return cells;

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -115,14 +117,14 @@ Picture HeadlessPicture(const std::string& keys, const fs::path& directory) {
 }
 
 // What the terminal must show for the picture: braille cells where FitPicture puts it.
-std::string ExpectedScreen(const Picture& picture) {
-  const PictureFit fit = FitPicture(kColumns, kRows);
+std::string ExpectedScreen(const Picture& picture, int columns = kColumns, int rows = kRows) {
+  const PictureFit fit = FitPicture(columns, rows);
   BraillePacker packer;
   packer.Resize(picture.width, picture.height, fit.columns, fit.rows);
   std::vector<BrailleCell> cells(static_cast<std::size_t>(fit.CellCount()));
   packer.Pack(picture.pixels.data(), cells);
   std::string screen;
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < rows; ++row) {
     std::string line;
     if (row >= fit.top && row < fit.top + fit.rows) {
       line.assign(static_cast<std::size_t>(fit.left), ' ');
@@ -166,6 +168,55 @@ Box BrailleBox(const std::string& screen) {
     }
   }
   return box;
+}
+
+// The foreground colour of every braille cell with a dot on a screen captured with its
+// attributes (capture-pane -e), by row and column: the SGR number of the colour (30 to 37, 90 to
+// 97), 39 for the default and -1 for a 256-colour or 24-bit one.
+std::map<std::pair<int, int>, int> BrailleInks(const std::string& screen) {
+  std::map<std::pair<int, int>, int> inks;
+  int ink = 39;
+  int row = 0;
+  int column = 0;
+  for (std::size_t i = 0; i < screen.size();) {
+    const auto byte = static_cast<unsigned char>(screen[i]);
+    if (byte == 0x1b && i + 1 < screen.size() && screen[i + 1] == '[') {
+      std::size_t end = i + 2;  // the final byte of the sequence, from @ to ~
+      while (end < screen.size() && (screen[end] < '@' || screen[end] > '~')) ++end;
+      if (end == screen.size()) break;
+      if (screen[end] == 'm') {
+        std::istringstream parameters(screen.substr(i + 2, end - i - 2));
+        std::vector<int> numbers;
+        for (std::string number; std::getline(parameters, number, ';');) {
+          numbers.push_back(number.empty() ? 0 : std::stoi(number));
+        }
+        if (numbers.empty()) numbers.push_back(0);
+        for (std::size_t n = 0; n < numbers.size(); ++n) {
+          const int p = numbers[n];
+          if (p == 0 || p == 39 || (p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
+            ink = p == 0 ? 39 : p;
+          } else if (p == 38 || p == 48) {
+            if (p == 38) ink = -1;
+            n += n + 1 < numbers.size() && numbers[n + 1] == 5 ? 2 : 4;
+          }
+        }
+      }
+      i = end + 1;
+    } else if (byte == '\n') {
+      ++row;
+      column = 0;
+      ++i;
+    } else if (byte == 0xe2 && i + 2 < screen.size() &&
+               (static_cast<unsigned char>(screen[i + 1]) & 0xFC) == 0xA0) {
+      if (screen.compare(i, 3, "\xe2\xa0\x80") != 0) inks[{row, column}] = ink;
+      ++column;
+      i += 3;
+    } else {
+      if ((byte & 0xC0) != 0x80) ++column;
+      ++i;
+    }
+  }
+  return inks;
 }
 
 // A tmux server of its own with one shell in a kColumns x kRows pane.
@@ -399,6 +450,104 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
     Type("clear");
     Press("Enter");
   }
+}
+
+TEST_F(TerminalEndToEndTest, ACrashSignalGivesTheTerminalBackAndEndsWithTheSignal) {
+  struct Case {
+    const char* name;
+    int signal;
+  };
+  const Case cases[] = {{"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT}};
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  // No core file: the signal's exit status is all that is wanted of it.
+  Type("ulimit -c 0");
+  Press("Enter");
+  const std::string shell = TrimEnd(RunCommand(Tmux() + "display -p -t veltor '#{pane_pid}'"));
+  auto paneState = [&] {
+    return TrimEnd(RunCommand(
+        Tmux() + "display -p -t veltor 'alternate #{alternate_on} cursor #{cursor_flag}'"));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* file : {"before", "after", "status"}) fs::remove(directory_ / file);
+    StartVeltor();
+    Press("Enter");
+    ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
+    ASSERT_EQ(paneState(), "alternate 1 cursor 0");
+    const std::string viewer = TrimEnd(RunCommand("pgrep -P " + shell));
+    ASSERT_FALSE(viewer.empty() || viewer.find('\n') != std::string::npos) << viewer;
+    ASSERT_EQ(kill(std::stoi(viewer), c.signal), 0);
+    ExpectRunEndedWith(128 + c.signal);
+    EXPECT_EQ(paneState(), "alternate 0 cursor 1");
+    Type("clear");
+    Press("Enter");
+  }
+}
+
+TEST_F(TerminalEndToEndTest, TheAxesAndTheSecondImageKeepTheirColoursInABusyPicture) {
+  // The perspective view with the binocular pair: the axes (colour 3, cyan) and the second image
+  // (colour 4, red) run through the cells of the main image's lines (colour 1, blue).
+  const Picture picture = HeadlessPicture("{Enter}PB", directory_);
+  ASSERT_FALSE(picture.pixels.empty());
+  constexpr int kWide = 120;
+  constexpr int kHigh = 40;
+  const PictureFit fit = FitPicture(kWide, kHigh);
+  // The terminal's cells that hold a pixel of the colour.
+  auto cellsHolding = [&](std::uint8_t colour) {
+    std::vector<std::uint8_t> only(picture.pixels.size());
+    for (std::size_t i = 0; i < only.size(); ++i) {
+      only[i] = picture.pixels[i] == colour ? colour : 0;
+    }
+    BraillePacker packer;
+    packer.Resize(picture.width, picture.height, fit.columns, fit.rows);
+    std::vector<BrailleCell> cells(static_cast<std::size_t>(fit.CellCount()));
+    packer.Pack(only.data(), cells);
+    std::vector<std::pair<int, int>> holding;
+    for (int row = 0; row < fit.rows; ++row) {
+      for (int column = 0; column < fit.columns; ++column) {
+        if (cells[static_cast<std::size_t>(row * fit.columns + column)].mask != 0) {
+          holding.emplace_back(fit.top + row, fit.left + column);
+        }
+      }
+    }
+    return holding;
+  };
+  const auto axisCells = cellsHolding(3);
+  const auto secondCells = cellsHolding(4);
+  ASSERT_GT(axisCells.size(), 20u);
+  ASSERT_GT(secondCells.size(), 200u);
+
+  RunCommand(Tmux() + "resize-window -t veltor -x " + std::to_string(kWide) + " -y " +
+             std::to_string(kHigh));
+  const std::string expected = ExpectedScreen(picture, kWide, kHigh);
+  StartVeltor();
+  Press("Enter");
+  Type("PB");
+  ASSERT_TRUE(WaitForScreen(expected)) << "expected\n" << expected << "\nshown\n" << last_;
+  const std::map<std::pair<int, int>, int> inks =
+      BrailleInks(RunCommand(Tmux() + "capture-pane -e -p -t veltor"));
+
+  int cyan = 0;
+  for (const auto& [cell, ink] : inks) cyan += ink == 36 ? 1 : 0;
+  EXPECT_EQ(cyan, static_cast<int>(axisCells.size())) << "cells in the axes' colour";
+  int axesShown = 0;
+  for (const auto& cell : axisCells) {
+    const auto found = inks.find(cell);
+    axesShown += found != inks.end() && found->second == 36 ? 1 : 0;
+  }
+  EXPECT_EQ(axesShown, static_cast<int>(axisCells.size())) << "cells of the axes in their colour";
+  int secondShown = 0;
+  int secondUnderAxes = 0;
+  for (const auto& cell : secondCells) {
+    const auto found = inks.find(cell);
+    ASSERT_NE(found, inks.end()) << "no dot at row " << cell.first << ", column " << cell.second;
+    if (found->second == 31) ++secondShown;
+    if (found->second == 36) ++secondUnderAxes;
+  }
+  EXPECT_EQ(secondShown + secondUnderAxes, static_cast<int>(secondCells.size()))
+      << "cells of the second image in neither its colour nor the axes'";
+  Type("q");
+  ExpectRunEndedWith(0);
 }
 
 TEST(TerminalDisplayTest, NeedsATerminal) {

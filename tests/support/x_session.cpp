@@ -139,11 +139,14 @@ void ChildProcess::Kill() {
   pid_ = -1;
 }
 
-XvfbServer::~XvfbServer() {
+XvfbServer::~XvfbServer() { Stop(); }
+
+void XvfbServer::Stop() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
+  pid_ = -1;
 }
 
 bool XvfbServer::Start(int width, int height, std::string& error) {

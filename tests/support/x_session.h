@@ -65,6 +65,8 @@ class XvfbServer {
   bool Start(int width, int height, std::string& error);
   // ":N"
   const std::string& Display() const { return display_; }
+  // Ends the server, as when the display goes away under its clients.
+  void Stop();
 
   // Runs a program with this display up to `timeout`; its standard output, or nullopt when it
   // failed or took too long.

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "frontends/colour_precedence.h"
+
 namespace {
 
 // The bit of each dot, by dot row and then left or right.
@@ -71,7 +73,7 @@ void BraillePacker::Resize(int width, int height, int columns, int rows) {
     }
   }
   masks_.assign(static_cast<std::size_t>(columns), 0);
-  counts_.assign(static_cast<std::size_t>(columns), {});
+  ranks_.assign(static_cast<std::size_t>(columns), 0);
   litCells_.clear();
   litCells_.reserve(static_cast<std::size_t>(columns));
 }
@@ -82,7 +84,7 @@ void BraillePacker::LightPixel(int x, std::uint8_t colour, int dotRow) {
     const auto cell = static_cast<std::size_t>(dot / 2);
     if (masks_[cell] == 0) litCells_.push_back(dot / 2);
     masks_[cell] |= kDotBits[dotRow][dot % 2];
-    ++counts_[cell][colour];
+    ranks_[cell] |= static_cast<std::uint16_t>(1u << kColourRank[colour]);
   }
 }
 
@@ -116,7 +118,7 @@ void BraillePacker::PackPixelRow(const std::uint8_t* line, int dotRow) {
 void BraillePacker::Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells) {
   std::fill(cells.begin(), cells.end(), BrailleCell{});
   for (int row = 0; row < rows_; ++row) {
-    // Every pixel of every dot block of the row, counted once for each block that holds it.
+    // Every pixel of every dot block of the row, in each block that holds it.
     for (int dotRow = 0; dotRow < 4; ++dotRow) {
       const Span ys = dotRows_[static_cast<std::size_t>(4 * row + dotRow)];
       for (int y = ys.begin; y < ys.end; ++y) {
@@ -124,16 +126,11 @@ void BraillePacker::Pack(const std::uint8_t* pixels, std::span<BrailleCell> cell
       }
     }
     for (const int column : litCells_) {
-      auto& counts = counts_[static_cast<std::size_t>(column)];
-      // Ties go to the lower colour number.
-      std::uint8_t commonest = 1;
-      for (std::uint8_t colour = 2; colour < 16; ++colour) {
-        if (counts[colour] > counts[commonest]) commonest = colour;
-      }
+      const auto at = static_cast<std::size_t>(column);
       cells[static_cast<std::size_t>(row * columns_ + column)] =
-          BrailleCell{masks_[static_cast<std::size_t>(column)], commonest};
-      masks_[static_cast<std::size_t>(column)] = 0;
-      counts.fill(0);
+          BrailleCell{masks_[at], ShownColour(ranks_[at])};
+      masks_[at] = 0;
+      ranks_[at] = 0;
     }
     litCells_.clear();
   }

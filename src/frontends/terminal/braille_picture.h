@@ -1,5 +1,6 @@
 // A picture of colour numbers packed into Unicode braille cells (2 x 4 dots a cell, U+2800 + dot
-// mask) for a terminal, scaled to the terminal and coloured after its commonest lit colour.
+// mask) for a terminal, scaled to the terminal, each cell in the first of its lit colours in the
+// order of kColourPrecedence.
 #pragma once
 
 #include <array>
@@ -11,7 +12,7 @@
 
 struct BrailleCell {
   std::uint8_t mask = 0;    // dot bits by row (left, right): 01 08 / 02 10 / 04 20 / 40 80
-  std::uint8_t colour = 0;  // the commonest lit colour number in the cell; 0 when no dot is lit
+  std::uint8_t colour = 0;  // the lit colour number the cell shows; 0 when no dot is lit
 
   friend bool operator==(const BrailleCell&, const BrailleCell&) = default;
 };
@@ -53,10 +54,10 @@ class BraillePacker {
   int rows_ = 0;
   std::vector<Span> dotRows_;    // pixel rows of each dot row
   std::vector<Span> pixelDots_;  // the dot columns whose blocks hold each pixel column
-  // The cell row being packed: each cell's dots and its count of each lit colour, and the cells
-  // lit so far, whose counts are the only ones not 0.
+  // The cell row being packed: each cell's dots and the set of its lit colours' ranks
+  // (kColourRank), and the cells lit so far, whose sets are the only ones not empty.
   std::vector<std::uint8_t> masks_;
-  std::vector<std::array<int, 16>> counts_;
+  std::vector<std::uint16_t> ranks_;
   std::vector<int> litCells_;
 };
 

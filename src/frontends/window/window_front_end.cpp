@@ -9,15 +9,16 @@
 #include "frontends/stop_request.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_picture.h"
+#include "frontends/window/window_x11.h"
 #include "pc/adapter.h"
 
 namespace {
 
 // How long a key wait sleeps at most before it looks at the stop requests again.
 constexpr int kKeyWaitMilliseconds = 200;
-
-// Before SDL starts: the program's own handlers answer Ctrl-C and SIGTERM, and scaled pictures
-// keep sharp pixels.
+// The smallest window: the 320 x 200 modes' size.
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 200;
 
 // Video drivers that show no window on a desktop: nothing at all, or the whole console screen.
 bool IsDesktopVideoDriver(const char* driver) {
@@ -42,7 +43,10 @@ bool DesktopNamed() {
          EnvironmentHas("SDL_VIDEODRIVER");
 }
 
+// Before SDL starts: the program's own handlers answer Ctrl-C, SIGTERM and the X display's
+// errors, and scaled pictures keep sharp pixels.
 void PrepareSdl() {
+  InstallX11ErrorHandlers();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // An X display and no Wayland one: X alone, so that Wayland's library has nothing to complain
@@ -138,6 +142,8 @@ bool WindowFrontEnd::Create(std::string& error) {
     return false;
   }
   // Shown only now: making the renderer may have put a new window in place of the first one.
+  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  WatchX11Window(window_);
   SDL_ShowWindow(window_);
   SDL_StartTextInput();
   ModeChanged(*adapter_);
@@ -146,13 +152,22 @@ bool WindowFrontEnd::Create(std::string& error) {
 
 void WindowFrontEnd::Shutdown() {
   if (window_ == nullptr && renderer_ == nullptr) return;
+  if (X11DisplayLost()) {
+    // Nothing may call SDL's video functions once the display's connection is lost.
+    picture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    return;
+  }
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   picture_ = nullptr;
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  SettleX11Errors();
   SDL_Quit();
+  StopWatchingX11Window();
 }
 
 void WindowFrontEnd::ModeChanged(const Adapter&) {
@@ -186,26 +201,41 @@ void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
       HandleEvent(event, keyboard);
       TakeEvents(keyboard);
     }
+    EndRunIfWindowLost();
   }
 }
 
 void WindowFrontEnd::CopyScreen() {
   const IndexedPicture screen = adapter_->ScreenPicture();
-  if (picture_ == nullptr || screen.width != pictureWidth_ || screen.height != pictureHeight_) {
-    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-    pictureWidth_ = screen.width;
-    pictureHeight_ = screen.height;
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 pictureWidth_, pictureHeight_);
-    if (picture_ == nullptr) return;
-    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-  }
+  FollowArea(screen, ScreenArea());
+  if (picture_ == nullptr) return;
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
-  IndexedToArgb(screen, pixels, pitch);
+  shrunk_.Convert(screen, pixels, pitch);
   SDL_UnlockTexture(picture_);
   textChanged_ = false;
+}
+
+bool WindowFrontEnd::FollowArea(const IndexedPicture& screen, const SDL_Rect& area) {
+  if (picture_ != nullptr && screen.width == pageWidth_ && screen.height == pageHeight_ &&
+      area.w == areaWidth_ && area.h == areaHeight_) {
+    return false;
+  }
+  const int oldWidth = shrunk_.Width();
+  const int oldHeight = shrunk_.Height();
+  pageWidth_ = screen.width;
+  pageHeight_ = screen.height;
+  areaWidth_ = area.w;
+  areaHeight_ = area.h;
+  shrunk_.Resize(pageWidth_, pageHeight_, areaWidth_, areaHeight_);
+  if (picture_ == nullptr || shrunk_.Width() != oldWidth || shrunk_.Height() != oldHeight) {
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 shrunk_.Width(), shrunk_.Height());
+    if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  }
+  return true;
 }
 
 SDL_Rect WindowFrontEnd::ScreenArea() const {
@@ -219,10 +249,14 @@ SDL_Rect WindowFrontEnd::ScreenArea() const {
 void WindowFrontEnd::Present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
   SDL_RenderClear(renderer_);
-  if (textChanged_ && !adapter_->InGraphicsMode()) CopyScreen();
   const SDL_Rect area = ScreenArea();
+  if (FollowArea(adapter_->ScreenPicture(), area) ||
+      (textChanged_ && !adapter_->InGraphicsMode())) {
+    CopyScreen();
+  }
   if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
   SDL_RenderPresent(renderer_);
+  EndRunIfWindowLost();
 }
 
 double WindowFrontEnd::PaceHz() const {
@@ -259,6 +293,11 @@ void WindowFrontEnd::WaitForNextRefresh(Keyboard& keyboard) {
 void WindowFrontEnd::TakeEvents(Keyboard& keyboard) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event, keyboard);
+  EndRunIfWindowLost();
+}
+
+void WindowFrontEnd::EndRunIfWindowLost() {
+  if (X11WindowLost()) throw RunEnded{0, true, {}};
 }
 
 void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
@@ -297,6 +336,7 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
       }
       break;
     }
+    case SDL_SYSWMEVENT: NoteX11Event(event.syswm.msg); break;
     case SDL_TEXTINPUT:
       if (dropText_) {
         dropText_ = false;
@@ -313,7 +353,24 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
 }
 
 void WindowFrontEnd::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (ownFullScreen_) {
+    SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+    ownFullScreen_ = false;
+  } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (WindowManagerRuns(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // Without a window manager nobody answers the request for full screen, and SDL would take
+    // the window for the display's size while it stays as it is: it covers the display itself.
+    SDL_Rect display{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+    SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    ownFullScreen_ = true;
+  }
   Present();
 }

@@ -13,6 +13,7 @@
 
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
+#include "frontends/window/window_picture.h"
 #include "pc/keyboard.h"
 
 class WindowFrontEnd : public FrontEnd {
@@ -40,8 +41,12 @@ class WindowFrontEnd : public FrontEnd {
   // Draws the screen's picture into the window and presents it; copies the text screen first
   // when it changed.
   void Present();
-  // Copies the adapter's screen picture into the texture, made anew when its size changes.
+  // Copies the adapter's screen picture into the texture, shrunk to the screen area where that is
+  // smaller than the picture.
   void CopyScreen();
+  // Lays the picture out anew when the screen area or the picture's size changed since it was
+  // laid out: the texture for the new size, which CopyScreen then fills. True when it did.
+  bool FollowArea(const IndexedPicture& screen, const SDL_Rect& area);
   // The part of the window that the 4:3 screen fills.
   SDL_Rect ScreenArea() const;
   // Frames per second to pace shown pages at; 0 never waits.
@@ -50,14 +55,23 @@ class WindowFrontEnd : public FrontEnd {
   void TakeEvents(Keyboard& keyboard);
   void HandleEvent(const SDL_Event& event, Keyboard& keyboard);
   void ToggleFullScreen();
+  // Ends the run as the close button does once another client has destroyed the window.
+  void EndRunIfWindowLost();
 
   const Adapter* adapter_;
   FrontEndSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;  // the screen's pixels, made when its size changes
-  int pictureWidth_ = 0;
-  int pictureHeight_ = 0;
+  SDL_Texture* picture_ = nullptr;  // the screen's pixels, shrunk to the screen area
+  int pageWidth_ = 0;               // the picture's size and the screen area's that it is made for
+  int pageHeight_ = 0;
+  int areaWidth_ = 0;
+  int areaHeight_ = 0;
+  ShrunkPicture shrunk_;
+  // Full screen without a window manager: the window moved and sized to cover the display, and
+  // its place before.
+  bool ownFullScreen_ = false;
+  SDL_Rect windowedPlace_{};
   bool textChanged_ = false;     // the text screen changed since it was last copied
   std::uint64_t nextFrame_ = 0;  // when the next shown page is due, in performance-counter ticks
   bool dropText_ = false;        // the last press typed its key in place of its text

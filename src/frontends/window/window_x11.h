@@ -1,0 +1,31 @@
+// The window's X11 side, where SDL shows it on an X display: whether a window manager runs there,
+// and what becomes of the window when another client destroys it or the display goes away, which
+// Xlib's own handlers answer by ending the process.
+#pragma once
+
+#include <SDL.h>
+
+// Installs Xlib error handlers, before SDL opens its display, so that SDL takes them for the
+// ones it puts back when it closes the display: an error about the watched window once another
+// client has destroyed it marks the window lost; the loss of the display's connection throws
+// RunEnded (status 1, with one line for standard error) from wherever it is found. Other errors
+// go to the handlers there were before.
+void InstallX11ErrorHandlers();
+// Watches the window, when it is on an X display: its destruction by another client marks it
+// lost. Does nothing on other video drivers.
+void WatchX11Window(SDL_Window* window);
+// Waits until the X server has answered every request so far, so that their errors come to the
+// handlers installed here: SDL puts Xlib's own back before it closes the display.
+void SettleX11Errors();
+// Forgets the window and puts the handlers back that were there before; call it after SDL_Quit.
+void StopWatchingX11Window();
+// Takes a window system event (SDL_SYSWMEVENT) of the window's display.
+void NoteX11Event(const SDL_SysWMmsg* message);
+
+// True once the window was destroyed by another client.
+bool X11WindowLost();
+// True once the display's connection is lost: then no SDL video function may be called again.
+bool X11DisplayLost();
+
+// Whether a window manager runs on the window's display; always true on other video drivers.
+bool WindowManagerRuns(SDL_Window* window);
