@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "frontends/stop_request.h"
+#include "frontends/window/picture_texture.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_picture.h"
-#include "pc/adapter.h"
 
 namespace {
 
@@ -161,6 +161,7 @@ void WindowFrontEnd::ModeChanged(const Adapter& adapter) {
     pictureHeight_ = mode->height;
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  pictureWidth_, pictureHeight_);
+    pictureCopy_.Forget();
     if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
   }
   if (mode != nullptr) CopyVisualPage();
@@ -197,14 +198,8 @@ void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
 }
 
 void WindowFrontEnd::CopyVisualPage() {
-  const GraphicsMode* mode = adapter_->Mode();
-  if (mode == nullptr || picture_ == nullptr) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
-  IndexedToArgb(adapter_->PagePixels(adapter_->VisualPage()), pictureWidth_, pictureHeight_,
-                adapter_->Palette(), pixels, pitch);
-  SDL_UnlockTexture(picture_);
+  if (adapter_->Mode() == nullptr || picture_ == nullptr) return;
+  UploadShownPage(picture_, *adapter_, pictureCopy_);
 }
 
 SDL_Rect WindowFrontEnd::ScreenArea() const {
@@ -274,6 +269,12 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: Present(); break;
         default: break;
       }
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures are lost with the device: the picture's is made and filled anew.
+      if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+      picture_ = nullptr;
+      ModeChanged(*adapter_);
       break;
     case SDL_KEYDOWN: {
       const WindowKey key = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);

@@ -13,6 +13,7 @@
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/window/window_text.h"
+#include "pc/adapter.h"
 #include "pc/keyboard.h"
 
 class WindowFrontEnd : public FrontEnd {
@@ -56,6 +57,7 @@ class WindowFrontEnd : public FrontEnd {
   SDL_Texture* picture_ = nullptr;  // the graphics mode's pixels, made when the mode is set
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
+  ShownPageCopy pictureCopy_;  // the picture the texture holds
   WindowText text_;
   bool textChanged_ = false;     // the text screen changed since it was last presented
   std::uint64_t nextFrame_ = 0;  // when the next shown page is due, in performance-counter ticks
