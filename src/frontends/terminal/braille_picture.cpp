@@ -70,6 +70,18 @@ void BraillePacker::Resize(int width, int height, int columns, int rows) {
       dots.begin = dot;
     }
   }
+  cellColumns_.resize(static_cast<std::size_t>(columns));
+  for (int column = 0; column < columns; ++column) {
+    cellColumns_[static_cast<std::size_t>(column)] = {
+        dotColumns[static_cast<std::size_t>(2 * column)].begin,
+        dotColumns[static_cast<std::size_t>(2 * column + 1)].end};
+  }
+  cellRows_.resize(static_cast<std::size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    cellRows_[static_cast<std::size_t>(row)] = {
+        dotRows_[static_cast<std::size_t>(4 * row)].begin,
+        dotRows_[static_cast<std::size_t>(4 * row + 3)].end};
+  }
   masks_.assign(static_cast<std::size_t>(columns), 0);
   counts_.assign(static_cast<std::size_t>(columns), {});
   litCells_.clear();
@@ -86,7 +98,7 @@ void BraillePacker::LightPixel(int x, std::uint8_t colour, int dotRow) {
   }
 }
 
-void BraillePacker::PackPixelRow(const std::uint8_t* line, int dotRow) {
+void BraillePacker::PackPixelRow(const std::uint8_t* line, int begin, int end, int dotRow) {
   constexpr std::uint64_t kColourBits = 0x0F0F0F0F0F0F0F0Full;
   constexpr std::size_t kWord = sizeof(std::uint64_t);
   // The picture is mostly colour 0: 32 pixels at a time are passed over while all are 0, and of
@@ -100,43 +112,68 @@ void BraillePacker::PackPixelRow(const std::uint8_t* line, int dotRow) {
       lit &= lit - 1;
     }
   };
-  int x = 0;
-  for (; x + 4 * static_cast<int>(kWord) <= width_; x += 4 * static_cast<int>(kWord)) {
+  int x = begin;
+  for (; x + 4 * static_cast<int>(kWord) <= end; x += 4 * static_cast<int>(kWord)) {
     std::uint64_t words[4];
     std::memcpy(words, line + x, sizeof words);
     if (((words[0] | words[1] | words[2] | words[3]) & kColourBits) == 0) continue;
     for (int i = 0; i < 4; ++i) lightWord(x + i * static_cast<int>(kWord), words[i] & kColourBits);
   }
-  for (; x < width_; ++x) {
+  for (; x < end; ++x) {
     const std::uint8_t colour = line[x] & 0x0F;
     if (colour != 0) LightPixel(x, colour, dotRow);
   }
 }
 
-void BraillePacker::Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells) {
-  std::fill(cells.begin(), cells.end(), BrailleCell{});
-  for (int row = 0; row < rows_; ++row) {
+void BraillePacker::Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells,
+                         const CellArea& area) {
+  if (area.Empty()) return;
+  const int lastColumn = area.column + area.columns - 1;
+  // Every pixel of the area's cells, and only those, is counted.
+  const int begin = cellColumns_[static_cast<std::size_t>(area.column)].begin;
+  const int end = cellColumns_[static_cast<std::size_t>(lastColumn)].end;
+  for (int row = area.row; row < area.row + area.rows; ++row) {
+    BrailleCell* cellRow = cells.data() + static_cast<std::ptrdiff_t>(row) * columns_;
+    std::fill(cellRow + area.column, cellRow + lastColumn + 1, BrailleCell{});
     // Every pixel of every dot block of the row, counted once for each block that holds it.
     for (int dotRow = 0; dotRow < 4; ++dotRow) {
       const Span ys = dotRows_[static_cast<std::size_t>(4 * row + dotRow)];
       for (int y = ys.begin; y < ys.end; ++y) {
-        PackPixelRow(pixels + static_cast<std::ptrdiff_t>(y) * width_, dotRow);
+        PackPixelRow(pixels + static_cast<std::ptrdiff_t>(y) * width_, begin, end, dotRow);
       }
     }
     for (const int column : litCells_) {
       auto& counts = counts_[static_cast<std::size_t>(column)];
-      // Ties go to the lower colour number.
-      std::uint8_t commonest = 1;
-      for (std::uint8_t colour = 2; colour < 16; ++colour) {
-        if (counts[colour] > counts[commonest]) commonest = colour;
+      // A pixel at the area's edge may light a cell beside it too, which keeps what it has.
+      if (column >= area.column && column <= lastColumn) {
+        // Ties go to the lower colour number.
+        std::uint8_t commonest = 1;
+        for (std::uint8_t colour = 2; colour < 16; ++colour) {
+          if (counts[colour] > counts[commonest]) commonest = colour;
+        }
+        cellRow[column] = BrailleCell{masks_[static_cast<std::size_t>(column)], commonest};
       }
-      cells[static_cast<std::size_t>(row * columns_ + column)] =
-          BrailleCell{masks_[static_cast<std::size_t>(column)], commonest};
       masks_[static_cast<std::size_t>(column)] = 0;
       counts.fill(0);
     }
     litCells_.clear();
   }
+}
+
+CellArea BraillePacker::CellsCovering(const PageArea& area) const {
+  if (area.Empty() || columns_ == 0 || rows_ == 0) return CellArea{};
+  // The spans' beginnings and ends both rise from cell to cell: the cells that meet the area
+  // are a run of columns and a run of rows.
+  const auto meeting = [](const std::vector<Span>& spans, int from, int to) {
+    const auto first = std::partition_point(spans.begin(), spans.end(),
+                                            [&](const Span& s) { return s.end <= from; });
+    const auto last =
+        std::partition_point(first, spans.end(), [&](const Span& s) { return s.begin < to; });
+    return Span{static_cast<int>(first - spans.begin()), static_cast<int>(last - spans.begin())};
+  };
+  const Span columns = meeting(cellColumns_, area.x, area.x + area.width);
+  const Span rows = meeting(cellRows_, area.y, area.y + area.height);
+  return CellArea{columns.begin, rows.begin, columns.end - columns.begin, rows.end - rows.begin};
 }
 
 std::array<char, 3> BrailleUtf8(std::uint8_t mask) {
