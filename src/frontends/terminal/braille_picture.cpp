@@ -56,14 +56,13 @@ void BraillePacker::Resize(int width, int height, int columns, int rows) {
   width_ = width;
   columns_ = columns;
   rows_ = rows;
-  std::vector<Span> dotColumns;  // the pixel columns of each dot column
-  DivideEvenly(width, 2 * columns, dotColumns);
+  DivideEvenly(width, 2 * columns, dotColumns_);
   DivideEvenly(height, 4 * rows, dotRows_);
   // The blocks run left to right, so the dots holding a pixel column are a range; a picture
   // narrower than its dots shares a pixel between neighbouring blocks.
   pixelDots_.assign(static_cast<std::size_t>(std::max(width, 0)), Span{0, 0});
   for (int dot = 2 * columns - 1; dot >= 0; --dot) {
-    const Span xs = dotColumns[static_cast<std::size_t>(dot)];
+    const Span xs = dotColumns_[static_cast<std::size_t>(dot)];
     for (int x = xs.begin; x < xs.end; ++x) {
       Span& dots = pixelDots_[static_cast<std::size_t>(x)];
       if (dots.begin == dots.end) dots.end = dot + 1;
@@ -73,8 +72,8 @@ void BraillePacker::Resize(int width, int height, int columns, int rows) {
   cellColumns_.resize(static_cast<std::size_t>(columns));
   for (int column = 0; column < columns; ++column) {
     cellColumns_[static_cast<std::size_t>(column)] = {
-        dotColumns[static_cast<std::size_t>(2 * column)].begin,
-        dotColumns[static_cast<std::size_t>(2 * column + 1)].end};
+        dotColumns_[static_cast<std::size_t>(2 * column)].begin,
+        dotColumns_[static_cast<std::size_t>(2 * column + 1)].end};
   }
   cellRows_.resize(static_cast<std::size_t>(rows));
   for (int row = 0; row < rows; ++row) {
@@ -83,18 +82,18 @@ void BraillePacker::Resize(int width, int height, int columns, int rows) {
         dotRows_[static_cast<std::size_t>(4 * row + 3)].end};
   }
   masks_.assign(static_cast<std::size_t>(columns), 0);
-  counts_.assign(static_cast<std::size_t>(columns), {});
+  colours_.assign(static_cast<std::size_t>(columns), 0);
   litCells_.clear();
   litCells_.reserve(static_cast<std::size_t>(columns));
 }
 
-void BraillePacker::LightPixel(int x, std::uint8_t colour, int dotRow) {
+inline void BraillePacker::LightPixel(int x, std::uint8_t colour, int dotRow) {
   const Span dots = pixelDots_[static_cast<std::size_t>(x)];
   for (int dot = dots.begin; dot < dots.end; ++dot) {
     const auto cell = static_cast<std::size_t>(dot / 2);
     if (masks_[cell] == 0) litCells_.push_back(dot / 2);
     masks_[cell] |= kDotBits[dotRow][dot % 2];
-    ++counts_[cell][colour];
+    colours_[cell] |= static_cast<std::uint16_t>(1u << colour);
   }
 }
 
@@ -143,21 +142,42 @@ void BraillePacker::Pack(const std::uint8_t* pixels, std::span<BrailleCell> cell
       }
     }
     for (const int column : litCells_) {
-      auto& counts = counts_[static_cast<std::size_t>(column)];
+      const auto cell = static_cast<std::size_t>(column);
       // A pixel at the area's edge may light a cell beside it too, which keeps what it has.
       if (column >= area.column && column <= lastColumn) {
-        // Ties go to the lower colour number.
-        std::uint8_t commonest = 1;
-        for (std::uint8_t colour = 2; colour < 16; ++colour) {
-          if (counts[colour] > counts[commonest]) commonest = colour;
-        }
-        cellRow[column] = BrailleCell{masks_[static_cast<std::size_t>(column)], commonest};
+        const unsigned colours = colours_[cell];
+        const auto colour = static_cast<std::uint8_t>(std::has_single_bit(colours)
+                                                          ? std::countr_zero(colours)
+                                                          : Commonest(pixels, row, column));
+        cellRow[column] = BrailleCell{masks_[cell], colour};
       }
-      masks_[static_cast<std::size_t>(column)] = 0;
-      counts.fill(0);
+      masks_[cell] = 0;
+      colours_[cell] = 0;
     }
     litCells_.clear();
   }
+}
+
+std::uint8_t BraillePacker::Commonest(const std::uint8_t* pixels, int row, int column) const {
+  // Each pixel counts once for each of the cell's dot blocks that holds it.
+  std::array<int, 16> counts{};
+  for (int dotRow = 0; dotRow < 4; ++dotRow) {
+    const Span ys = dotRows_[static_cast<std::size_t>(4 * row + dotRow)];
+    for (int dot = 2 * column; dot < 2 * column + 2; ++dot) {
+      const Span xs = dotColumns_[static_cast<std::size_t>(dot)];
+      for (int y = ys.begin; y < ys.end; ++y) {
+        for (int x = xs.begin; x < xs.end; ++x) {
+          ++counts[pixels[static_cast<std::ptrdiff_t>(y) * width_ + x] & 0x0F];
+        }
+      }
+    }
+  }
+  // Ties go to the lower colour number.
+  std::uint8_t commonest = 1;
+  for (std::uint8_t colour = 2; colour < 16; ++colour) {
+    if (counts[colour] > counts[commonest]) commonest = colour;
+  }
+  return commonest;
 }
 
 CellArea BraillePacker::CellsCovering(const PageArea& area) const {

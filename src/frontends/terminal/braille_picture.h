@@ -65,18 +65,21 @@ class BraillePacker {
   // cell row being packed.
   void PackPixelRow(const std::uint8_t* line, int begin, int end, int dotRow);
   void LightPixel(int x, std::uint8_t colour, int dotRow);
+  // The commonest lit colour of a cell of more than one.
+  std::uint8_t Commonest(const std::uint8_t* pixels, int row, int column) const;
 
   int width_ = 0;
   int columns_ = 0;
   int rows_ = 0;
   std::vector<Span> dotRows_;      // pixel rows of each dot row
+  std::vector<Span> dotColumns_;   // pixel columns of each dot column
   std::vector<Span> cellColumns_;  // pixel columns of each cell column
   std::vector<Span> cellRows_;     // pixel rows of each cell row
   std::vector<Span> pixelDots_;    // the dot columns whose blocks hold each pixel column
-  // The cell row being packed: each cell's dots and its count of each lit colour, and the cells
-  // lit so far, whose counts are the only ones not 0.
+  // The cell row being packed: each cell's dots and the lit colours in it (a bit for each), and
+  // the cells lit so far, the only ones whose dots and colours are not 0.
   std::vector<std::uint8_t> masks_;
-  std::vector<std::array<int, 16>> counts_;
+  std::vector<std::uint16_t> colours_;
   std::vector<int> litCells_;
 };
 
