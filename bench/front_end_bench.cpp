@@ -177,7 +177,7 @@ BENCHMARK(BM_TerminalFrame)
     ->UseManualTime();
 
 // The page turned through the palette into ARGB pixels, as the window fills its texture: all of
-// it, and the part that changed.
+// it, as after a mode change, and the part that changed.
 void BM_WindowUpload(benchmark::State& state) {
   MovieFrames frames;
   const int width = frames.Width();
@@ -192,8 +192,8 @@ void BM_WindowUpload(benchmark::State& state) {
   frames.Measure(
       state,
       [&] {
-        IndexedToArgb(frames.Shown(), width, frames.Height(), frames.PC().Palette(), whole.data(),
-                      pitch);
+        PageAreaToArgb(frames.Shown(), width, PageArea{0, 0, width, frames.Height()},
+                       frames.PC().Palette(), whole.data(), pitch);
       },
       [&] {
         const PageArea area = frames.PC().TakeShownPage(copy);
