@@ -1,5 +1,6 @@
 // What a front end adds to a frame of the movie: the terminal's braille packing and the bytes of
-// what changed, the window's upload of the page, each in the same loop as the program's frame.
+// what changed, the window's conversion and upload of the page, each for the part of the page
+// that changed and for the whole page, in the same loop as the program's frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,119 +15,156 @@
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/window_picture.h"
+#include "frontends/window/window_picture_area.h"
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "program_state.h"
 #include "render/views.h"
 #include "scene/rotations.h"
+#include "scene/scene_model.h"
 
 #if VELTOR_BENCH_SDL
 #include <SDL.h>
+
+#include "frontends/window/picture_texture.h"
 #endif
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The flat view on the standard VGA (640x350) and the visual pages of a few frames of a turning
-// Scene, handed out back and forth so that each picture is one rotation step from the one before,
-// as in the movie.
+// The movie's frames in the flat view on the standard VGA (640x350, two pages flipped): a few
+// positions of a turning Scene, drawn back and forth so that each frame is one rotation step from
+// the one before, as in the movie.
 class MovieFrames {
  public:
-  static constexpr int kPictures = 8;
+  static constexpr int kPositions = 8;
 
   MovieFrames() : program_(AdapterKind::Vga, 256) {
     ViewFlags.flatView = 1;
     ViewFlags.binocular = 0;
-    const GraphicsMode* mode = program_.adapter.Mode();
-    width_ = mode->width;
-    height_ = mode->height;
-    const auto bytes = static_cast<std::size_t>(width_ * height_);
-    for (int i = 0; i < kPictures; ++i) {
+    for (int i = 0; i < kPositions; ++i) {
       RotateAboutXW();
       BodyRotateAboutYZ();
-      DrawFrame(true, EyeDistance);
-      const std::uint8_t* shown = program_.adapter.ShownPixels();
-      pictures_.emplace_back(shown, shown + bytes);
+      positions_.push_back(Scene);
     }
+    // The pages hold the frames before the first one measured.
+    for (int i = 0; i < 2; ++i) NextFrame();
   }
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
   const Adapter& PC() const { return program_.adapter; }
+  int Width() const { return program_.adapter.Mode()->width; }
+  int Height() const { return program_.adapter.Mode()->height; }
+  const std::uint8_t* Shown() const { return program_.adapter.ShownPixels(); }
 
-  // The next picture: 0, 1, ..., 7, 6, ..., 1, 0, 1, ...
-  const std::uint8_t* NextPicture() {
-    const int period = 2 * (kPictures - 1);
+  // The program's frame of the next position: 0, 1, ..., 7, 6, ..., 1, 0, 1, ... Returns how long
+  // it took.
+  double NextFrame() {
+    const int period = 2 * (kPositions - 1);
     const int phase = next_++ % period;
-    return pictures_[static_cast<std::size_t>(phase < kPictures ? phase : period - phase)].data();
+    Scene = positions_[static_cast<std::size_t>(phase < kPositions ? phase : period - phase)];
+    const auto start = Clock::now();
+    DrawFrame(true, EyeDistance);
+    benchmark::ClobberMemory();
+    return Seconds(Clock::now() - start);
   }
 
-  // The program's own frame, then the front end's work on the next picture, timed apart; the
-  // benchmark's time is the front end's. Reports both medians and the front end's share of them.
-  template <typename Work>
-  void Measure(benchmark::State& state, Work work) {
-    std::vector<double> programTimes, frontEndTimes;
-    programTimes.reserve(static_cast<std::size_t>(state.max_iterations));
-    frontEndTimes.reserve(static_cast<std::size_t>(state.max_iterations));
-    for (auto _ : state) {
-      const auto start = Clock::now();
-      DrawFrame(true, EyeDistance);
-      benchmark::ClobberMemory();
-      const auto middle = Clock::now();
-      work(NextPicture());
-      benchmark::ClobberMemory();
-      const auto end = Clock::now();
-      state.SetIterationTime(Seconds(end - middle));
-      programTimes.push_back(Seconds(middle - start));
-      frontEndTimes.push_back(Seconds(end - middle));
+  // Each iteration: the program's frame, then the front end's work on it for the whole page and
+  // for the part that changed, in turns first the one and then the other, each timed apart. The
+  // benchmark's time is the work on the part that changed. Reports the medians, the part's time
+  // against the whole page's, and the front end's share of a frame for both.
+  template <typename Whole, typename Changed>
+  void Measure(benchmark::State& state, Whole whole, Changed changed) {
+    std::vector<double> programTimes, wholeTimes, changedTimes;
+    for (auto* times : {&programTimes, &wholeTimes, &changedTimes}) {
+      times->reserve(static_cast<std::size_t>(state.max_iterations));
     }
-    const double programMedian = Median(programTimes);
-    const double frontEndMedian = Median(frontEndTimes);
-    state.counters["program_us"] = programMedian * 1e6;
-    state.counters["front_end_us"] = frontEndMedian * 1e6;
-    state.counters["front_end_share"] = frontEndMedian / (programMedian + frontEndMedian);
+    bool wholeFirst = true;
+    for (auto _ : state) {
+      programTimes.push_back(NextFrame());
+      const auto timed = [](auto& work) {
+        const auto start = Clock::now();
+        work();
+        benchmark::ClobberMemory();
+        return Seconds(Clock::now() - start);
+      };
+      if (wholeFirst) wholeTimes.push_back(timed(whole));
+      changedTimes.push_back(timed(changed));
+      if (!wholeFirst) wholeTimes.push_back(timed(whole));
+      wholeFirst = !wholeFirst;
+      state.SetIterationTime(changedTimes.back());
+    }
+    const double program = Median(programTimes);
+    const double wholePage = Median(wholeTimes);
+    const double changedPart = Median(changedTimes);
+    state.counters["program_us"] = program * 1e6;
+    state.counters["whole_page_us"] = wholePage * 1e6;
+    state.counters["frame_us"] = changedPart * 1e6;
+    state.counters["frame_over_whole"] = changedPart / wholePage;
+    state.counters["whole_page_share"] = wholePage / (program + wholePage);
+    state.counters["frame_share"] = changedPart / (program + changedPart);
   }
 
  private:
   HeadlessProgram program_;
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::vector<std::uint8_t>> pictures_;
+  std::vector<HypercubeSet> positions_;
   int next_ = 0;
 };
 
 // A terminal of that many columns and rows: the page packed into braille cells and the bytes
-// that change the terminal's picture into them, which are not written anywhere.
+// that change the terminal's picture into them, which are not written anywhere; once for the whole
+// page, once for the cells that cover what changed. Both write the same bytes.
 void BM_TerminalFrame(benchmark::State& state) {
   const auto columns = static_cast<int>(state.range(0));
   const auto rows = static_cast<int>(state.range(1));
   const ColourDepth depth = state.range(2) != 0 ? ColourDepth::TrueColour : ColourDepth::Sixteen;
   MovieFrames frames;
   const PictureFit fit = FitPicture(columns, rows);
-  FrameComposer composer;
-  composer.Resize(fit);
-  BraillePacker packer;
-  packer.Resize(frames.Width(), frames.Height(), fit.columns, fit.rows);
-  // The terminal already shows the first picture.
-  packer.Pack(frames.NextPicture(), composer.Cells());
-  composer.Compose(frames.PC().Palette(), depth);
+  struct Terminal {
+    FrameComposer composer;
+    BraillePacker packer;
+    std::string_view written;
+    double bytes = 0;
+  } whole, changed;
+  ShownPageCopy copy;
+  for (Terminal* terminal : {&whole, &changed}) {
+    terminal->composer.Resize(fit);
+    terminal->packer.Resize(frames.Width(), frames.Height(), fit.columns, fit.rows);
+  }
+  // The terminals already show the page before.
+  whole.packer.Pack(frames.Shown(), whole.composer.Cells());
+  whole.composer.Compose(frames.PC().Palette(), depth);
+  const CellArea all = changed.packer.CellsCovering(frames.PC().TakeShownPage(copy));
+  changed.packer.Pack(frames.Shown(), changed.composer.Cells(), all);
+  changed.composer.Compose(frames.PC().Palette(), depth, all);
 
-  double bytes = 0;
-  std::vector<double> packTimes;
-  packTimes.reserve(static_cast<std::size_t>(state.max_iterations));
-  frames.Measure(state, [&](const std::uint8_t* picture) {
-    const auto start = Clock::now();
-    packer.Pack(picture, composer.Cells());
-    benchmark::ClobberMemory();
-    packTimes.push_back(Seconds(Clock::now() - start));
-    const std::string_view written = composer.Compose(frames.PC().Palette(), depth);
-    benchmark::DoNotOptimize(written.data());
-    bytes += static_cast<double>(written.size());
-  });
-  if (bytes == 0) state.SkipWithError("no picture differed from the one before");
-  state.counters["pack_us"] = Median(packTimes) * 1e6;
-  state.counters["bytes_per_frame"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
+  double cells = 0;
+  frames.Measure(
+      state,
+      [&] {
+        whole.packer.Pack(frames.Shown(), whole.composer.Cells());
+        whole.written = whole.composer.Compose(frames.PC().Palette(), depth);
+        benchmark::DoNotOptimize(whole.written.data());
+        whole.bytes += static_cast<double>(whole.written.size());
+      },
+      [&] {
+        const CellArea area = changed.packer.CellsCovering(frames.PC().TakeShownPage(copy));
+        changed.packer.Pack(frames.Shown(), changed.composer.Cells(), area);
+        changed.written = changed.composer.Compose(frames.PC().Palette(), depth, area);
+        benchmark::DoNotOptimize(changed.written.data());
+        changed.bytes += static_cast<double>(changed.written.size());
+        cells += area.columns * area.rows;
+      });
+  // Compared outside the timing: the last frame's bytes, and how many there were in all.
+  if (whole.written != changed.written || whole.bytes != changed.bytes) {
+    state.SkipWithError("the cells that changed make other bytes than the whole page");
+  } else if (changed.bytes == 0) {
+    state.SkipWithError("no frame differed from the one before");
+  }
+  state.counters["bytes_per_frame"] =
+      benchmark::Counter(changed.bytes, benchmark::Counter::kAvgIterations);
+  state.counters["cells_packed"] =
+      benchmark::Counter(cells / fit.CellCount(), benchmark::Counter::kAvgIterations);
   state.SetLabel(std::to_string(columns) + "x" + std::to_string(rows) + " terminal, " +
                  std::to_string(fit.columns) + "x" + std::to_string(fit.rows) + " cells, " +
                  (depth == ColourDepth::TrueColour ? "24-bit" : "16") + " colours");
@@ -138,17 +176,36 @@ BENCHMARK(BM_TerminalFrame)
     ->Args({240, 67, 1})
     ->UseManualTime();
 
-// The page turned through the palette into ARGB pixels, as the window fills its texture.
+// The page turned through the palette into ARGB pixels, as the window fills its texture: all of
+// it, as after a mode change, and the part that changed.
 void BM_WindowUpload(benchmark::State& state) {
   MovieFrames frames;
-  const int pitch = frames.Width() * 4;
-  std::vector<std::uint32_t> texture(static_cast<std::size_t>(frames.Width() * frames.Height()));
-  frames.Measure(state, [&](const std::uint8_t* picture) {
-    IndexedToArgb(
-        IndexedPicture{picture, frames.Width(), frames.Height(), frames.PC().Palette().data(), 16},
-        texture.data(), pitch);
-  });
-  benchmark::DoNotOptimize(texture.data());
+  const int width = frames.Width();
+  const int pitch = width * 4;
+  const auto pixels = static_cast<std::size_t>(width * frames.Height());
+  std::vector<std::uint32_t> whole(pixels), changed(pixels);
+  ShownPageCopy copy;
+  frames.PC().TakeShownPage(copy);
+  IndexedToArgb(
+      IndexedPicture{frames.Shown(), width, frames.Height(), frames.PC().Palette().data(), 16},
+      changed.data(), pitch);
+  double converted = 0;
+  frames.Measure(
+      state,
+      [&] {
+        PageAreaToArgb(frames.Shown(), width, PageArea{0, 0, width, frames.Height()},
+                       frames.PC().Palette(), whole.data(), pitch);
+      },
+      [&] {
+        const PageArea area = frames.PC().TakeShownPage(copy);
+        PageAreaToArgb(frames.Shown(), width, area, frames.PC().Palette(),
+                       changed.data() + static_cast<std::ptrdiff_t>(area.y) * width + area.x,
+                       pitch);
+        converted += static_cast<double>(area.width) * area.height;
+      });
+  if (whole != changed) state.SkipWithError("the part that changed makes another texture");
+  state.counters["pixels_converted"] = benchmark::Counter(converted / static_cast<double>(pixels),
+                                                          benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WindowUpload)->UseManualTime();
 
@@ -160,11 +217,15 @@ void BM_WindowUploadShrunk(benchmark::State& state) {
   shrunk.Resize(frames.Width(), frames.Height(), static_cast<int>(state.range(0)),
                 static_cast<int>(state.range(1)));
   std::vector<std::uint32_t> texture(static_cast<std::size_t>(shrunk.Width() * shrunk.Height()));
-  frames.Measure(state, [&](const std::uint8_t* picture) {
-    shrunk.Convert(
-        IndexedPicture{picture, frames.Width(), frames.Height(), frames.PC().Palette().data(), 16},
-        texture.data(), shrunk.Width() * 4);
-  });
+  for (auto _ : state) {
+    frames.NextFrame();
+    const auto start = Clock::now();
+    shrunk.Convert(IndexedPicture{frames.Shown(), frames.Width(), frames.Height(),
+                                  frames.PC().Palette().data(), 16},
+                   texture.data(), shrunk.Width() * 4);
+    benchmark::ClobberMemory();
+    state.SetIterationTime(Seconds(Clock::now() - start));
+  }
   benchmark::DoNotOptimize(texture.data());
   state.SetLabel(std::to_string(shrunk.Width()) + "x" + std::to_string(shrunk.Height()) +
                  " texture");
@@ -199,14 +260,21 @@ class SoftwareWindow {
   }
   bool Ready() const { return picture_ != nullptr; }
 
-  // The window's shown page: the texture filled, then the screen cleared, the picture copied
-  // onto it and presented.
-  bool Show(const std::uint8_t* pixels, int width, int height, const std::array<Rgb, 16>& palette) {
-    void* rows = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(picture_, nullptr, &rows, &pitch) != 0) return false;
-    IndexedToArgb(IndexedPicture{pixels, width, height, palette.data(), 16}, rows, pitch);
-    SDL_UnlockTexture(picture_);
+  // The window's shown page: the texture filled, all of it or (with `copy`) the part that
+  // changed, then the screen cleared, the picture copied onto it and presented.
+  bool Show(const Adapter& adapter, ShownPageCopy* copy) {
+    if (copy != nullptr) {
+      if (!UploadShownPage(picture_, adapter, *copy)) return false;
+    } else {
+      void* rows = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(picture_, nullptr, &rows, &pitch) != 0) return false;
+      const GraphicsMode* mode = adapter.ShownMode();
+      IndexedToArgb(IndexedPicture{adapter.ShownPixels(), mode->width, mode->height,
+                                   adapter.Palette().data(), mode->colours},
+                    rows, pitch);
+      SDL_UnlockTexture(picture_);
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, picture_, nullptr, &area_);
@@ -214,15 +282,15 @@ class SoftwareWindow {
     return true;
   }
 
-  bool AnyPixelLit() const {
+  // The window's pixels.
+  std::vector<std::uint32_t> Pixels() const {
+    std::vector<std::uint32_t> pixels;
     for (int y = 0; y < surface_->h; ++y) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(
           static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
-      for (int x = 0; x < surface_->w; ++x) {
-        if ((row[x] & 0xFFFFFF) != 0) return true;
-      }
+      pixels.insert(pixels.end(), row, row + surface_->w);
     }
-    return false;
+    return pixels;
   }
 
  private:
@@ -236,19 +304,25 @@ void BM_WindowUploadSdl(benchmark::State& state) {
   const auto width = static_cast<int>(state.range(0));
   const auto height = static_cast<int>(state.range(1));
   MovieFrames frames;
-  SoftwareWindow window(width, height, frames.Width(), frames.Height());
-  if (!window.Ready()) {
+  SoftwareWindow whole(width, height, frames.Width(), frames.Height());
+  SoftwareWindow changed(width, height, frames.Width(), frames.Height());
+  if (!whole.Ready() || !changed.Ready()) {
     state.SkipWithError(SDL_GetError());
     return;
   }
-  bool shown = true;
-  frames.Measure(state, [&](const std::uint8_t* picture) {
-    shown = window.Show(picture, frames.Width(), frames.Height(), frames.PC().Palette()) && shown;
-  });
+  ShownPageCopy copy;
+  bool shown = changed.Show(frames.PC(), &copy);
+  frames.Measure(
+      state, [&] { shown = whole.Show(frames.PC(), nullptr) && shown; },
+      [&] { shown = changed.Show(frames.PC(), &copy) && shown; });
+  const std::vector<std::uint32_t> pixels = whole.Pixels();
   if (!shown) {
     state.SkipWithError(SDL_GetError());
-  } else if (!window.AnyPixelLit()) {
+  } else if (std::all_of(pixels.begin(), pixels.end(),
+                         [](std::uint32_t p) { return (p & 0xFFFFFF) == 0; })) {
     state.SkipWithError("SDL showed nothing");
+  } else if (pixels != changed.Pixels()) {
+    state.SkipWithError("the part that changed makes another window");
   }
   state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " window");
 }

@@ -16,6 +16,7 @@
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/window_picture.h"
+#include "frontends/window/window_picture_area.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -117,9 +118,10 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 
 namespace {
 
-// What the terminal and the window front ends do with every shown page: pack it into braille
-// cells and compose the bytes of what changed, and turn it into ARGB pixels, at its own size and
-// shrunk for a small window. Made ready for each picture size when it first comes, as they are.
+// What the terminal and the window front ends do with every shown page: pack the cells that
+// cover what changed into braille and compose the bytes of what changed, turn what changed into
+// ARGB pixels, and shrink the page for a small window. Made ready for each picture size when it
+// first comes, as they are.
 class FrontEndWork {
  public:
   void Show(const Adapter& adapter) {
@@ -135,10 +137,17 @@ class FrontEndWork {
       texture_.resize(static_cast<std::size_t>(width_ * height_));
       shrunk_.Resize(width_, height_, 427, 320);
       shrunkTexture_.resize(static_cast<std::size_t>(shrunk_.Width() * shrunk_.Height()));
+      cellsCopy_.Forget();
+      textureCopy_.Forget();
     }
-    packer_.Pack(pixels, composer_.Cells());
-    bytes_ += static_cast<long>(composer_.Compose(adapter.Palette(), ColourDepth::Sixteen).size());
-    IndexedToArgb(adapter.ScreenPicture(), texture_.data(), width_ * 4);
+    const CellArea cells = packer_.CellsCovering(adapter.TakeShownPage(cellsCopy_));
+    packer_.Pack(pixels, composer_.Cells(), cells);
+    bytes_ +=
+        static_cast<long>(composer_.Compose(adapter.Palette(), ColourDepth::Sixteen, cells).size());
+    const PageArea area = adapter.TakeShownPage(textureCopy_);
+    PageAreaToArgb(pixels, width_, area, adapter.Palette(),
+                   texture_.data() + static_cast<std::ptrdiff_t>(area.y) * width_ + area.x,
+                   width_ * 4);
     shrunk_.Convert(adapter.ScreenPicture(), shrunkTexture_.data(), shrunk_.Width() * 4);
   }
   long Bytes() const { return bytes_; }
@@ -148,9 +157,11 @@ class FrontEndWork {
   int height_ = 0;
   BraillePacker packer_;
   FrameComposer composer_;
+  ShownPageCopy cellsCopy_;
   std::vector<std::uint32_t> texture_;
   ShrunkPicture shrunk_;
   std::vector<std::uint32_t> shrunkTexture_;
+  ShownPageCopy textureCopy_;
   long bytes_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontends/terminal/terminal_frame.h"
+#include "support/program_harness.h"
 
 namespace {
 
@@ -204,6 +205,50 @@ TEST(BraillePictureTest, PacksEveryDotFromItsBlockWhateverTheSizes) {
   }
 }
 
+TEST(BraillePictureTest, PacksTheCellsCoveringAChangedAreaAsTheWholePictureWould) {
+  struct Size {
+    int width, height, columns, rows;
+  };
+  const Size sizes[] = {{640, 350, 128, 48}, {640, 480, 179, 67}, {320, 200, 179, 67},
+                        {640, 200, 7, 3},    {13, 9, 5, 4},       {640, 350, 1, 1}};
+  std::mt19937 random(1021);
+  const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " in " +
+                 std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.width * size.height));
+    BraillePacker packer;
+    packer.Resize(size.width, size.height, size.columns, size.rows);
+    std::vector<BrailleCell> cells(static_cast<std::size_t>(size.columns * size.rows));
+    packer.Pack(pixels.data(), cells);
+    for (int change = 0; change < 40; ++change) {
+      const int x = below(size.width), y = below(size.height);
+      const PageArea area{x, y, 1 + below(size.width - x),
+                          1 + below(std::min(40, size.height - y))};
+      // Pixels lit and cleared within the area only.
+      for (int i = 0; i < 60; ++i) {
+        const int px = area.x + below(area.width), py = area.y + below(area.height);
+        pixels[static_cast<std::size_t>(py * size.width + px)] =
+            below(3) == 0 ? 0 : static_cast<std::uint8_t>(below(16));
+      }
+      const CellArea covering = packer.CellsCovering(area);
+      EXPECT_FALSE(covering.Empty());
+      packer.Pack(pixels.data(), cells, covering);
+      ASSERT_EQ(cells, PackedBlockByBlock(pixels, size.width, size.height, size.columns, size.rows))
+          << "after change " << change;
+    }
+  }
+  // No more cells than the area's pixels reach: 640 pixels are 5 to a cell column, 350 rows
+  // 7 or 8 to a cell row (the first seven).
+  BraillePacker packer;
+  packer.Resize(640, 350, 128, 48);
+  EXPECT_EQ(packer.CellsCovering(PageArea{0, 0, 5, 1}), (CellArea{0, 0, 1, 1}));
+  EXPECT_EQ(packer.CellsCovering(PageArea{5, 0, 1, 1}), (CellArea{1, 0, 1, 1}));
+  EXPECT_EQ(packer.CellsCovering(PageArea{4, 7, 2, 2}), (CellArea{0, 1, 2, 1}));
+  EXPECT_EQ(packer.CellsCovering(PageArea{0, 0, 640, 350}), (CellArea{0, 0, 128, 48}));
+  EXPECT_TRUE(packer.CellsCovering(PageArea{}).Empty());
+}
+
 TEST(BraillePictureTest, FitsTheLargestFourByThreePictureCentred) {
   struct FitCase {
     int terminalColumns, terminalRows;
@@ -279,3 +324,49 @@ TEST(TerminalFrameTest, ANewBackgroundRewritesEveryCell) {
 }
 
 }  // namespace
+
+TEST(TerminalFrameTest, FramesOfTheCellsCoveringWhatChangedAreTheWholePagesFrames) {
+  struct Case {
+    AdapterKind kind;
+    int columns, rows;
+    ColourDepth depth;
+  };
+  // Page flips on the VGA and one page on the CGA, whose picture is narrower than its dots.
+  const Case cases[] = {{AdapterKind::Vga, 160, 48, ColourDepth::Sixteen},
+                        {AdapterKind::Vga, 80, 24, ColourDepth::TrueColour},
+                        {AdapterKind::Cga, 240, 67, ColourDepth::Sixteen}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    const PictureFit fit = FitPicture(c.columns, c.rows);
+    struct Terminal {
+      BraillePacker packer;
+      FrameComposer composer;
+    } partial, whole;
+    ShownPageCopy copy;
+    int pages = 0;
+    long changedCells = 0;
+    RunScript("{Enter}111222ZZ333O44PP5B66UUU7R8899ASDFGHJKL;'[1111ZZZZ2222", c.kind, 0, false,
+              [&](const Adapter& adapter) {
+                if (::testing::Test::HasFatalFailure()) return;
+                const GraphicsMode* mode = adapter.ShownMode();
+                if (pages++ == 0) {
+                  for (Terminal* t : {&partial, &whole}) {
+                    t->composer.Resize(fit);
+                    t->packer.Resize(mode->width, mode->height, fit.columns, fit.rows);
+                  }
+                }
+                const CellArea changed = partial.packer.CellsCovering(adapter.TakeShownPage(copy));
+                changedCells += changed.columns * changed.rows;
+                partial.packer.Pack(adapter.ShownPixels(), partial.composer.Cells(), changed);
+                whole.packer.Pack(adapter.ShownPixels(), whole.composer.Cells());
+                ASSERT_TRUE(std::ranges::equal(partial.composer.Cells(), whole.composer.Cells()))
+                    << "page " << pages;
+                ASSERT_EQ(partial.composer.Compose(adapter.Palette(), c.depth, changed),
+                          whole.composer.Compose(adapter.Palette(), c.depth))
+                    << "page " << pages;
+              });
+    EXPECT_GT(pages, 30);
+    EXPECT_LT(changedCells * 2, static_cast<long>(pages) * fit.CellCount())
+        << "most pages changed in part only";
+  }
+}

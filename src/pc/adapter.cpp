@@ -230,8 +230,9 @@ const std::uint8_t* Adapter::PagePixels(int page) const {
 }
 
 std::uint8_t* Adapter::PagePixels(int page) {
-  if (page >= 0 && page < static_cast<int>(drawn_.size()) && mode_ != nullptr) {
-    drawn_[static_cast<std::size_t>(page)] = DrawnArea{0, 0, mode_->width - 1, mode_->height - 1};
+  if (page >= 0 && page < static_cast<int>(drawn_.size()) && shownMode_ != nullptr) {
+    drawn_[static_cast<std::size_t>(page)] =
+        DrawnArea{0, 0, shownMode_->width - 1, shownMode_->height - 1};
   }
   ForgetDrawnLines();
   return Page(page);
@@ -245,6 +246,28 @@ IndexedPicture Adapter::ScreenPicture() const {
   if (mode_ == nullptr) return textPicture_.Draw(text_);
   return IndexedPicture{PagePixels(visualPage_), mode_->width, mode_->height, palette_.data(),
                         mode_->colours};
+}
+
+PageArea Adapter::TakeShownPage(ShownPageCopy& copy) const {
+  if (shownMode_ == nullptr) {
+    copy.Forget();
+    return PageArea{};
+  }
+  const DrawnArea lit = drawn_[static_cast<std::size_t>(visualPage_)];
+  PageArea area{0, 0, shownMode_->width, shownMode_->height};
+  if (copy.mode_ == shownMode_ && copy.palette_ == palette_) {
+    // Outside both pictures' lit areas, both pictures are 0.
+    const int left = std::min(copy.left_, lit.left), right = std::max(copy.right_, lit.right);
+    const int top = std::min(copy.top_, lit.top), bottom = std::max(copy.bottom_, lit.bottom);
+    area = left > right ? PageArea{} : PageArea{left, top, right - left + 1, bottom - top + 1};
+  }
+  copy.mode_ = shownMode_;
+  copy.palette_ = palette_;
+  copy.left_ = lit.left;
+  copy.top_ = lit.top;
+  copy.right_ = lit.right;
+  copy.bottom_ = lit.bottom;
+  return area;
 }
 
 void Adapter::SetActivePage(int page) {

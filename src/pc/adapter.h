@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "pc/text_screen.h"
-#include "pc/video_config.h"
 #include "pc/picture.h"
 #include "pc/text_picture.h"
+#include "pc/text_screen.h"
+#include "pc/video_config.h"
 
 enum class AdapterKind { Vga, Ega, Mcga, Cga, Olivetti, Hercules, Mono };
 
@@ -38,6 +38,33 @@ struct GraphicsMode {
 
 // The graphics mode with this BIOS number, or nullptr.
 const GraphicsMode* FindGraphicsMode(int number);
+
+// A rectangle of a page's pixels; empty when its width or height is 0.
+struct PageArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const PageArea&, const PageArea&) = default;
+};
+
+// What one viewer of the screen (a window's texture, a terminal's cells, a recording's last
+// frame) last took of it, for Adapter::TakeShownPage. Each viewer keeps its own and takes pages
+// at its own times; a new one, or one that was forgotten, holds nothing.
+class ShownPageCopy {
+ public:
+  // The viewer lost its copy: the next page it takes is new all over.
+  void Forget() { mode_ = nullptr; }
+
+ private:
+  friend class Adapter;
+  const GraphicsMode* mode_ = nullptr;
+  std::array<Rgb, 16> palette_{};
+  // Where the page taken may hold pixels other than 0, as in the adapter.
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+};
 
 class Adapter {
  public:
@@ -81,6 +108,12 @@ class Adapter {
   IndexedPicture ScreenPicture() const;
   // The colours of the current (or most recent) graphics mode's colour numbers.
   const std::array<Rgb, 16>& Palette() const { return palette_; }
+  // The part of the shown picture that may differ from the one `copy` holds, which then holds
+  // the shown picture: every pixel outside it is as it was in the picture taken before. All of
+  // the picture when its mode or palette differ from that one's or `copy` holds nothing; empty
+  // when no graphics mode was ever set. Needs no work on the pages: it is where either picture
+  // may hold pixels other than 0.
+  PageArea TakeShownPage(ShownPageCopy& copy) const;
 
   void SetActivePage(int page);
   void SetVisualPage(int page);

@@ -19,6 +19,7 @@ void ScriptFrontEnd::PageShown(const Adapter& adapter, Keyboard&) {
     const auto* pixels = adapter.PagePixels(adapter.VisualPage());
     pictures.emplace_back(pixels, pixels + mode->width * mode->height);
   }
+  if (eachPage) eachPage(adapter);
 }
 
 void ScriptFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
@@ -27,7 +28,7 @@ void ScriptFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
 }
 
 ProgramRun RunScript(const std::string& script, AdapterKind kind, int videoMemoryKB,
-                     bool keepPictures) {
+                     bool keepPictures, std::function<void(const Adapter&)> eachPage) {
   KeyScriptResult keys = ParseKeyScript(script);
   EXPECT_EQ(keys.error, "") << script;
   ProgramRun run;
@@ -36,6 +37,7 @@ ProgramRun RunScript(const std::string& script, AdapterKind kind, int videoMemor
   run.keyboard = std::make_unique<Keyboard>();
   run.frontEnd = std::make_unique<ScriptFrontEnd>(std::move(keys.keys));
   run.frontEnd->keepPictures = keepPictures;
+  run.frontEnd->eachPage = std::move(eachPage);
   InstallMachine(*run.adapter, *run.keyboard, *run.frontEnd);
   try {
     RunProgram();

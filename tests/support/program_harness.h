@@ -2,6 +2,7 @@
 // can look at the program's state and the adapter's pages afterwards.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class ScriptFrontEnd : public FrontEnd {
   int framesShown = 0;
   bool keepPictures = false;
   std::vector<std::vector<std::uint8_t>> pictures;  // with keepPictures
+  std::function<void(const Adapter&)> eachPage;     // called on every shown page, when set
 
  private:
   std::vector<Key> script_;
@@ -45,7 +47,8 @@ struct ProgramRun {
 // Parses the script (it must be well formed) and runs the program until it quits or waits for a
 // key the script does not have.
 ProgramRun RunScript(const std::string& script, AdapterKind kind = AdapterKind::Vga,
-                     int videoMemoryKB = 0, bool keepPictures = false);
+                     int videoMemoryKB = 0, bool keepPictures = false,
+                     std::function<void(const Adapter&)> eachPage = {});
 
 // Colour number of pixel (x, y) of the picture on view.
 int ShownPixel(const Adapter& adapter, int x, int y);

@@ -58,19 +58,30 @@ void BraillePacker::Resize(int width, int height, int columns, int rows) {
   width_ = width;
   columns_ = columns;
   rows_ = rows;
-  std::vector<Span> dotColumns;  // the pixel columns of each dot column
-  DivideEvenly(width, 2 * columns, dotColumns);
+  DivideEvenly(width, 2 * columns, dotColumns_);
   DivideEvenly(height, 4 * rows, dotRows_);
   // The blocks run left to right, so the dots holding a pixel column are a range; a picture
   // narrower than its dots shares a pixel between neighbouring blocks.
   pixelDots_.assign(static_cast<std::size_t>(std::max(width, 0)), Span{0, 0});
   for (int dot = 2 * columns - 1; dot >= 0; --dot) {
-    const Span xs = dotColumns[static_cast<std::size_t>(dot)];
+    const Span xs = dotColumns_[static_cast<std::size_t>(dot)];
     for (int x = xs.begin; x < xs.end; ++x) {
       Span& dots = pixelDots_[static_cast<std::size_t>(x)];
       if (dots.begin == dots.end) dots.end = dot + 1;
       dots.begin = dot;
     }
+  }
+  cellColumns_.resize(static_cast<std::size_t>(columns));
+  for (int column = 0; column < columns; ++column) {
+    cellColumns_[static_cast<std::size_t>(column)] = {
+        dotColumns_[static_cast<std::size_t>(2 * column)].begin,
+        dotColumns_[static_cast<std::size_t>(2 * column + 1)].end};
+  }
+  cellRows_.resize(static_cast<std::size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    cellRows_[static_cast<std::size_t>(row)] = {
+        dotRows_[static_cast<std::size_t>(4 * row)].begin,
+        dotRows_[static_cast<std::size_t>(4 * row + 3)].end};
   }
   masks_.assign(static_cast<std::size_t>(columns), 0);
   ranks_.assign(static_cast<std::size_t>(columns), 0);
@@ -78,7 +89,7 @@ void BraillePacker::Resize(int width, int height, int columns, int rows) {
   litCells_.reserve(static_cast<std::size_t>(columns));
 }
 
-void BraillePacker::LightPixel(int x, std::uint8_t colour, int dotRow) {
+inline void BraillePacker::LightPixel(int x, std::uint8_t colour, int dotRow) {
   const Span dots = pixelDots_[static_cast<std::size_t>(x)];
   for (int dot = dots.begin; dot < dots.end; ++dot) {
     const auto cell = static_cast<std::size_t>(dot / 2);
@@ -88,7 +99,7 @@ void BraillePacker::LightPixel(int x, std::uint8_t colour, int dotRow) {
   }
 }
 
-void BraillePacker::PackPixelRow(const std::uint8_t* line, int dotRow) {
+void BraillePacker::PackPixelRow(const std::uint8_t* line, int begin, int end, int dotRow) {
   constexpr std::uint64_t kColourBits = 0x0F0F0F0F0F0F0F0Full;
   constexpr std::size_t kWord = sizeof(std::uint64_t);
   // The picture is mostly colour 0: 32 pixels at a time are passed over while all are 0, and of
@@ -102,38 +113,63 @@ void BraillePacker::PackPixelRow(const std::uint8_t* line, int dotRow) {
       lit &= lit - 1;
     }
   };
-  int x = 0;
-  for (; x + 4 * static_cast<int>(kWord) <= width_; x += 4 * static_cast<int>(kWord)) {
+  int x = begin;
+  for (; x + 4 * static_cast<int>(kWord) <= end; x += 4 * static_cast<int>(kWord)) {
     std::uint64_t words[4];
     std::memcpy(words, line + x, sizeof words);
     if (((words[0] | words[1] | words[2] | words[3]) & kColourBits) == 0) continue;
     for (int i = 0; i < 4; ++i) lightWord(x + i * static_cast<int>(kWord), words[i] & kColourBits);
   }
-  for (; x < width_; ++x) {
+  for (; x < end; ++x) {
     const std::uint8_t colour = line[x] & 0x0F;
     if (colour != 0) LightPixel(x, colour, dotRow);
   }
 }
 
-void BraillePacker::Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells) {
-  std::fill(cells.begin(), cells.end(), BrailleCell{});
-  for (int row = 0; row < rows_; ++row) {
-    // Every pixel of every dot block of the row, in each block that holds it.
+void BraillePacker::Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells,
+                         const CellArea& area) {
+  if (area.Empty()) return;
+  const int lastColumn = area.column + area.columns - 1;
+  // Every pixel of the area's cells, and only those, is counted.
+  const int begin = cellColumns_[static_cast<std::size_t>(area.column)].begin;
+  const int end = cellColumns_[static_cast<std::size_t>(lastColumn)].end;
+  for (int row = area.row; row < area.row + area.rows; ++row) {
+    BrailleCell* cellRow = cells.data() + static_cast<std::ptrdiff_t>(row) * columns_;
+    std::fill(cellRow + area.column, cellRow + lastColumn + 1, BrailleCell{});
+    // Every pixel of every dot block of the row, counted once for each block that holds it.
     for (int dotRow = 0; dotRow < 4; ++dotRow) {
       const Span ys = dotRows_[static_cast<std::size_t>(4 * row + dotRow)];
       for (int y = ys.begin; y < ys.end; ++y) {
-        PackPixelRow(pixels + static_cast<std::ptrdiff_t>(y) * width_, dotRow);
+        PackPixelRow(pixels + static_cast<std::ptrdiff_t>(y) * width_, begin, end, dotRow);
       }
     }
     for (const int column : litCells_) {
-      const auto at = static_cast<std::size_t>(column);
-      cells[static_cast<std::size_t>(row * columns_ + column)] =
-          BrailleCell{masks_[at], ShownColour(ranks_[at])};
-      masks_[at] = 0;
-      ranks_[at] = 0;
+      const auto cell = static_cast<std::size_t>(column);
+      // A pixel at the area's edge may light a cell beside it too, which keeps what it has.
+      if (column >= area.column && column <= lastColumn) {
+        cellRow[column] = BrailleCell{masks_[cell], ShownColour(ranks_[cell])};
+      }
+      masks_[cell] = 0;
+      ranks_[cell] = 0;
     }
     litCells_.clear();
   }
+}
+
+CellArea BraillePacker::CellsCovering(const PageArea& area) const {
+  if (area.Empty() || columns_ == 0 || rows_ == 0) return CellArea{};
+  // The spans' beginnings and ends both rise from cell to cell: the cells that meet the area
+  // are a run of columns and a run of rows.
+  const auto meeting = [](const std::vector<Span>& spans, int from, int to) {
+    const auto first = std::partition_point(spans.begin(), spans.end(),
+                                            [&](const Span& s) { return s.end <= from; });
+    const auto last =
+        std::partition_point(first, spans.end(), [&](const Span& s) { return s.begin < to; });
+    return Span{static_cast<int>(first - spans.begin()), static_cast<int>(last - spans.begin())};
+  };
+  const Span columns = meeting(cellColumns_, area.x, area.x + area.width);
+  const Span rows = meeting(cellRows_, area.y, area.y + area.height);
+  return CellArea{columns.begin, rows.begin, columns.end - columns.begin, rows.end - rows.begin};
 }
 
 std::array<char, 3> BrailleUtf8(std::uint8_t mask) {

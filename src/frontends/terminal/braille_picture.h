@@ -28,6 +28,17 @@ struct PictureFit {
   friend bool operator==(const PictureFit&, const PictureFit&) = default;
 };
 
+// A rectangle of a picture's cells: `columns` cells from `column`, `rows` rows from `row`.
+struct CellArea {
+  int column = 0;
+  int row = 0;
+  int columns = 0;
+  int rows = 0;
+
+  bool Empty() const { return columns <= 0 || rows <= 0; }
+  friend bool operator==(const CellArea&, const CellArea&) = default;
+};
+
 // The largest 4:3 picture that fits a terminal of that size, centred. A cell is taken to be twice
 // as tall as wide, so its 2 x 4 dots are square.
 PictureFit FitPicture(int terminalColumns, int terminalRows);
@@ -39,21 +50,31 @@ class BraillePacker {
   // Lays out the pixel blocks of every dot; allocates, so call it only when a size changes.
   void Resize(int width, int height, int columns, int rows);
   // Packs the picture (colour numbers 0 to 15, row by row) into columns x rows cells.
-  void Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells);
+  void Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells) {
+    Pack(pixels, cells, CellArea{0, 0, columns_, rows_});
+  }
+  // Packs only the cells of `area`, leaving the others as they are.
+  void Pack(const std::uint8_t* pixels, std::span<BrailleCell> cells, const CellArea& area);
+  // The cells whose dots' blocks hold a pixel of the area: all that a change there can change.
+  CellArea CellsCovering(const PageArea& area) const;
 
  private:
   struct Span {
     int begin, end;
   };
-  // Lights the dots of one pixel row of dot row `dotRow` (0 to 3) of the cell row being packed.
-  void PackPixelRow(const std::uint8_t* line, int dotRow);
+  // Lights the dots of pixels [begin, end) of one pixel row of dot row `dotRow` (0 to 3) of the
+  // cell row being packed.
+  void PackPixelRow(const std::uint8_t* line, int begin, int end, int dotRow);
   void LightPixel(int x, std::uint8_t colour, int dotRow);
 
   int width_ = 0;
   int columns_ = 0;
   int rows_ = 0;
-  std::vector<Span> dotRows_;    // pixel rows of each dot row
-  std::vector<Span> pixelDots_;  // the dot columns whose blocks hold each pixel column
+  std::vector<Span> dotRows_;      // pixel rows of each dot row
+  std::vector<Span> dotColumns_;   // pixel columns of each dot column
+  std::vector<Span> cellColumns_;  // pixel columns of each cell column
+  std::vector<Span> cellRows_;     // pixel rows of each cell row
+  std::vector<Span> pixelDots_;    // the dot columns whose blocks hold each pixel column
   // The cell row being packed: each cell's dots and the set of its lit colours' ranks
   // (kColourRank), and the cells lit so far, whose sets are the only ones not empty.
   std::vector<std::uint8_t> masks_;

@@ -26,11 +26,13 @@ void FrameComposer::Resize(const PictureFit& fit) {
   shown_.assign(count, ShownCell{0, kUnknown});
   buffer_.assign(count * kBytesPerCell + kBytesPerFrame, '\0');
   shownBackground_ = kUnknown;
+  allUnknown_ = true;
 }
 
 void FrameComposer::Invalidate() {
   for (ShownCell& cell : shown_) cell = ShownCell{0, kUnknown};
   shownBackground_ = kUnknown;
+  allUnknown_ = true;
 }
 
 void FrameComposer::Append(std::string_view bytes) {
@@ -63,7 +65,8 @@ void FrameComposer::AppendColour(Ink ink, bool background) {
   }
 }
 
-std::string_view FrameComposer::Compose(const std::array<Rgb, 16>& palette, ColourDepth depth) {
+std::string_view FrameComposer::Compose(const std::array<Rgb, 16>& palette, ColourDepth depth,
+                                        const CellArea& area) {
   used_ = 0;
   auto inkOf = [depth](Rgb colour) -> Ink {
     if (depth == ColourDepth::TrueColour) {
@@ -79,13 +82,15 @@ std::string_view FrameComposer::Compose(const std::array<Rgb, 16>& palette, Colo
     Invalidate();
     shownBackground_ = background;
   }
+  const CellArea looked = allUnknown_ ? CellArea{0, 0, fit_.columns, fit_.rows} : area;
+  allUnknown_ = false;
 
   Ink currentInk = kUnknown;  // the foreground set so far in this frame
   bool attributesSet = false;
   int cursorRow = -1;
   int cursorColumn = -1;
-  for (int row = 0; row < fit_.rows; ++row) {
-    for (int column = 0; column < fit_.columns; ++column) {
+  for (int row = looked.row; row < looked.row + looked.rows; ++row) {
+    for (int column = looked.column; column < looked.column + looked.columns; ++column) {
       const auto index = static_cast<std::size_t>(row * fit_.columns + column);
       const BrailleCell cell = cells_[index];
       const ShownCell wanted{cell.mask, cell.mask == 0 ? kNoInk : inks[cell.colour & 0x0F]};

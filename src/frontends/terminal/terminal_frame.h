@@ -27,7 +27,13 @@ class FrameComposer {
   void Invalidate();
   // The bytes that turn the terminal's picture into Cells() in the palette's colours, cell
   // colour on the palette's colour 0; empty when nothing changed. Valid until the next call.
-  std::string_view Compose(const std::array<Rgb, 16>& palette, ColourDepth depth);
+  std::string_view Compose(const std::array<Rgb, 16>& palette, ColourDepth depth) {
+    return Compose(palette, depth, CellArea{0, 0, fit_.columns, fit_.rows});
+  }
+  // The same where only the cells of `area` may have changed since the last frame: the others
+  // are not looked at, unless the terminal's cells are not known.
+  std::string_view Compose(const std::array<Rgb, 16>& palette, ColourDepth depth,
+                           const CellArea& area);
 
  private:
   // A colour as the terminal gets it: a terminal colour number, or 0x1RRGGBB for 24 bits.
@@ -48,6 +54,7 @@ class FrameComposer {
   std::vector<BrailleCell> cells_;
   std::vector<ShownCell> shown_;
   Ink shownBackground_ = kUnknown;
+  bool allUnknown_ = true;  // no cell of the terminal is known
   std::vector<char> buffer_;
   std::size_t used_ = 0;
 };

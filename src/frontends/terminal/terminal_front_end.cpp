@@ -150,6 +150,7 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
   const GraphicsMode* mode = adapter.ShownMode();
   const bool newFit = !(fit == composer_.Fit());
   if (newFit) composer_.Resize(fit);
+  packedCopy_.Forget();
   if (mode != nullptr && (newFit || mode->width != packedWidth_ || mode->height != packedHeight_)) {
     packedWidth_ = mode->width;
     packedHeight_ = mode->height;
@@ -176,8 +177,10 @@ void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) 
     return;
   }
   if (mode->width != packedWidth_ || mode->height != packedHeight_) FitToTerminal(adapter);
-  packer_.Pack(pixels, composer_.Cells());
-  pending_ = composer_.Compose(adapter.Palette(), depth_);
+  // The cells outside those that cover what changed still hold the picture.
+  const CellArea changed = packer_.CellsCovering(adapter.TakeShownPage(packedCopy_));
+  packer_.Pack(pixels, composer_.Cells(), changed);
+  pending_ = composer_.Compose(adapter.Palette(), depth_, changed);
   pageWaiting_ = false;
   lastSlot_ = slot;
   WriteSomePending();

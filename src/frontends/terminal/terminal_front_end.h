@@ -10,6 +10,7 @@
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/terminal/terminal_keys.h"
+#include "pc/adapter.h"
 
 class TerminalFrontEnd : public FrontEnd {
  public:
@@ -53,6 +54,7 @@ class TerminalFrontEnd : public FrontEnd {
   BraillePacker packer_;
   int packedWidth_ = 0;
   int packedHeight_ = 0;
+  ShownPageCopy packedCopy_;  // the picture the composer's cells hold
   std::string_view pending_;  // frame bytes the terminal has not taken yet
 
   TerminalKeyDecoder decoder_;

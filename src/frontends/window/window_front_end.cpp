@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frontends/stop_request.h"
+#include "frontends/window/picture_texture.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_picture.h"
 #include "frontends/window/window_x11.h"
@@ -209,12 +210,20 @@ void WindowFrontEnd::CopyScreen() {
   const IndexedPicture screen = adapter_->ScreenPicture();
   FollowArea(screen, ScreenArea());
   if (picture_ == nullptr) return;
+  textChanged_ = false;
+  // A graphics page at its own size or larger changes only in part from one picture to the
+  // next; a shrunk page or the text screen is converted whole.
+  if (adapter_->InGraphicsMode() && shrunk_.Width() == screen.width &&
+      shrunk_.Height() == screen.height) {
+    UploadShownPage(picture_, *adapter_, pictureCopy_);
+    return;
+  }
+  pictureCopy_.Forget();
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
   shrunk_.Convert(screen, pixels, pitch);
   SDL_UnlockTexture(picture_);
-  textChanged_ = false;
 }
 
 bool WindowFrontEnd::FollowArea(const IndexedPicture& screen, const SDL_Rect& area) {
@@ -235,6 +244,7 @@ bool WindowFrontEnd::FollowArea(const IndexedPicture& screen, const SDL_Rect& ar
                                  shrunk_.Width(), shrunk_.Height());
     if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
   }
+  pictureCopy_.Forget();
   return true;
 }
 
@@ -310,6 +320,12 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: Present(); break;
         default: break;
       }
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures are lost with the device: the picture's is made and filled anew.
+      if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+      picture_ = nullptr;
+      ModeChanged(*adapter_);
       break;
     case SDL_KEYDOWN: {
       dropText_ = false;

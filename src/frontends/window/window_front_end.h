@@ -14,6 +14,7 @@
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/window/window_picture.h"
+#include "pc/adapter.h"
 #include "pc/keyboard.h"
 
 class WindowFrontEnd : public FrontEnd {
@@ -68,6 +69,8 @@ class WindowFrontEnd : public FrontEnd {
   int areaWidth_ = 0;
   int areaHeight_ = 0;
   ShrunkPicture shrunk_;
+  // The page the texture holds, when it holds the page unshrunk and updated only where it changed.
+  ShownPageCopy pictureCopy_;
   // Full screen without a window manager: the window moved and sized to cover the display, and
   // its place before.
   bool ownFullScreen_ = false;

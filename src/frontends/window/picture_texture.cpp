@@ -1,0 +1,21 @@
+// Updating the window's texture of the shown page.
+#include "frontends/window/picture_texture.h"
+
+#include "frontends/window/window_picture_area.h"
+
+bool UploadShownPage(SDL_Texture* texture, const Adapter& adapter, ShownPageCopy& copy) {
+  const GraphicsMode* mode = adapter.ShownMode();
+  const PageArea area = adapter.TakeShownPage(copy);
+  if (mode == nullptr || area.Empty()) return true;
+  const SDL_Rect rect{area.x, area.y, area.width, area.height};
+  void* rows = nullptr;
+  int pitch = 0;
+  // Only the locked rectangle goes to the texture when it is unlocked.
+  if (SDL_LockTexture(texture, &rect, &rows, &pitch) != 0) {
+    copy.Forget();
+    return false;
+  }
+  PageAreaToArgb(adapter.ShownPixels(), mode->width, area, adapter.Palette(), rows, pitch);
+  SDL_UnlockTexture(texture);
+  return true;
+}
