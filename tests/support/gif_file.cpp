@@ -40,6 +40,7 @@ GifMovie ReadGif(const std::string& path) {
     for (int y = 0; y < desc.Height; ++y) {
       for (int x = 0; x < desc.Width; ++x) {
         const int index = image.RasterBits[y * desc.Width + x];
+        if (index == control.TransparentColor) continue;
         if (index >= colours->ColorCount) {
           fits = false;
           continue;
