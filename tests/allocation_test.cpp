@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "control/driver.h"
 #include "device/adapter.h"
 #include "device/braille_picture.h"
+#include "device/gif_recorder.h"
 #include "device/headless_front_end.h"
 #include "device/indexed_picture.h"
 #include "device/key_script.h"
@@ -154,11 +156,12 @@ class FrontEndWork {
 // does the other front ends' work on each page too.
 class CountingFrontEnd : public HeadlessFrontEnd {
  public:
-  CountingFrontEnd(std::vector<Key> script, FrontEndWork* work)
-      : HeadlessFrontEnd(std::move(script), nullptr), work_(work) {}
+  CountingFrontEnd(std::vector<Key> script, FrontEndWork* work, GifRecorder* recorder)
+      : HeadlessFrontEnd(std::move(script), nullptr), work_(work), recorder_(recorder) {}
 
   void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
     if (work_ != nullptr) work_->Show(adapter);
+    if (recorder_ != nullptr) recorder_->AddFrame(ShownPicture(adapter, blank_.data()));
     HeadlessFrontEnd::PageShown(adapter, keyboard);
     if (frames == 0) {
       allocations.store(0);
@@ -173,6 +176,8 @@ class CountingFrontEnd : public HeadlessFrontEnd {
 
  private:
   FrontEndWork* work_;
+  GifRecorder* recorder_;
+  std::vector<std::uint8_t> blank_ = std::vector<std::uint8_t>(640 * 480);
 };
 
 struct Counted {
@@ -180,12 +185,13 @@ struct Counted {
   long allocations;
 };
 
-Counted RunCounting(const std::string& script, AdapterKind kind, FrontEndWork* work = nullptr) {
+Counted RunCounting(const std::string& script, AdapterKind kind, FrontEndWork* work = nullptr,
+                    GifRecorder* recorder = nullptr) {
   KeyScriptResult keys = ParseKeyScript(script);
   EXPECT_EQ(keys.error, "");
   Adapter adapter(kind, StandardVideoMemoryKB(kind));
   Keyboard keyboard;
-  CountingFrontEnd frontEnd(std::move(keys.keys), work);
+  CountingFrontEnd frontEnd(std::move(keys.keys), work, recorder);
   InstallMachine(adapter, keyboard, frontEnd);
   try {
     RunProgram();
@@ -257,4 +263,24 @@ TEST(Allocation, NoneInTheTerminalsOrTheWindowsWorkOnEachPage) {
     EXPECT_GT(work.Bytes(), 0) << AdapterCodeOf(kind);
     EXPECT_EQ(counted.allocations, 0) << "allocations on adapter " << AdapterCodeOf(kind);
   }
+}
+
+TEST(Allocation, NoneInTheRecordersWorkOnEachFrame) {
+  // The movie, and pictures of every size in every view.
+  const std::string script = "M1234567890-=OOBBPPZZZUUURbpo1234567890-=PB1234567890-=";
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "veltor-allocation-test.gif").string();
+  for (AdapterKind kind : {AdapterKind::Vga, AdapterKind::Cga, AdapterKind::Hercules}) {
+    GifRecorder recorder(path, GifPace::OfFixedDelay(2));
+    std::string error;
+    ASSERT_TRUE(recorder.Open(error)) << error;
+    const Counted counted = RunCounting(script, kind, nullptr, &recorder);
+    EXPECT_GT(counted.frames, 1970) << AdapterCodeOf(kind);
+    EXPECT_GT(recorder.BytesWritten(), 100000) << AdapterCodeOf(kind);
+    EXPECT_EQ(counted.allocations, 0) << "allocations on adapter " << AdapterCodeOf(kind);
+    const std::vector<std::uint8_t> blank(640 * 480);
+    const std::array<Rgb, 16> black{};
+    EXPECT_TRUE(recorder.Finish({blank.data(), 640, 480, black.data(), 16}, error)) << error;
+  }
+  std::filesystem::remove(path);
 }

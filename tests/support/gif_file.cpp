@@ -3,6 +3,14 @@
 
 #include <gif_lib.h>
 
+std::uint64_t ScreenDigest(const std::vector<Rgb>& screen) {
+  std::uint64_t digest = 0xCBF29CE484222325;
+  for (const Rgb& c : screen) {
+    for (std::uint8_t byte : {c.r, c.g, c.b}) digest = (digest ^ byte) * 0x100000001B3;
+  }
+  return digest;
+}
+
 GifMovie ReadGif(const std::string& path) {
   GifMovie movie;
   int error = 0;
@@ -51,6 +59,7 @@ GifMovie ReadGif(const std::string& path) {
       }
     }
     if (i == 0) movie.first = screen;
+    movie.digests.push_back(ScreenDigest(screen));
   }
   movie.last = screen;
   DGifCloseFile(gif, &error);
