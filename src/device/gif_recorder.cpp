@@ -65,6 +65,17 @@ int LastDifference(const std::uint8_t* a, const std::uint8_t* b, int width) {
   return x;
 }
 
+bool AllAre(const std::uint8_t* begin, const std::uint8_t* end, std::uint8_t value) {
+  const std::uint64_t values = kOnes * value;
+  for (; end - begin >= 8; begin += 8) {
+    if (Load8(begin) != values) return false;
+  }
+  for (; begin < end; ++begin) {
+    if (*begin != value) return false;
+  }
+  return true;
+}
+
 void PutWord(std::uint8_t*& out, int value) {
   *out++ = static_cast<std::uint8_t>(value & 0xFF);
   *out++ = static_cast<std::uint8_t>((value >> 8) & 0xFF);
@@ -328,35 +339,22 @@ void GifRecorder::ChoosePixels(const Rectangle& area, std::uint8_t transparent) 
     asTransparent_[static_cast<std::size_t>(c | kKept | kFilled)] = asItIs;
   }
   if (transparent_ == kNone) return;
-  // Kept pixels between two drawn pixels of their colour are filled in with it: in each run of
-  // pixels of one colour, those between its first and its last drawn pixel.
+  // Kept pixels between two drawn pixels of their colour are filled in with it. Drawn pixels
+  // are few: the rows are searched for them eight pixels at a time.
   const int width = area.width;
   for (int y = 0; y < area.height; ++y) {
     std::uint8_t* taken = taken_.data() + static_cast<std::size_t>(y) * width;
-    int x = 0;
-    while (x < width) {
-      const std::uint8_t place = taken[x] & ~kKept;
-      const std::uint64_t places = kOnes * place;
-      int end = x + 1;
-      while (end + 8 <= width) {
-        if (((Load8(taken + end) & kLow7) ^ places) != 0) break;
-        end += 8;
+    int drawn = -1;
+    for (int x = 0; x < width; ++x) {
+      while (x + 8 <= width && (Load8(taken + x) & kHigh) == kHigh) x += 8;
+      while (x < width && (taken[x] & kKept) != 0) ++x;
+      if (x == width) break;
+      if (drawn >= 0 && x - drawn > 1 && taken[drawn] == taken[x] &&
+          AllAre(taken + drawn + 1, taken + x, taken[x] | kKept)) {
+        std::memset(taken + drawn + 1, taken[x] | kKept | kFilled,
+                    static_cast<std::size_t>(x - drawn - 1));
       }
-      while (end < width && (taken[end] & ~kKept) == place) ++end;
-      int first = x;
-      while (first + 8 <= end && (Load8(taken + first) & kHigh) == kHigh) first += 8;
-      while (first < end && (taken[first] & kKept) != 0) ++first;
-      int last = end - 1;
-      while (last - 8 >= first && (Load8(taken + last - 7) & kHigh) == kHigh) last -= 8;
-      while (last > first && (taken[last] & kKept) != 0) --last;
-      int k = first + 1;
-      for (; k + 8 <= last; k += 8) {
-        std::uint64_t w = Load8(taken + k);
-        w |= (w >> 1) & (kOnes * kFilled);
-        std::memcpy(taken + k, &w, sizeof w);
-      }
-      for (; k < last; ++k) taken[k] |= (taken[k] >> 1) & kFilled;
-      x = end;
+      drawn = x;
     }
   }
 }

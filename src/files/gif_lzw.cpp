@@ -38,24 +38,21 @@ class Stream {
     Put(clear_);
   }
 
-  void Start(std::uint8_t pixel) { string_ = pixel; }
-
-  [[gnu::always_inline]] void Add(GifPixelChoice pixel) {
-    std::uint16_t* slot = child_ + (static_cast<std::size_t>(string_) << kCodeSize);
-    unsigned longer = slot[pixel.first];
-    if (longer == 0) longer = slot[pixel.second];
-    if (longer != 0) {
-      string_ = longer;
-      return;
-    }
-    EndString(slot, pixel.first);
+  // The string `string` followed by `pixel`, or 0 when the dictionary has no such string.
+  static unsigned Longer(const std::uint16_t* child, unsigned string, GifPixelChoice pixel) {
+    const std::uint16_t* slot = child + (static_cast<std::size_t>(string) << kCodeSize);
+    const unsigned first = slot[pixel.first];
+    const unsigned second = slot[pixel.second];
+    return first != 0 ? first : second;
   }
 
-  // Writes the current string, which `pixel` does not continue, and adds the string that would.
-  [[gnu::noinline]] void EndString(std::uint16_t* slot, std::uint8_t pixel) {
-    Put(string_);
+  // Writes `string`, which `pixel` does not continue, and adds the string that would; returns
+  // the string that `pixel` starts.
+  [[gnu::noinline]] unsigned EndString(unsigned string, std::uint8_t pixel) {
+    Put(string);
     if (next_ < kMaxCodes) {
-      slot[pixel] = static_cast<std::uint16_t>(next_);
+      child_[(static_cast<std::size_t>(string) << kCodeSize) | pixel] =
+          static_cast<std::uint16_t>(next_);
       std::memset(child_ + (static_cast<std::size_t>(next_) << kCodeSize), 0,
                   sizeof(std::uint16_t) << kCodeSize);
       ++next_;
@@ -64,13 +61,13 @@ class Stream {
       Put(clear_);
       Reset();
     }
-    string_ = pixel;
+    return pixel;
   }
 
   // Ends the codes, `any` telling whether there was a pixel, and frames them.
-  std::size_t Finish(bool any) {
+  std::size_t Finish(bool any, unsigned string) {
     if (any) {
-      Put(string_);
+      Put(string);
       // The decoder adds a string for the last code too, and may widen its codes before the end.
       if (next_ == (1u << width_) && width_ < kMaxCodeBits) ++width_;
     }
@@ -110,7 +107,6 @@ class Stream {
   std::uint8_t* out_;
   std::uint8_t* codes_;
   std::uint8_t* end_;
-  unsigned string_ = 0;
   unsigned next_ = 0;
   int width_ = 0;
   std::uint64_t bits_ = 0;
@@ -131,9 +127,13 @@ template <int kCodeSize>
 std::size_t EncodeOne(std::uint16_t* child, const std::uint8_t* pixels, std::size_t count,
                       const GifPixelChoice* choices, std::uint8_t* out) {
   Stream<kCodeSize> stream(child, count, out);
-  if (count > 0) stream.Start(choices[pixels[0]].first);
-  for (std::size_t i = 1; i < count; ++i) stream.Add(choices[pixels[i]]);
-  return stream.Finish(count > 0);
+  unsigned string = count > 0 ? choices[pixels[0]].first : 0;
+  for (std::size_t i = 1; i < count; ++i) {
+    const GifPixelChoice pixel = choices[pixels[i]];
+    const unsigned longer = Stream<kCodeSize>::Longer(child, string, pixel);
+    string = longer != 0 ? longer : stream.EndString(string, pixel.first);
+  }
+  return stream.Finish(count > 0, string);
 }
 
 template <int kCodeSize>
@@ -143,17 +143,19 @@ void EncodeTwo(std::uint16_t* child, std::uint16_t* otherChild, const std::uint8
                std::size_t& otherSize) {
   Stream<kCodeSize> one(child, count, out);
   Stream<kCodeSize> two(otherChild, count, otherOut);
-  if (count > 0) {
-    one.Start(choices[pixels[0]].first);
-    two.Start(otherChoices[pixels[0]].first);
-  }
+  unsigned string = count > 0 ? choices[pixels[0]].first : 0;
+  unsigned otherString = count > 0 ? otherChoices[pixels[0]].first : 0;
   // The two strings' lookups do not wait for each other.
   for (std::size_t i = 1; i < count; ++i) {
-    one.Add(choices[pixels[i]]);
-    two.Add(otherChoices[pixels[i]]);
+    const GifPixelChoice pixel = choices[pixels[i]];
+    const GifPixelChoice otherPixel = otherChoices[pixels[i]];
+    const unsigned longer = Stream<kCodeSize>::Longer(child, string, pixel);
+    const unsigned otherLonger = Stream<kCodeSize>::Longer(otherChild, otherString, otherPixel);
+    string = longer != 0 ? longer : one.EndString(string, pixel.first);
+    otherString = otherLonger != 0 ? otherLonger : two.EndString(otherString, otherPixel.first);
   }
-  size = one.Finish(count > 0);
-  otherSize = two.Finish(count > 0);
+  size = one.Finish(count > 0, string);
+  otherSize = two.Finish(count > 0, otherString);
 }
 
 // Calls `encode` with the code size as a constant.
