@@ -13,6 +13,7 @@
 #include "device/png_writer.h"
 #include "device/recording_front_end.h"
 #include "device/stop_request.h"
+#include "frontends/progress_line.h"
 #include "options.h"
 
 namespace {
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(options, adapter, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
+  const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
   InstallStopSignalHandlers();
   RecordingFrontEnd* recording = nullptr;
   if (!options.gifPath.empty()) {
@@ -83,6 +85,11 @@ int main(int argc, char** argv) {
     }
     recording = recorder.get();
     frontEnd = std::move(recorder);
+  }
+  if (headless != nullptr && ProgressWanted()) {
+    frontEnd = std::make_unique<ProgressFrontEnd>(
+        std::move(frontEnd), *headless, recording != nullptr ? &recording->Recorder() : nullptr,
+        stderr);
   }
   InstallMachine(adapter, keyboard, *frontEnd);
 

@@ -224,7 +224,7 @@ TEST(GifRecorder, EveryFrameDecodesToItsPicture) {
   }
   ASSERT_TRUE(recorder.Finish({pixels.data(), kWidth, kHeight, palette.data(), 16}, error))
       << error;
-  const GifMovie movie = ReadGif(folder.Path("a.gif"));
+  const GifMovie movie = ReadGif(folder.Path("a.gif"), true);
   ASSERT_TRUE(movie.ok) << movie.error;
   EXPECT_EQ(movie.width, kWidth);
   EXPECT_EQ(movie.height, kHeight);
@@ -278,7 +278,7 @@ TEST(GifRecorder, ManyPalettesOfNewColours) {
     expected.push_back(ScreenDigest(picture.Colours()));
   }
   ASSERT_TRUE(recorder.Finish(picture.Indexed(), error)) << error;
-  const GifMovie movie = ReadGif(folder.Path("a.gif"));
+  const GifMovie movie = ReadGif(folder.Path("a.gif"), true);
   ASSERT_TRUE(movie.ok) << movie.error;
   EXPECT_EQ(movie.digests, expected);
 }
@@ -412,7 +412,7 @@ TEST(Recording, EveryFrameIsThePageShown) {
     } catch (const RunEnded&) {
     }
     ASSERT_TRUE(recording.Finish(adapter, error)) << error;
-    const GifMovie movie = ReadGif(folder.Path("a.gif"));
+    const GifMovie movie = ReadGif(folder.Path("a.gif"), true);
     ASSERT_TRUE(movie.ok) << c.script << ": " << movie.error;
     ASSERT_EQ(movie.digests.size(), shown->digests.size()) << c.script;
     EXPECT_GT(movie.digests.size(), 3u) << c.script;

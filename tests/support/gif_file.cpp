@@ -11,7 +11,7 @@ std::uint64_t ScreenDigest(const std::vector<Rgb>& screen) {
   return digest;
 }
 
-GifMovie ReadGif(const std::string& path) {
+GifMovie ReadGif(const std::string& path, bool digests) {
   GifMovie movie;
   int error = 0;
   GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
@@ -59,7 +59,7 @@ GifMovie ReadGif(const std::string& path) {
       }
     }
     if (i == 0) movie.first = screen;
-    movie.digests.push_back(ScreenDigest(screen));
+    if (digests) movie.digests.push_back(ScreenDigest(screen));
   }
   movie.last = screen;
   DGifCloseFile(gif, &error);

@@ -24,11 +24,11 @@ struct GifMovie {
   // What a viewer shows after the first frame, and after the last, row by row from the top.
   std::vector<Rgb> first;
   std::vector<Rgb> last;
-  // The digest (ScreenDigest) of what a viewer shows after each frame.
+  // With `digests`: the digest (ScreenDigest) of what a viewer shows after each frame.
   std::vector<std::uint64_t> digests;
 };
 
 // A digest of a screen's colours, row by row from the top.
 std::uint64_t ScreenDigest(const std::vector<Rgb>& screen);
 
-GifMovie ReadGif(const std::string& path);
+GifMovie ReadGif(const std::string& path, bool digests = false);
