@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the movie's GIF: its size as veltor writes it and as `gifsicle -O3` makes it, the time
-# each takes (the median of a few runs), and veltor's time without the recording, in one run.
+# each takes (the median of a few runs, in processor time: user and system, which a busy machine
+# disturbs less than the time on the clock), and veltor's time without the recording.
 #   scripts/gif_bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
@@ -10,17 +11,13 @@ veltor="$build/veltor"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The median wall-clock time of `runs` runs of a command, in seconds.
+# The median processor time of `runs` runs of a command, in seconds.
 median_seconds() {
-  local times=()
+  local times=() TIMEFORMAT='%U %S'
   for ((i = 0; i < runs; i++)); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    times+=("$(((end - start) / 1000))")
+    times+=("$({ time "$@" >/dev/null 2>&1; } 2>&1 | awk '{print $1 + $2}')")
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR] = $1} END {printf "%.3f", t[int((NR + 1) / 2)] / 1e6}'
+  printf '%s\n' "${times[@]}" | sort -g | awk '{t[NR] = $1} END {printf "%.3f", t[int((NR + 1) / 2)]}'
 }
 
 size_of() { stat -c %s "$1"; }
