@@ -9,6 +9,8 @@
 #include "control/driver.h"
 #include "files/png_writer.h"
 #include "frontends/front_end_choice.h"
+#include "frontends/headless_front_end.h"
+#include "frontends/progress_line.h"
 #include "frontends/recording_front_end.h"
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
       options.display, options.keys, adapter, FrontEndSettings{options.refreshHz}, stdout, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
+  const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
   InstallStopSignalHandlers();
   RecordingFrontEnd* recording = nullptr;
   if (!options.gifPath.empty()) {
@@ -58,6 +61,11 @@ int main(int argc, char** argv) {
     }
     recording = recorder.get();
     frontEnd = std::move(recorder);
+  }
+  if (headless != nullptr && ProgressWanted()) {
+    frontEnd = std::make_unique<ProgressFrontEnd>(
+        std::move(frontEnd), *headless, recording != nullptr ? &recording->Recorder() : nullptr,
+        stderr);
   }
   InstallMachine(adapter, keyboard, *frontEnd);
 

@@ -6,12 +6,14 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "cli/key_script.h"
 #include "control/driver.h"
+#include "files/gif_recorder.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
@@ -170,11 +172,12 @@ class FrontEndWork {
 // does the other front ends' work on each page too.
 class CountingFrontEnd : public HeadlessFrontEnd {
  public:
-  CountingFrontEnd(std::vector<Key> script, FrontEndWork* work)
-      : HeadlessFrontEnd(std::move(script), nullptr), work_(work) {}
+  CountingFrontEnd(std::vector<Key> script, FrontEndWork* work, GifRecorder* recorder)
+      : HeadlessFrontEnd(std::move(script), nullptr), work_(work), recorder_(recorder) {}
 
   void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
     if (work_ != nullptr) work_->Show(adapter);
+    if (recorder_ != nullptr) recorder_->AddFrame(ShownPicture(adapter, blank_.data()));
     HeadlessFrontEnd::PageShown(adapter, keyboard);
     if (frames == 0) {
       allocations.store(0);
@@ -189,6 +192,8 @@ class CountingFrontEnd : public HeadlessFrontEnd {
 
  private:
   FrontEndWork* work_;
+  GifRecorder* recorder_;
+  std::vector<std::uint8_t> blank_ = std::vector<std::uint8_t>(640 * 480);
 };
 
 struct Counted {
@@ -196,12 +201,13 @@ struct Counted {
   long allocations;
 };
 
-Counted RunCounting(const std::string& script, AdapterKind kind, FrontEndWork* work = nullptr) {
+Counted RunCounting(const std::string& script, AdapterKind kind, FrontEndWork* work = nullptr,
+                    GifRecorder* recorder = nullptr) {
   KeyScriptResult keys = ParseKeyScript(script);
   EXPECT_EQ(keys.error, "");
   Adapter adapter(kind, StandardVideoMemoryKB(kind));
   Keyboard keyboard;
-  CountingFrontEnd frontEnd(std::move(keys.keys), work);
+  CountingFrontEnd frontEnd(std::move(keys.keys), work, recorder);
   InstallMachine(adapter, keyboard, frontEnd);
   try {
     RunProgram();
@@ -293,4 +299,24 @@ TEST(Allocation, NoneInDrawingTheScreenOfEveryCard) {
     counting.store(false);
     EXPECT_EQ(allocations.load(), 0) << "allocations on adapter " << AdapterCodeOf(kind);
   }
+}
+
+TEST(Allocation, NoneInTheRecordersWorkOnEachFrame) {
+  // The movie, and pictures of every size in every view.
+  const std::string script = "M1234567890-=OOBBPPZZZUUURbpo1234567890-=PB1234567890-=";
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "veltor-allocation-test.gif").string();
+  for (AdapterKind kind : {AdapterKind::Vga, AdapterKind::Cga, AdapterKind::Hercules}) {
+    GifRecorder recorder(path, GifPace::OfFixedDelay(2));
+    std::string error;
+    ASSERT_TRUE(recorder.Open(error)) << error;
+    const Counted counted = RunCounting(script, kind, nullptr, &recorder);
+    EXPECT_GT(counted.frames, 1970) << AdapterCodeOf(kind);
+    EXPECT_GT(recorder.BytesWritten(), 100000) << AdapterCodeOf(kind);
+    EXPECT_EQ(counted.allocations, 0) << "allocations on adapter " << AdapterCodeOf(kind);
+    const std::vector<std::uint8_t> blank(640 * 480);
+    const std::array<Rgb, 16> black{};
+    EXPECT_TRUE(recorder.Finish({blank.data(), 640, 480, black.data(), 16}, error)) << error;
+  }
+  std::filesystem::remove(path);
 }

@@ -13,9 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <random>
 #include <thread>
 
+#include "cli/key_script.h"
+#include "control/driver.h"
 #include "files/gif_recorder.h"
+#include "frontends/headless_front_end.h"
+#include "pc/machine.h"
 #include "frontends/recording_front_end.h"
 #include "support/gif_file.h"
 #include "support/png_file.h"
@@ -76,6 +81,24 @@ int WaitForExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// A headless front end that keeps the digest of every picture shown.
+class PageDigests : public HeadlessFrontEnd {
+ public:
+  explicit PageDigests(std::vector<Key> script) : HeadlessFrontEnd(std::move(script), nullptr) {}
+  void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
+    const IndexedPicture picture = ShownPicture(adapter, blank_.data());
+    std::vector<Rgb> colours(static_cast<std::size_t>(picture.width * picture.height));
+    for (std::size_t i = 0; i < colours.size(); ++i)
+      colours[i] = picture.palette[picture.pixels[i]];
+    digests.push_back(ScreenDigest(colours));
+    HeadlessFrontEnd::PageShown(adapter, keyboard);
+  }
+  std::vector<std::uint64_t> digests;
+
+ private:
+  std::vector<std::uint8_t> blank_ = std::vector<std::uint8_t>(640 * 480);
+};
+
 // The temporary file of a recording under way in the folder, once it holds some bytes.
 std::string WaitForRecording(const ScratchFolder& folder, const std::string& name) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -107,10 +130,14 @@ TEST(GifRecorder, EachFrameHoldsTheRectangleThatChanged) {
   recorder.AddFrame(picture.Indexed());
   picture.pixels[1 * 8 + 3] = 3;
   recorder.AddFrame(picture.Indexed());
-  // Another palette: every pixel shows another colour, though no colour number changed.
+  // Another palette: the pixels of colour 1 show another colour, though no number changed.
   picture.palette[1] = {0, 0xAA, 0};
   recorder.AddFrame(picture.Indexed());
-  EXPECT_EQ(recorder.FrameCount(), 5);
+  // The same colours under other numbers: nothing changes.
+  std::swap(picture.palette[2], picture.palette[3]);
+  for (std::uint8_t& p : picture.pixels) p = p == 2 ? 3 : p == 3 ? 2 : p;
+  recorder.AddFrame(picture.Indexed());
+  EXPECT_EQ(recorder.FrameCount(), 6);
   ASSERT_TRUE(recorder.Finish(picture.Indexed(), error)) << error;
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"a.gif"});
 
@@ -118,12 +145,142 @@ TEST(GifRecorder, EachFrameHoldsTheRectangleThatChanged) {
   ASSERT_TRUE(movie.ok) << movie.error;
   EXPECT_EQ(movie.width, 8);
   EXPECT_EQ(movie.height, 4);
-  EXPECT_EQ(movie.areas,
-            (std::vector<GifFrameArea>{
-                {0, 0, 8, 4}, {0, 0, 1, 1}, {2, 1, 4, 3}, {3, 1, 1, 1}, {0, 0, 8, 4}}));
-  EXPECT_EQ(movie.delays, std::vector<int>(5, 3));
+  EXPECT_EQ(
+      movie.areas,
+      (std::vector<GifFrameArea>{
+          {0, 0, 8, 4}, {0, 0, 1, 1}, {2, 1, 4, 3}, {3, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 1, 1}}));
+  EXPECT_EQ(movie.delays, std::vector<int>(6, 3));
   EXPECT_EQ(movie.first, first);
   EXPECT_EQ(movie.last, picture.Colours());
+}
+
+// Random pictures and palettes, edited a little or much from frame to frame: every frame must
+// decode to its picture, whatever the encoder chose for the pixels that stayed.
+TEST(GifRecorder, EveryFrameDecodesToItsPicture) {
+  constexpr int kWidth = 320, kHeight = 200;
+  std::mt19937 random(15);
+  const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto randomColour = [&] {
+    return Rgb{static_cast<std::uint8_t>(below(4) * 0x55),
+               static_cast<std::uint8_t>(below(4) * 0x55),
+               static_cast<std::uint8_t>(below(4) * 0x55)};
+  };
+  std::vector<std::uint8_t> pixels(kWidth * kHeight);
+  std::array<Rgb, 16> palette{};
+  for (Rgb& c : palette) c = randomColour();
+  // Noise in every colour: the dictionary fills and is cleared many times.
+  for (std::uint8_t& p : pixels) p = static_cast<std::uint8_t>(below(16));
+
+  ScratchFolder folder;
+  GifRecorder recorder(folder.Path("a.gif"), GifPace::OfFixedDelay(2));
+  std::string error;
+  ASSERT_TRUE(recorder.Open(error)) << error;
+  std::vector<Rgb> screen(kWidth * kHeight);
+  std::vector<std::uint64_t> expected;
+  for (int frame = 0; frame < 160; ++frame) {
+    int width = kWidth, height = kHeight, colours = 16;
+    switch (frame % 10) {
+      case 1:  // a new colour or two, or one shown twice
+        palette[static_cast<std::size_t>(below(16))] = randomColour();
+        palette[static_cast<std::size_t>(below(16))] = palette[static_cast<std::size_t>(below(16))];
+        break;
+      case 3:  // a smaller picture, in four colours
+        width = 120 + below(100);
+        height = 60 + below(100);
+        colours = 4;
+        for (std::uint8_t& p : pixels) p &= 3;
+        break;
+      case 5: break;  // the same picture again
+      case 7:         // noise in a band
+        for (int y = below(kHeight - 20), end = y + 20; y < end; ++y) {
+          for (int x = 0; x < kWidth; ++x)
+            pixels[y * kWidth + x] = static_cast<std::uint8_t>(below(16));
+        }
+        break;
+      default: {  // boxes and single pixels, some in a colour they already have
+        for (int n = below(6); n > 0; --n) {
+          const int left = below(kWidth), top = below(kHeight);
+          const int right = std::min(kWidth, left + below(80)),
+                    bottom = std::min(kHeight, top + below(60));
+          const auto colour = static_cast<std::uint8_t>(below(16));
+          for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) pixels[y * kWidth + x] = colour;
+          }
+        }
+        for (int n = below(300); n > 0; --n)
+          pixels[below(kWidth * kHeight)] = static_cast<std::uint8_t>(below(16));
+      }
+    }
+    // The picture is the top left of the pixels, row by row.
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) picture[y * width + x] = pixels[y * kWidth + x] % colours;
+    }
+    recorder.AddFrame({picture.data(), width, height, palette.data(), colours});
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) screen[y * kWidth + x] = palette[picture[y * width + x]];
+    }
+    expected.push_back(ScreenDigest(screen));
+  }
+  ASSERT_TRUE(recorder.Finish({pixels.data(), kWidth, kHeight, palette.data(), 16}, error))
+      << error;
+  const GifMovie movie = ReadGif(folder.Path("a.gif"), true);
+  ASSERT_TRUE(movie.ok) << movie.error;
+  EXPECT_EQ(movie.width, kWidth);
+  EXPECT_EQ(movie.height, kHeight);
+  ASSERT_EQ(movie.digests.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(movie.digests[i], expected[i]) << "frame " << i;
+  }
+}
+
+// Noise of every length from one pixel on: the codes and their sub-blocks end right whatever
+// the length.
+TEST(GifRecorder, AFrameOfAnyLength) {
+  std::mt19937 random(4);
+  const std::array<Rgb, 4> palette{{{0, 0, 0}, {0, 0, 0xAA}, {0xAA, 0, 0}, {0xFF, 0xFF, 0xFF}}};
+  ScratchFolder folder;
+  for (int width = 1; width <= 640; ++width) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * 2));
+    for (std::uint8_t& p : pixels) p = static_cast<std::uint8_t>(random() % 4);
+    GifRecorder recorder(folder.Path("a.gif"), GifPace::OfFixedDelay(1));
+    std::string error;
+    ASSERT_TRUE(recorder.Open(error)) << error;
+    const IndexedPicture picture{pixels.data(), width, 2, palette.data(), 4};
+    recorder.AddFrame(picture);
+    ASSERT_TRUE(recorder.Finish(picture, error)) << error;
+    const GifMovie movie = ReadGif(folder.Path("a.gif"));
+    ASSERT_TRUE(movie.ok) << width << ": " << movie.error;
+    std::vector<Rgb> colours;
+    for (std::uint8_t p : pixels) colours.push_back(palette[p]);
+    ASSERT_TRUE(movie.last == colours) << width;
+  }
+}
+
+// Many palettes of colours never seen before: the recording starts to know its colours anew,
+// and what it shows stays right.
+TEST(GifRecorder, ManyPalettesOfNewColours) {
+  ScratchFolder folder;
+  GifRecorder recorder(folder.Path("a.gif"), GifPace::OfFixedDelay(2));
+  std::string error;
+  ASSERT_TRUE(recorder.Open(error)) << error;
+  TinyPicture picture;
+  std::vector<std::uint64_t> expected;
+  for (int frame = 0; frame < 40; ++frame) {
+    for (int i = 0; i < 4; ++i) {
+      picture.palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(frame),
+                                                      static_cast<std::uint8_t>(i), 7};
+    }
+    // Now and then one colour of the first palette comes back.
+    if (frame % 3 == 0) picture.palette[2] = {0, 2, 7};
+    picture.pixels[static_cast<std::size_t>(frame % 32)] = static_cast<std::uint8_t>(frame % 4);
+    recorder.AddFrame(picture.Indexed());
+    expected.push_back(ScreenDigest(picture.Colours()));
+  }
+  ASSERT_TRUE(recorder.Finish(picture.Indexed(), error)) << error;
+  const GifMovie movie = ReadGif(folder.Path("a.gif"), true);
+  ASSERT_TRUE(movie.ok) << movie.error;
+  EXPECT_EQ(movie.digests, expected);
 }
 
 TEST(GifRecorder, AFileThatCannotBeWrittenLeavesNothing) {
@@ -225,6 +382,42 @@ TEST(Recording, TheGifShowsWhatThePngsShow) {
       // After the first picture, only the middle of the screen changes.
       const auto whole = [&](const GifFrameArea& a) { return a.width * a.height == 640 * 350; };
       EXPECT_EQ(std::count_if(movie.areas.begin(), movie.areas.end(), whole), 1);
+    }
+  }
+}
+
+// The program's own run, recorded: every frame of the GIF is the page the program showed.
+TEST(Recording, EveryFrameIsThePageShown) {
+  struct Case {
+    std::string script;
+    AdapterKind adapter;
+  };
+  const Case cases[] = {
+      {"M", AdapterKind::Vga},
+      {"{Enter}12BP34OZZ56U", AdapterKind::Cga},
+      {"{Enter}B1P2O3", AdapterKind::Hercules},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    Adapter adapter(c.adapter, StandardVideoMemoryKB(c.adapter));
+    Keyboard keyboard;
+    auto pages = std::make_unique<PageDigests>(ParseKeyScript(c.script).keys);
+    PageDigests* shown = pages.get();
+    RecordingFrontEnd recording(std::move(pages), folder.Path("a.gif"), GifPace::OfFixedDelay(2));
+    std::string error;
+    ASSERT_TRUE(recording.Open(error)) << error;
+    InstallMachine(adapter, keyboard, recording);
+    try {
+      RunProgram();
+    } catch (const RunEnded&) {
+    }
+    ASSERT_TRUE(recording.Finish(adapter, error)) << error;
+    const GifMovie movie = ReadGif(folder.Path("a.gif"), true);
+    ASSERT_TRUE(movie.ok) << c.script << ": " << movie.error;
+    ASSERT_EQ(movie.digests.size(), shown->digests.size()) << c.script;
+    EXPECT_GT(movie.digests.size(), 3u) << c.script;
+    for (std::size_t i = 0; i < movie.digests.size(); ++i) {
+      ASSERT_EQ(movie.digests[i], shown->digests[i]) << c.script << ", frame " << i;
     }
   }
 }

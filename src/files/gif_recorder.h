@@ -1,6 +1,7 @@
-// Animated GIF recording with giflib: every picture handed in becomes one frame, stored as the
-// rectangle that changed since the frame before, written through a temporary file beside the
-// target that is renamed over it when the recording is finished.
+// Animated GIF recording: every picture handed in becomes one frame, stored as the smallest
+// rectangle that holds what changed since the frame before, in as few colour numbers as it
+// needs, written through a temporary file beside the target that is renamed over it when the
+// recording is finished.
 #pragma once
 
 #include <array>
@@ -9,9 +10,8 @@
 #include <vector>
 
 #include "files/atomic_file.h"
+#include "files/gif_lzw.h"
 #include "pc/picture.h"
-
-struct GifFileType;
 
 // The frame delays: a fixed number of centiseconds, or the period of a display refresh rate,
 // which rarely is a whole number of centiseconds (70 Hz gives 1 or 2, in the proportion that
@@ -54,6 +54,8 @@ class GifRecorder {
 
   // The frames added so far.
   long FrameCount() const { return frames_; }
+  // The bytes written to the file so far.
+  long long BytesWritten() const { return bytes_; }
 
  private:
   struct Rectangle {
@@ -61,26 +63,72 @@ class GifRecorder {
   };
 
   bool Begin(const IndexedPicture& picture);
+  // Finds each colour of the picture's palette among the colours the recording knows, adding
+  // those it does not know; when there is no room, it keeps only the global ones and the frame
+  // draws every pixel.
+  void LearnPalette(const IndexedPicture& picture);
+  bool SameAsPrevious(const IndexedPicture& picture) const;
   Rectangle ChangedRectangle(const IndexedPicture& picture, int width, int height,
-                             bool paletteChanged) const;
+                             bool quick) const;
+  // Takes the rectangle's pixels into what the GIF shows, counting the colours it draws and
+  // those it keeps, and chooses the frame's colour numbers.
+  void TakeRectangle(const IndexedPicture& picture, const Rectangle& area);
+  void ChooseColours();
+  // Turns the rectangle's pixels into the encoder's choices, in both ways of writing them.
+  void ChoosePixels(const Rectangle& area, std::uint8_t transparent);
   bool WriteFrame(const IndexedPicture& picture);
-  bool Fail(int gifError);
-  static int WriteBytes(GifFileType* gif, const unsigned char* bytes, int count);
+  bool Write(const std::uint8_t* bytes, std::size_t count);
 
   AtomicFile file_;
   GifPace pace_;
-  GifFileType* gif_ = nullptr;
+  GifLzwEncoder encoder_;
   std::FILE* out_ = nullptr;
   std::string error_;
   bool failed_ = false;
+  bool begun_ = false;
   long frames_ = 0;
+  long long bytes_ = 0;
   int width_ = 0;
   int height_ = 0;
-  // The GIF's global colours, and those the previous frame was shown in.
-  std::array<Rgb, 16> globalPalette_{};
+  // The colours the recording has met, at most 64; the first `globalColours_` of them are the
+  // GIF's global colour table, of `globalTableSize_` entries.
+  static constexpr int kMaxKnownColours = 64;
+  std::array<Rgb, kMaxKnownColours> known_{};
+  int knownColours_ = 0;
   int globalColours_ = 0;
-  std::array<Rgb, 16> shownPalette_{};
-  int shownColours_ = 0;
-  // What the GIF shows after the frames written so far, row by row, width_ x height_.
+  int globalTableSize_ = 0;
+  // The place in known_ of each colour number of the picture being added, and of the one before.
+  std::array<std::uint8_t, 256> knownOf_{};
+  std::array<std::uint8_t, 256> previousKnownOf_{};
+  // Whether the frame being added draws every pixel: its picture is the first, or the recording
+  // started to know its colours anew.
+  bool redrawAll_ = true;
+  // What the GIF shows after the frames written so far, as places in known_, width_ x height_.
   std::vector<std::uint8_t> shown_;
+  // The picture added last: where a picture's bytes are those of the one before, in the same
+  // palette, what it shows is what the GIF shows.
+  std::vector<std::uint8_t> previous_;
+  int previousWidth_ = 0;
+  int previousHeight_ = 0;
+
+  // The frame being written: which known colours it draws (at their place) and keeps (at
+  // their place + 128), the number each colour is drawn and may be kept as (or kNone), its
+  // transparent number (or kNone), code size and own colour table (of 0 entries when it uses
+  // the global one).
+  static constexpr int kNone = 256;
+  std::array<std::uint8_t, 256> seen_{};
+  std::array<int, 256> numberOf_{};
+  int transparent_ = kNone;
+  int codeSize_ = 2;
+  int localTableSize_ = 0;
+  std::array<Rgb, 256> localTable_{};
+  // Its pixels as places in known_, with 128 added for those kept and 64 more for those that
+  // the second way of writing keeps in their colour; what each such byte is written as in
+  // either way, the two encodings, and the bytes before them.
+  std::vector<std::uint8_t> taken_;
+  std::array<GifPixelChoice, 256> asItIs_{};
+  std::array<GifPixelChoice, 256> asTransparent_{};
+  std::vector<std::uint8_t> encoded_;
+  std::vector<std::uint8_t> otherEncoded_;
+  std::vector<std::uint8_t> frameBytes_;
 };

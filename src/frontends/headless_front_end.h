@@ -22,6 +22,10 @@ class HeadlessFrontEnd : public FrontEnd {
   void WaitForKey(const Adapter& adapter, Keyboard& keyboard) override;
   void Shutdown() override;
 
+  // Keys of the script not yet typed, and all of them.
+  std::size_t KeysLeft() const { return script_.size() - next_; }
+  std::size_t ScriptSize() const { return script_.size(); }
+
  private:
   std::vector<Key> script_;
   std::size_t next_ = 0;

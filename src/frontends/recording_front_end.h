@@ -25,6 +25,7 @@ class RecordingFrontEnd : public FrontEnd {
   // Ends the recording and writes the GIF. Returns false with one line in `error` when the file
   // could not be written; then no file is left.
   bool Finish(const Adapter& adapter, std::string& error);
+  const GifRecorder& Recorder() const { return recorder_; }
 
   void ModeChanged(const Adapter& adapter) override { shown_->ModeChanged(adapter); }
   void TextCleared(const Adapter& adapter) override { shown_->TextCleared(adapter); }

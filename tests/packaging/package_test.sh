@@ -31,7 +31,7 @@ description=$(field Description)
 # Computed from the binaries: every library the program and its window link, with a version.
 depends=$(field Depends)
 IFS=',' read -ra entries <<<"$depends"
-for library in libc6 libstdc++6 libpng16-16 libgif7 libsdl2-2.0-0; do
+for library in libc6 libstdc++6 libpng16-16 libsdl2-2.0-0; do
   found=
   for entry in "${entries[@]}"; do [[ ${entry# } == "$library (>= "*")" ]] && found=1; done
   [ -n "$found" ] || fail "Depends lacks $library with its version: $depends"

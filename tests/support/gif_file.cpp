@@ -3,7 +3,15 @@
 
 #include <gif_lib.h>
 
-GifMovie ReadGif(const std::string& path) {
+std::uint64_t ScreenDigest(const std::vector<Rgb>& screen) {
+  std::uint64_t digest = 0xCBF29CE484222325;
+  for (const Rgb& c : screen) {
+    for (std::uint8_t byte : {c.r, c.g, c.b}) digest = (digest ^ byte) * 0x100000001B3;
+  }
+  return digest;
+}
+
+GifMovie ReadGif(const std::string& path, bool digests) {
   GifMovie movie;
   int error = 0;
   GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
@@ -40,6 +48,7 @@ GifMovie ReadGif(const std::string& path) {
     for (int y = 0; y < desc.Height; ++y) {
       for (int x = 0; x < desc.Width; ++x) {
         const int index = image.RasterBits[y * desc.Width + x];
+        if (index == control.TransparentColor) continue;
         if (index >= colours->ColorCount) {
           fits = false;
           continue;
@@ -50,6 +59,7 @@ GifMovie ReadGif(const std::string& path) {
       }
     }
     if (i == 0) movie.first = screen;
+    if (digests) movie.digests.push_back(ScreenDigest(screen));
   }
   movie.last = screen;
   DGifCloseFile(gif, &error);

@@ -2,6 +2,7 @@
 // shows them, for checks pixel by pixel.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct GifMovie {
   // What a viewer shows after the first frame, and after the last, row by row from the top.
   std::vector<Rgb> first;
   std::vector<Rgb> last;
+  // With `digests`: the digest (ScreenDigest) of what a viewer shows after each frame.
+  std::vector<std::uint64_t> digests;
 };
 
-GifMovie ReadGif(const std::string& path);
+// A digest of a screen's colours, row by row from the top.
+std::uint64_t ScreenDigest(const std::vector<Rgb>& screen);
+
+GifMovie ReadGif(const std::string& path, bool digests = false);
