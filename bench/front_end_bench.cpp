@@ -15,7 +15,6 @@
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/window_picture.h"
-#include "frontends/window/window_picture_area.h"
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "program_state.h"
@@ -186,21 +185,19 @@ void BM_WindowUpload(benchmark::State& state) {
   std::vector<std::uint32_t> whole(pixels), changed(pixels);
   ShownPageCopy copy;
   frames.PC().TakeShownPage(copy);
-  IndexedToArgb(
-      IndexedPicture{frames.Shown(), width, frames.Height(), frames.PC().Palette().data(), 16},
-      changed.data(), pitch);
+  // The shown page changes from frame to frame, as the pages flip.
+  const auto page = [&] {
+    return IndexedPicture{frames.Shown(), width, frames.Height(), frames.PC().Palette().data(), 16};
+  };
+  IndexedToArgb(page(), changed.data(), pitch);
   double converted = 0;
   frames.Measure(
-      state,
-      [&] {
-        PageAreaToArgb(frames.Shown(), width, PageArea{0, 0, width, frames.Height()},
-                       frames.PC().Palette(), whole.data(), pitch);
-      },
+      state, [&] { IndexedToArgb(page(), whole.data(), pitch); },
       [&] {
         const PageArea area = frames.PC().TakeShownPage(copy);
-        PageAreaToArgb(frames.Shown(), width, area, frames.PC().Palette(),
-                       changed.data() + static_cast<std::ptrdiff_t>(area.y) * width + area.x,
-                       pitch);
+        IndexedAreaToArgb(page(), area,
+                          changed.data() + static_cast<std::ptrdiff_t>(area.y) * width + area.x,
+                          pitch);
         converted += static_cast<double>(area.width) * area.height;
       });
   if (whole != changed) state.SkipWithError("the part that changed makes another texture");

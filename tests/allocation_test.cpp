@@ -18,7 +18,6 @@
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/window_picture.h"
-#include "frontends/window/window_picture_area.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -147,9 +146,9 @@ class FrontEndWork {
     bytes_ +=
         static_cast<long>(composer_.Compose(adapter.Palette(), ColourDepth::Sixteen, cells).size());
     const PageArea area = adapter.TakeShownPage(textureCopy_);
-    PageAreaToArgb(pixels, width_, area, adapter.Palette(),
-                   texture_.data() + static_cast<std::ptrdiff_t>(area.y) * width_ + area.x,
-                   width_ * 4);
+    IndexedAreaToArgb(adapter.ScreenPicture(), area,
+                      texture_.data() + static_cast<std::ptrdiff_t>(area.y) * width_ + area.x,
+                      width_ * 4);
     shrunk_.Convert(adapter.ScreenPicture(), shrunkTexture_.data(), shrunk_.Width() * 4);
   }
   long Bytes() const { return bytes_; }

@@ -39,17 +39,6 @@ struct GraphicsMode {
 // The graphics mode with this BIOS number, or nullptr.
 const GraphicsMode* FindGraphicsMode(int number);
 
-// A rectangle of a page's pixels; empty when its width or height is 0.
-struct PageArea {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-
-  bool Empty() const { return width <= 0 || height <= 0; }
-  friend bool operator==(const PageArea&, const PageArea&) = default;
-};
-
 // What one viewer of the screen (a window's texture, a terminal's cells, a recording's last
 // frame) last took of it, for Adapter::TakeShownPage. Each viewer keeps its own and takes pages
 // at its own times; a new one, or one that was forgotten, holds nothing.

@@ -3,6 +3,17 @@
 
 #include <cstdint>
 
+// A rectangle of a page's pixels; empty when its width or height is 0.
+struct PageArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const PageArea&, const PageArea&) = default;
+};
+
 class Adapter;
 
 struct Rgb {

@@ -1,7 +1,7 @@
 // Updating the window's texture of the shown page.
 #include "frontends/window/picture_texture.h"
 
-#include "frontends/window/window_picture_area.h"
+#include "frontends/window/window_picture.h"
 
 bool UploadShownPage(SDL_Texture* texture, const Adapter& adapter, ShownPageCopy& copy) {
   const GraphicsMode* mode = adapter.ShownMode();
@@ -15,7 +15,9 @@ bool UploadShownPage(SDL_Texture* texture, const Adapter& adapter, ShownPageCopy
     copy.Forget();
     return false;
   }
-  PageAreaToArgb(adapter.ShownPixels(), mode->width, area, adapter.Palette(), rows, pitch);
+  IndexedAreaToArgb(IndexedPicture{adapter.ShownPixels(), mode->width, mode->height,
+                                   adapter.Palette().data(), mode->colours},
+                    area, rows, pitch);
   SDL_UnlockTexture(texture);
   return true;
 }

@@ -26,16 +26,21 @@ std::array<std::uint32_t, 16> ArgbColours(const IndexedPicture& picture) {
 }  // namespace
 
 void IndexedToArgb(const IndexedPicture& picture, void* rows, int pitch) {
+  IndexedAreaToArgb(picture, PageArea{0, 0, picture.width, picture.height}, rows, pitch);
+}
+
+void IndexedAreaToArgb(const IndexedPicture& picture, const PageArea& area, void* rows, int pitch) {
   const std::array<std::uint32_t, 16> colours = ArgbColours(picture);
   // Copied: the stores into the rows could otherwise alias the picture's sizes.
-  const std::uint8_t* pixels = picture.pixels;
   const int width = picture.width;
-  const int height = picture.height;
+  const int areaWidth = area.width;
+  const int areaHeight = area.height;
+  const std::uint8_t* from = picture.pixels + static_cast<std::ptrdiff_t>(area.y) * width + area.x;
   auto* row = static_cast<std::uint8_t*>(rows);
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < areaHeight; ++y) {
     auto* to = reinterpret_cast<std::uint32_t*>(row);
-    for (int x = 0; x < width; ++x) to[x] = colours[pixels[x] & 0x0F];
-    pixels += width;
+    for (int x = 0; x < areaWidth; ++x) to[x] = colours[from[x] & 0x0F];
+    from += width;
     row += pitch;
   }
 }

@@ -12,6 +12,8 @@
 // row `pitch` bytes after the one before. Only the low four bits of a colour number count;
 // colour numbers without a colour in the palette are black.
 void IndexedToArgb(const IndexedPicture& picture, void* rows, int pitch);
+// The same for a rectangle of the picture: `rows` starts at the area's top left pixel.
+void IndexedAreaToArgb(const IndexedPicture& picture, const PageArea& area, void* rows, int pitch);
 
 // Pages of one size as the texture for a screen area of another. Where the area is narrower (or
 // lower) than the page, so is the texture, and each of its pixels stands for the block of page
