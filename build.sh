@@ -5,6 +5,8 @@
 #   ./build.sh bench             build and run the benchmarks
 #   ./build.sh pictures          remake the pictures in docs/
 #   ./build.sh deb               build the Debian package build/veltor_VERSION_ARCH.deb
+#   ./build.sh web [--build-only] build the web page into build-web/site/ and serve it on
+#                                http://127.0.0.1:8000/ until Ctrl-C
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,6 +17,9 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libpng-dev libsdl2-dev libgif-d
 PACKAGE_PACKAGES=(dpkg-dev file)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils tmux procps clang libclang-rt-14-dev
   "${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils man-db groff-base bash-completion)
+# The web page, and its tests in Chromium.
+WEB_PACKAGES=(emscripten cmake ninja-build)
+WEB_TEST_PACKAGES=(chromium)
 
 install_missing() {
   local missing=()
@@ -39,6 +44,32 @@ build() {
   cmake --build "$dir"
 }
 
+# npm, for the browser tests' packages: Debian's, unless a node of its own is installed with its
+# npm (installing Debian's npm over that one breaks both).
+install_npm() {
+  if [ -x /usr/bin/npm ] || command -v npm >/dev/null 2>&1; then return 0; fi
+  install_missing npm
+}
+
+build_web() {
+  install_missing "${WEB_PACKAGES[@]}"
+  # emscripten's JavaScript tools find Debian's node modules also through a node not from Debian.
+  export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+  if [ ! -f build-web/build.ninja ]; then
+    emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
+  fi
+  cmake --build build-web
+}
+
+# The browser tests: the page in Debian's Chromium, its pictures against the native build's.
+web_tests() {
+  install_missing "${WEB_TEST_PACKAGES[@]}"
+  install_npm
+  build_web
+  (cd web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; } &&
+    node --test)
+}
+
 command=${1:-run}
 [ $# -gt 0 ] && shift
 case "$command" in
@@ -60,8 +91,11 @@ case "$command" in
     echo "== Fuzzing each target for ${VELTOR_FUZZ_SECONDS:-60} seconds"
     CXX=clang++ build build-fuzz -DVELTOR_FUZZ=ON -DVELTOR_TESTS=OFF -DVELTOR_BENCHMARKS=OFF
     scripts/run_fuzzers.sh build-fuzz/fuzz "${VELTOR_FUZZ_SECONDS:-60}"
-    # Both runs passed whole (a failure has stopped the script): the tests of both, in one line.
-    passed=$(grep -oE 'tests failed out of [0-9]+' "$results" | awk '{n += $NF} END {print n}')
+    echo "== The web page in Chromium"
+    web_tests | tee -a "$results"
+    # Every run passed whole (a failure has stopped the script): the tests of all, in one line.
+    passed=$(grep -oE 'tests failed out of [0-9]+|^# pass [0-9]+' "$results" |
+      awk '{n += $NF} END {print n}')
     echo "tests: $passed passed, 0 failed"
     ;;
   bench)
@@ -80,8 +114,14 @@ case "$command" in
     build build
     cpack --config build/CPackConfig.cmake -B build
     ;;
+
+  web)
+    build_web
+    [ "${1:-}" = "--build-only" ] && exit 0
+    exec node web/serve.mjs build-web/site 8000
+    ;;
   *)
-    echo "usage: ./build.sh run|test|bench|pictures|deb" >&2
+    echo "usage: ./build.sh run|test|bench|pictures|web [--build-only]" >&2
     exit 2
     ;;
 esac

@@ -5,8 +5,11 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "cli/key_script.h"
@@ -113,10 +116,31 @@ bool ParseInteger(std::string_view text, int low, int high, int& value) {
   return error == std::errc{} && end == text.data() + text.size() && value >= low && value <= high;
 }
 
+// A number as std::from_chars reads it: no blank, no sign '+', no hexadecimal.
+bool ReadDouble(std::string_view text, double& value) {
+#if defined(__cpp_lib_to_chars)
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size();
+#else
+  // The C++ library of WebAssembly builds reads no double with from_chars: strtod, after the
+  // forms that only strtod takes are refused. The locale is the "C" one that every run starts in.
+  for (const char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '+' ||
+        c == 'x' || c == 'X') {
+      return false;
+    }
+  }
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(copy.c_str(), &end);
+  return errno != ERANGE && end == copy.c_str() + copy.size();
+#endif
+}
+
 bool ParseNumber(std::string_view text, double low, double high, double& value) {
   if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc{} && end == text.data() + text.size() && value >= low && value <= high;
+  return ReadDouble(text, value) && value >= low && value <= high;
 }
 
 // Takes the value of one option into `options`; the message naming the fault, or empty.

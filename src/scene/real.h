@@ -6,6 +6,17 @@
 #include <bit>
 #include <cstdint>
 
+// std::bit_cast where the C++ library has it; the compiler's own built-in elsewhere (the C++
+// library that WebAssembly builds use lacks it).
+template <typename To, typename From>
+constexpr To BitCast(const From& from) {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<To>(from);
+#else
+  return __builtin_bit_cast(To, from);
+#endif
+}
+
 class Real {
  public:
   constexpr Real() = default;
@@ -17,11 +28,11 @@ class Real {
     constexpr int kDroppedBits = 53 - 40;
     constexpr std::uint64_t kHalf = std::uint64_t{1} << (kDroppedBits - 1);
     constexpr std::uint64_t kMask = (std::uint64_t{1} << kDroppedBits) - 1;
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t bits = BitCast<std::uint64_t>(value);
     // Adding just under a half, plus the last kept bit, rounds to nearest with ties to even; a
     // carry out of the mantissa correctly raises the exponent.
     bits += kHalf - 1 + ((bits >> kDroppedBits) & 1);
-    return std::bit_cast<double>(bits & ~kMask);
+    return BitCast<double>(bits & ~kMask);
   }
 
  private:

@@ -1,0 +1,67 @@
+// The web page's benchmark (not a test): node web/benchmark.mjs, after ./build.sh web
+// --build-only. In headless Chromium: the time from navigation to the intro on screen; over the
+// whole movie at 640x350, the interval between pictures and the time to present each page on the
+// canvas (converting the emulated screen for the canvas and drawing it there).
+import { linkFor, openPage, startSite, waitForState } from './support/harness.mjs';
+
+function quantile(values, q) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+
+function line(name, values, unit = 'ms') {
+  const f = (v) => v.toFixed(3);
+  console.log(`${name.padEnd(34)} median ${f(quantile(values, 0.5))} ${unit}, 95th percentile ` +
+    `${f(quantile(values, 0.95))} ${unit}, max ${f(Math.max(...values))} ${unit} (n=${values.length})`);
+}
+
+const site = await startSite();
+try {
+  const starts = [];
+  for (let i = 0; i < 7; ++i) {
+    const { page, context } = await openPage(site, undefined, { viewport: { width: 660, height: 620 } });
+    await page.goto(site.origin);
+    await waitForState(page, 'waiting');
+    starts.push(await page.evaluate(() => performance.now()));
+    await context.close();
+  }
+  line('navigation to the intro', starts);
+
+  const { page, context, problems } = await openPage(site, linkFor('{Enter}'),
+    { viewport: { width: 660, height: 620 } });
+  await waitForState(page, 'waiting');
+  const canvas = await page.$eval('#screen', (c) => [c.width, c.height]);
+  await page.evaluate(([width, height]) => {
+    window.paints = [];
+    window.presents = [];
+    const paint = veltorPage.paint;
+    const size = Module._malloc(8);
+    // Each page the program shows is presented as the page does it, timed from the conversion on.
+    veltorPage.paint = () => {
+      const start = performance.now();
+      window.paints.push(start);
+      const rgba = Module._veltor_render(width, height, size);
+      paint(rgba, HEAP32[size >> 2], HEAP32[(size >> 2) + 1]);
+      window.presents.push(performance.now() - start);
+    };
+  }, canvas);
+  await page.focus('#screen');
+  await page.keyboard.press('m');
+  await page.waitForFunction(() => window.paints.length > 1900 &&
+    document.documentElement.dataset.veltorState === 'waiting', null, { timeout: 600000, polling: 100 });
+  const paints = await page.evaluate(() => window.paints);
+  const intervals = paints.slice(1).map((t, i) => t - paints[i]);
+  const seconds = (paints[paints.length - 1] - paints[0]) / 1000;
+  line('interval between pictures (movie)', intervals);
+  const refresh = quantile(intervals, 0.5);
+  const dropped = intervals.filter((v) => v > 1.5 * refresh).length;
+  console.log(`movie: ${paints.length} pictures in ${seconds.toFixed(1)} s, ` +
+    `${dropped} intervals longer than 1.5 refreshes`);
+
+  const presents = (await page.evaluate(() => window.presents)).slice(1);
+  line(`present a 640x350 page on ${canvas[0]}x${canvas[1]}`, presents);
+  if (problems.length > 0) throw new Error(problems.join('\n'));
+  await context.close();
+} finally {
+  await site.close();
+}
