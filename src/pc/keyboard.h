@@ -49,6 +49,7 @@ class Keyboard {
   bool Pop(Key& key);
   bool Empty() const { return count_ == 0; }
   bool Full() const { return count_ == kCapacity; }
+  int Count() const { return count_; }
 
   // ReadKey's half of the keyboard: the scan code still owed after a 0 was returned.
   bool hasPendingScan = false;
