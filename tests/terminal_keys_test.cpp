@@ -30,7 +30,13 @@ std::vector<TerminalInput> Decode(const std::string& bytes, bool pauseAfter = tr
 std::string Printable(const std::vector<TerminalInput>& inputs) {
   std::string text;
   for (const TerminalInput& input : inputs) {
-    if (input.kind != TerminalInputKind::Key) {
+    if (input.kind == TerminalInputKind::Pointer) {
+      const PointerReport& p = input.pointer;
+      text += "<pointer " + std::to_string(static_cast<int>(p.action)) + " button " +
+              std::to_string(p.button) + " modifiers " + std::to_string(p.modifiers) + " notches " +
+              std::to_string(p.notches) + " at " + std::to_string(p.column) + "," +
+              std::to_string(p.row) + ">";
+    } else if (input.kind != TerminalInputKind::Key) {
       text += "<signal " + std::to_string(static_cast<int>(input.kind)) + ">";
     } else if (input.key.code == 0) {
       text += "<0," + std::to_string(input.key.scan) + ">";
@@ -139,6 +145,51 @@ TEST(TerminalKeysTest, ASequenceOfNoKeyIsDroppedWholeHoweverLong) {
   bytes += std::string(100, ' ');
   bytes += "zq";
   EXPECT_EQ(Printable(Decode(bytes)), "<113>");
+}
+
+TerminalInput P(PointerReport::Action action, std::uint8_t button, int column, int row,
+                std::uint8_t modifiers = 0, int notches = 0) {
+  return {TerminalInputKind::Pointer, {}, {action, button, modifiers, notches, column, row}};
+}
+
+TEST(TerminalKeysTest, DecodesMouseReportsAsPointerEventsAndNeverAsKeys) {
+  using A = PointerReport::Action;
+  constexpr std::uint8_t kLeft = PointerReport::kLeft;
+  constexpr std::uint8_t kRight = PointerReport::kRight;
+  constexpr std::uint8_t kNone = PointerReport::kNoButton;
+  const std::vector<KeyCase> cases = {
+      {"a drag with the left button",
+       "\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<32;12;4M\x1b[<0;12;4m",
+       {P(A::Press, kLeft, 10, 5), P(A::Drag, kLeft, 11, 5), P(A::Drag, kLeft, 12, 4),
+        P(A::Release, kLeft, 12, 4)}},
+      {"the right and middle buttons",
+       "\x1b[<2;1;1M\x1b[<34;2;1M\x1b[<2;2;1m\x1b[<1;3;3M",
+       {P(A::Press, kRight, 1, 1), P(A::Drag, kRight, 2, 1), P(A::Release, kRight, 2, 1),
+        P(A::Press, 1, 3, 3)}},
+      {"Shift, Alt and Ctrl",
+       "\x1b[<4;7;8M\x1b[<56;7;9M\x1b[<18;1;1M",
+       {P(A::Press, kLeft, 7, 8, 4), P(A::Drag, kLeft, 7, 9, 8 | 16),
+        P(A::Press, kRight, 1, 1, 16)}},
+      {"the wheel, up and down",
+       "\x1b[<64;40;20M\x1b[<65;40;20M\x1b[<69;1;2M",
+       {P(A::Wheel, kNone, 40, 20, 0, 1), P(A::Wheel, kNone, 40, 20, 0, -1),
+        P(A::Wheel, kNone, 1, 2, 4, -1)}},
+      {"motion without a button", "\x1b[<35;9;9M", {P(A::Drag, kNone, 9, 9)}},
+      {"large cells", "\x1b[<0;2000;1000M", {P(A::Press, kLeft, 2000, 1000)}},
+      {"reports of no use here are dropped",
+       "\x1b[<66;1;1M\x1b[<67;1;1M\x1b[<64;1;1m\x1b[<128;1;1M\x1b[<3;1;1M\x1b[<256;1;1Mx",
+       {K('x')}},
+      {"broken reports are dropped whole",
+       "\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<;1;1M\x1b[<0;;1M\x1b[<0;1;M\x1b[<0;0;1M\x1b[<0;1;1x"
+       "\x1b[<0;1:1M\x1b[<0;1;1 M\x1b[<0<1;1M\x1b[<0;1;99999999999Mq",
+       {K('q')}},
+      {"a control key cuts a report short", "\x1b[<0;1;1\r", {K(13)}},
+      {"the keys around a report", "a\x1b[<0;3;4Mb", {K('a'), P(A::Press, kLeft, 3, 4), K('b')}},
+      {"a report cut off by a pause", "\x1b[<0;3", {}},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(Printable(Decode(c.bytes)), Printable(c.inputs)) << c.terminal;
+  }
 }
 
 }  // namespace

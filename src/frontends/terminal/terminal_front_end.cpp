@@ -62,6 +62,8 @@ void TerminalFrontEnd::ModeChanged(const Adapter& adapter) {
     WriteAllPending();
     graphics_ = false;
     pageWaiting_ = false;
+    pointer_.Release();
+    pointer_.SetPictureSize(0, 0);
     ShowTextScreen();
   }
 }
@@ -77,6 +79,7 @@ void TerminalFrontEnd::TextLineWritten(const Adapter& adapter, std::string_view 
 }
 
 void TerminalFrontEnd::PageShown(const Adapter& adapter, Keyboard& keyboard) {
+  pointer_.PageShown();
   pageWaiting_ = true;
   Clock::time_point now = Clock::now();
   if (programPeriod_ == Clock::duration::zero()) {
@@ -95,6 +98,7 @@ void TerminalFrontEnd::PageShown(const Adapter& adapter, Keyboard& keyboard) {
 }
 
 void TerminalFrontEnd::WaitForKey(const Adapter& adapter, Keyboard& keyboard) {
+  pointer_.KeyWait(keyboard);
   Pump(adapter, keyboard, true, Clock::time_point::max());
 }
 
@@ -150,6 +154,7 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
   const GraphicsMode* mode = adapter.ShownMode();
   const bool newFit = !(fit == composer_.Fit());
   if (newFit) composer_.Resize(fit);
+  pointer_.SetPictureSize(fit.columns, fit.rows);
   packedCopy_.Forget();
   if (mode != nullptr && (newFit || mode->width != packedWidth_ || mode->height != packedHeight_)) {
     packedWidth_ = mode->width;
@@ -253,6 +258,26 @@ void TerminalFrontEnd::Deliver(const DecodedInputs& inputs, Keyboard& keyboard) 
       case TerminalInputKind::Interrupt: RequestStop(SIGINT); break;
       case TerminalInputKind::Suspend: SuspendProcess(); break;
       case TerminalInputKind::EndOfInput: throw RunEnded{};
+      case TerminalInputKind::Pointer: Point(input.pointer, keyboard); break;
     }
+  }
+}
+
+void TerminalFrontEnd::Point(const PointerReport& report, Keyboard& keyboard) {
+  if (!graphics_) return;
+  switch (report.action) {
+    case PointerReport::Action::Press:
+      if (report.button == PointerReport::kLeft || report.button == PointerReport::kRight) {
+        const bool fourth = report.button == PointerReport::kRight ||
+                            (report.modifiers & PointerReport::kShift) != 0;
+        pointer_.Press(report.column, report.row, fourth);
+        dragButton_ = report.button;
+      }
+      break;
+    case PointerReport::Action::Drag: pointer_.Move(report.column, report.row, keyboard); break;
+    case PointerReport::Action::Release:
+      if (report.button == dragButton_) pointer_.Release();
+      break;
+    case PointerReport::Action::Wheel: pointer_.Wheel(report.notches, keyboard); break;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
+#include "frontends/pointer_keys.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/terminal/terminal_keys.h"
@@ -37,6 +38,9 @@ class TerminalFrontEnd : public FrontEnd {
   void Wait(Clock::time_point wakeAt, bool& readable);
   void ReadKeys(Keyboard& keyboard);
   void Deliver(const DecodedInputs& inputs, Keyboard& keyboard);
+  // Drags with the left button turn in 3D, with the right one into the fourth dimension (Shift
+  // and a drag select text in terminals); the wheel zooms.
+  void Point(const PointerReport& report, Keyboard& keyboard);
   void FitToTerminal(const Adapter& adapter);
   void ClearAndRedraw(const Adapter& adapter);
   bool WriteSomePending();
@@ -58,6 +62,8 @@ class TerminalFrontEnd : public FrontEnd {
   std::string_view pending_;  // frame bytes the terminal has not taken yet
 
   TerminalKeyDecoder decoder_;
+  PointerKeys pointer_;  // in the picture's cells; only while a picture is shown
+  std::uint8_t dragButton_ = PointerReport::kNoButton;
   Clock::time_point escapeDeadline_{};
 
   bool paced_ = false;

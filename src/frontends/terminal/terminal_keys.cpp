@@ -1,10 +1,12 @@
 // The terminal key decoder: a small state machine over ESC, CSI (ESC [) and SS3 (ESC O). Esc
-// and a letter or digit together are Alt with that key.
+// and a letter or digit together are Alt with that key. ESC [ < begins a mouse report.
 #include "frontends/terminal/terminal_keys.h"
 
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
+// A mouse report with a larger number is broken: no terminal has so many cells.
+constexpr int kLargestMouseNumber = 100000;
 
 TerminalInput CharacterInput(std::uint8_t code) {
   return TerminalInput{TerminalInputKind::Key, CharacterKey(code)};
@@ -86,6 +88,12 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
     case State::Csi:
       if (byte == '[' && csiFresh_) {
         state_ = State::LinuxFunction;
+      } else if (byte == '<' && csiFresh_) {
+        state_ = State::Mouse;
+        mouseNumbers_ = {};
+        mouseNumber_ = 0;
+        mouseDigits_ = false;
+        mouseBroken_ = false;
       } else if (byte < 0x20) {
         state_ = State::Ground;  // a broken sequence; the control key still counts
         FeedGround(byte, out);
@@ -116,6 +124,7 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
       }
       FinishSs3(byte, out);
       break;
+    case State::Mouse: FeedMouse(byte, out); break;
   }
   return out;
 }
@@ -157,6 +166,71 @@ void TerminalKeyDecoder::FinishSs3(std::uint8_t final, DecodedInputs& out) {
   }
   const std::uint8_t scanCode = ScanOfLetter(final);
   if (scanCode != 0) out.Add(ExtendedInput(scanCode));
+}
+
+void TerminalKeyDecoder::FeedMouse(std::uint8_t byte, DecodedInputs& out) {
+  if (byte >= '0' && byte <= '9') {
+    if (mouseNumber_ < static_cast<int>(mouseNumbers_.size())) {
+      int& number = mouseNumbers_[static_cast<std::size_t>(mouseNumber_)];
+      number = number * 10 + (byte - '0');
+      if (number > kLargestMouseNumber) {
+        mouseBroken_ = true;
+        number = 0;
+      }
+    }
+    mouseDigits_ = true;
+  } else if (byte == ';') {
+    if (!mouseDigits_) mouseBroken_ = true;
+    ++mouseNumber_;
+    mouseDigits_ = false;
+  } else if (byte < 0x20) {
+    state_ = State::Ground;  // a broken report; the control key still counts
+    FeedGround(byte, out);
+  } else if (byte >= 0x80) {
+    state_ = State::Ground;
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    FinishMouse(byte, out);
+  } else {
+    mouseBroken_ = true;
+  }
+}
+
+void TerminalKeyDecoder::FinishMouse(std::uint8_t final, DecodedInputs& out) {
+  state_ = State::Ground;
+  if (mouseBroken_ || mouseNumber_ != 2 || !mouseDigits_ || (final != 'M' && final != 'm')) {
+    return;
+  }
+  const int code = mouseNumbers_[0];
+  PointerReport report;
+  report.column = mouseNumbers_[1];
+  report.row = mouseNumbers_[2];
+  if (report.column < 1 || report.row < 1 || code > 0xFF) return;
+  constexpr int kModifiers = PointerReport::kShift | PointerReport::kAlt | PointerReport::kCtrl;
+  constexpr int kMotion = 32;
+  constexpr int kWheel = 64;
+  constexpr int kMoreButtons = 128;  // buttons 8 to 11: no use here
+  report.modifiers = static_cast<std::uint8_t>(code & kModifiers);
+  const int button = code & ~kModifiers;
+  if ((button & kMoreButtons) != 0) return;
+  if ((button & kWheel) != 0) {
+    // Up and down; left and right (66, 67), a release or motion of the wheel mean nothing here.
+    if (final == 'm' || (button != kWheel && button != kWheel + 1)) return;
+    report.action = PointerReport::Action::Wheel;
+    report.button = PointerReport::kNoButton;
+    report.notches = button == kWheel ? 1 : -1;
+  } else {
+    report.button = static_cast<std::uint8_t>(button & 3);
+    if (final == 'm') {
+      report.action = PointerReport::Action::Release;
+    } else if ((button & kMotion) != 0) {
+      report.action = PointerReport::Action::Drag;
+    } else if (report.button == PointerReport::kNoButton) {
+      return;  // a press of no button
+    } else {
+      report.action = PointerReport::Action::Press;
+    }
+  }
+  out.Add(TerminalInput{TerminalInputKind::Pointer, {}, report});
 }
 
 DecodedInputs TerminalKeyDecoder::Expire() {

@@ -17,6 +17,10 @@ namespace {
 constexpr std::string_view kLeaveGraphics = "\x18\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr std::string_view kLeaveText = "\x18\x1b[0m\x1b[?25h";
 constexpr std::string_view kEnterGraphics = "\x18\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+// Mouse reports while a button is held (1002), in the SGR form that any cell can be told in
+// (1006).
+constexpr std::string_view kPointerOn = "\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view kPointerOff = "\x1b[?1006l\x1b[?1002l";
 
 constexpr int kSessionSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,
                                    SIGILL,  SIGTSTP, SIGCONT, SIGWINCH};
@@ -55,6 +59,7 @@ void WriteFully(int descriptor, std::string_view bytes) {
 void RestoreTerminal() {
   if (active == 0) return;
   WriteFully(STDOUT_FILENO, onGraphicsScreen != 0 ? kLeaveGraphics : kLeaveText);
+  WriteFully(STDOUT_FILENO, kPointerOff);
   tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
 }
 
@@ -157,12 +162,14 @@ bool BeginTerminalSession(std::string& error) {
     return false;
   }
   active = 1;
+  WriteFully(frameDescriptor, kPointerOn);
   return true;
 }
 
 void EndTerminalSession() {
   if (active == 0) return;
   WriteFully(frameDescriptor, onGraphicsScreen != 0 ? kLeaveGraphics : kLeaveText);
+  WriteFully(frameDescriptor, kPointerOff);
   // Keys typed for veltor and not read are dropped, not left for the shell.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
   active = 0;
@@ -216,6 +223,7 @@ bool RetakeTerminal() {
   if (active == 0 || tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
   tcsetattr(STDIN_FILENO, TCSANOW, &rawSettings);
   suspended = 0;
+  WriteFully(frameDescriptor, kPointerOn);
   if (onGraphicsScreen != 0) WriteFully(frameDescriptor, kEnterGraphics);
   return true;
 }

@@ -1,6 +1,7 @@
-// The terminal while veltor runs on it: raw keys, the alternate screen for the graphics modes,
-// and the terminal given back exactly as it was on every way out: the normal end, a suspend
-// (Ctrl-Z; taken again on resume), and a crash signal (given back, then the signal goes on).
+// The terminal while veltor runs on it: raw keys, mouse reports, the alternate screen for the
+// graphics modes, and the terminal given back exactly as it was on every way out: the normal end, a
+// suspend (Ctrl-Z; taken again on resume), and a crash signal (given back, then the signal goes
+// on).
 #pragma once
 
 #include <csignal>
@@ -8,10 +9,11 @@
 #include <string_view>
 
 // Takes the terminal on standard input and output: saves its settings, turns off echo, line
-// buffering and the keys that send signals, and installs the handlers for suspend, resume,
-// resize and crashes. Returns false with the reason when it cannot.
+// buffering and the keys that send signals, turns on mouse reports, and installs the handlers for
+// suspend, resume, resize and crashes. Returns false with the reason when it cannot.
 bool BeginTerminalSession(std::string& error);
-// Gives everything back: main screen, cursor, colours, settings, signal handlers. Safe to repeat.
+// Gives everything back: main screen, cursor, colours, mouse reports, settings, signal handlers.
+// Safe to repeat.
 void EndTerminalSession();
 
 // The alternate screen, cleared, with the cursor hidden; and back to the main screen.

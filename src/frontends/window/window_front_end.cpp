@@ -20,6 +20,8 @@ constexpr int kKeyWaitMilliseconds = 200;
 // The smallest window: the 320 x 200 modes' size.
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 200;
+// How far two fingers spread or close (as a part of the touch pad's size) for one zoom step.
+constexpr float kPinchStep = 0.05f;
 
 // Video drivers that show no window on a desktop: nothing at all, or the whole console screen.
 bool IsDesktopVideoDriver(const char* driver) {
@@ -186,6 +188,7 @@ void WindowFrontEnd::TextLineWritten(const Adapter&, std::string_view line) {
 }
 
 void WindowFrontEnd::PageShown(const Adapter&, Keyboard& keyboard) {
+  pointer_.PageShown();
   EndRunIfStopRequested();
   CopyScreen();
   Present();
@@ -194,6 +197,7 @@ void WindowFrontEnd::PageShown(const Adapter&, Keyboard& keyboard) {
 
 void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
   if (textChanged_) Present();
+  pointer_.KeyWait(keyboard);
   TakeEvents(keyboard);
   while (keyboard.Empty()) {
     EndRunIfStopRequested();
@@ -352,6 +356,11 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
       }
       break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_MULTIGESTURE: HandlePointer(event, keyboard); break;
     case SDL_SYSWMEVENT: NoteX11Event(event.syswm.msg); break;
     case SDL_TEXTINPUT:
       if (dropText_) {
@@ -364,6 +373,50 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
         }
       }
       break;
+    default: break;
+  }
+}
+
+void WindowFrontEnd::HandlePointer(const SDL_Event& event, Keyboard& keyboard) {
+  if (event.type == SDL_MOUSEBUTTONUP) {
+    if (event.button.button == dragButton_) {
+      pointer_.Release();
+      dragButton_ = 0;
+    }
+    return;
+  }
+  if (!adapter_->InGraphicsMode()) return;
+  // The steps follow the screen area's size in the window's own coordinates, which the mouse's
+  // are in.
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const PictureArea area = FourByThreeArea(width, height);
+  pointer_.SetPictureSize(area.width, area.height);
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+      const Uint8 button = event.button.button;
+      if (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT) break;
+      const bool fourth = button == SDL_BUTTON_RIGHT || (SDL_GetModState() & KMOD_SHIFT) != 0;
+      pointer_.Press(event.button.x, event.button.y, fourth);
+      dragButton_ = button;
+      break;
+    }
+    case SDL_MOUSEMOTION: pointer_.Move(event.motion.x, event.motion.y, keyboard); break;
+    case SDL_MOUSEWHEEL: {
+      // Up is away from the user, towards the screen, unless the system flips the wheel.
+      const int notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      if (notches != 0) pointer_.Wheel(notches, keyboard);
+      break;
+    }
+    case SDL_MULTIGESTURE: {
+      pinch_ += event.mgesture.dDist;
+      const int steps = static_cast<int>(pinch_ / kPinchStep);
+      pinch_ -= static_cast<float>(steps) * kPinchStep;
+      if (steps != 0) pointer_.Wheel(steps, keyboard);
+      break;
+    }
     default: break;
   }
 }

@@ -13,6 +13,7 @@
 
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
+#include "frontends/pointer_keys.h"
 #include "frontends/window/window_picture.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
@@ -55,6 +56,9 @@ class WindowFrontEnd : public FrontEnd {
   void WaitForNextRefresh(Keyboard& keyboard);
   void TakeEvents(Keyboard& keyboard);
   void HandleEvent(const SDL_Event& event, Keyboard& keyboard);
+  // The mouse on a graphics picture: a drag with the left button turns in 3D, with the right
+  // button or with Shift into the fourth dimension; the wheel and a pinch zoom.
+  void HandlePointer(const SDL_Event& event, Keyboard& keyboard);
   void ToggleFullScreen();
   // Ends the run as the close button does once another client has destroyed the window.
   void EndRunIfWindowLost();
@@ -78,4 +82,7 @@ class WindowFrontEnd : public FrontEnd {
   bool textChanged_ = false;     // the text screen changed since it was last copied
   std::uint64_t nextFrame_ = 0;  // when the next shown page is due, in performance-counter ticks
   bool dropText_ = false;        // the last press typed its key in place of its text
+  PointerKeys pointer_;          // in window coordinates, on the screen area's size
+  std::uint8_t dragButton_ = 0;  // the button that holds the drag, 0 for none
+  float pinch_ = 0;              // a pinch's spread not yet zoomed for
 };
