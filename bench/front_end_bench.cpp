@@ -16,9 +16,9 @@
 #include "frontends/window/window_picture.h"
 #include "measuring.h"
 #include "pc/adapter.h"
-#include "program_state.h"
 #include "render/views.h"
 #include "scene/rotations.h"
+#include "started_program.h"
 
 #if VELTOR_BENCH_SDL
 #include <SDL.h>

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "control/intro_screen.h"
+#include "support/child_process.h"
 #include "support/png_file.h"
-#include "support/run_binary.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -22,14 +24,14 @@ const Rgb kBlack{0, 0, 0}, kBlue{0, 0, 0xAA}, kCyan{0, 0xAA, 0xAA}, kRed{0xAA, 0
 }  // namespace
 
 TEST(EndToEnd, QuitAtTheIntroPrintsTheIntroThenTheFarewell) {
-  const BinaryRun run = RunVeltor({"--keys=q"});
+  const ProcessRun run = RunVeltor({"--keys=q"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, IntroText() + "Thanks for using VELTOR\n");
   EXPECT_EQ(run.err, "");
 }
 
 TEST(EndToEnd, AScriptThatRunsOutEndsWithoutTheFarewell) {
-  const BinaryRun run = RunVeltor({"--keys=123"});
+  const ProcessRun run = RunVeltor({"--keys=123"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, IntroText());
 }
@@ -50,8 +52,9 @@ TEST(EndToEnd, ThePictureOfTheResetSceneOnEachScreen) {
     std::vector<std::string> arguments = {"--keys={Enter}", "--png=" + folder.Path("a.png")};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     ASSERT_EQ(RunVeltor(arguments).exitStatus, 0);
-    const PngPicture png = ReadPng(folder.Path("a.png"));
-    ASSERT_TRUE(png.ok);
+    const std::optional<RgbPicture> read = ReadPng(folder.Path("a.png"));
+    ASSERT_TRUE(read);
+    const RgbPicture& png = *read;
     EXPECT_EQ(png.width, c.width);
     EXPECT_EQ(png.height, c.height);
     for (auto [x, y] : {std::pair{c.left, c.top},
@@ -88,8 +91,9 @@ TEST(EndToEnd, FourAndTwoColourScreens) {
         RunVeltor({"--keys={Enter}", "--adapter=" + c.adapter, "--png=" + folder.Path("a.png")})
             .exitStatus,
         0);
-    const PngPicture png = ReadPng(folder.Path("a.png"));
-    ASSERT_TRUE(png.ok);
+    const std::optional<RgbPicture> read = ReadPng(folder.Path("a.png"));
+    ASSERT_TRUE(read);
+    const RgbPicture& png = *read;
     EXPECT_EQ(png.width, c.width);
     EXPECT_EQ(png.height, c.height);
     // The square's corner at world (-0.5, 0.5), and the end of the x axis at (1, 0).
@@ -107,8 +111,9 @@ TEST(EndToEnd, FourAndTwoColourScreens) {
 TEST(EndToEnd, BinocularPairInRed) {
   ScratchFolder folder;
   ASSERT_EQ(RunVeltor({"--keys=b", "--png=" + folder.Path("b.png")}).exitStatus, 0);
-  const PngPicture png = ReadPng(folder.Path("b.png"));
-  ASSERT_TRUE(png.ok);
+  const std::optional<RgbPicture> read = ReadPng(folder.Path("b.png"));
+  ASSERT_TRUE(read);
+  const RgbPicture& png = *read;
   int red = 0;
   for (const Rgb& p : png.pixels) red += p == kRed;
   EXPECT_GT(red, 500);
@@ -139,7 +144,7 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"stray", png}, "stray"},
   };
   for (const Case& c : cases) {
-    const BinaryRun run = RunVeltor(c.arguments);
+    const ProcessRun run = RunVeltor(c.arguments);
     EXPECT_EQ(run.exitStatus, 2) << c.mentions;
     EXPECT_EQ(run.out, "") << c.mentions;
     EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
@@ -149,10 +154,10 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
 }
 
 TEST(EndToEnd, HelpAndVersion) {
-  const BinaryRun help = RunVeltor({"--help"});
+  const ProcessRun help = RunVeltor({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos);
-  const BinaryRun version = RunVeltor({"--version"});
+  const ProcessRun version = RunVeltor({"--version"});
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_EQ(version.out.rfind("veltor ", 0), 0u);
 }
@@ -161,9 +166,12 @@ TEST(EndToEnd, TheMoviesLastPictureIsTheSceneAfterIt) {
   ScratchFolder folder;
   ASSERT_EQ(RunVeltor({"--keys=M", "--png=" + folder.Path("m.png")}).exitStatus, 0);
   ASSERT_EQ(RunVeltor({"--keys=M{Left}", "--png=" + folder.Path("n.png")}).exitStatus, 0);
-  const PngPicture m = ReadPng(folder.Path("m.png")), n = ReadPng(folder.Path("n.png"));
-  ASSERT_TRUE(m.ok && n.ok);
-  EXPECT_EQ(m.pixels, n.pixels);
+  const std::optional<RgbPicture> m = ReadPng(folder.Path("m.png"));
+  const std::optional<RgbPicture> n = ReadPng(folder.Path("n.png"));
+  ASSERT_TRUE(m && n);
+  EXPECT_EQ(m->pixels, n->pixels);
   ASSERT_EQ(RunVeltor({"--keys={Enter}", "--png=" + folder.Path("r.png")}).exitStatus, 0);
-  EXPECT_NE(ReadPng(folder.Path("r.png")).pixels, m.pixels);
+  const std::optional<RgbPicture> r = ReadPng(folder.Path("r.png"));
+  ASSERT_TRUE(r);
+  EXPECT_NE(r->pixels, m->pixels);
 }

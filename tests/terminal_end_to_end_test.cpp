@@ -1,26 +1,22 @@
 // The real binary in a real terminal: tmux runs a shell in a pane of its own server, types keys
 // into it and reads the screen back. The pictures are checked against the headless run's PNG.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "frontends/terminal/braille_picture.h"
+#include "support/child_process.h"
 #include "support/gif_file.h"
 #include "support/png_file.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -29,31 +25,15 @@ namespace fs = std::filesystem;
 constexpr int kColumns = 100;
 constexpr int kRows = 30;
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+// Where the 4:3 picture stands on that terminal, in cells: the 30 rows are 120 dots high, so the
+// picture is 160 dots wide, 80 cells, centred in the 100 columns.
+struct Fit {
+  int columns, rows, left, top;
+};
+constexpr Fit kFit{80, 30, 10, 0};
 
-// Runs a command through the shell; returns its standard output and sets its exit status.
-std::string RunCommand(const std::string& command, int* status = nullptr) {
-  std::string output;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-  const int result = pclose(pipe);
-  if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-  return output;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// How long the terminal may take to show something before the test gives up.
+constexpr std::chrono::seconds kPatience{60};
 
 std::string TrimEnd(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
@@ -67,74 +47,55 @@ bool HasBraille(const std::string& screen) {
          screen.find("\xe2\xa3") != std::string::npos;
 }
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // colour numbers
-};
+// The headless picture after the keys, read back from its PNG; empty when the run failed.
+RgbPicture HeadlessPicture(const std::string& keys, const ScratchFolder& folder) {
+  const std::string png = folder.Path("headless.png");
+  if (RunVeltor({"--keys=" + keys, "--png=" + png}).exitStatus != 0) return {};
+  return ReadPng(png).value_or(RgbPicture{});
+}
 
-// Reads an 8-bit palette PNG: its indices are the adapter's colour numbers, 0 the background.
-bool ReadPalettePng(std::FILE* file, Picture& picture) {
-  png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(reader);
-  if (setjmp(png_jmpbuf(reader))) {
-    png_destroy_read_struct(&reader, &info, nullptr);
-    return false;
-  }
-  png_init_io(reader, file);
-  png_read_info(reader, info);
-  const bool indexed = png_get_color_type(reader, info) == PNG_COLOR_TYPE_PALETTE &&
-                       png_get_bit_depth(reader, info) == 8;
-  if (indexed) {
-    picture.width = static_cast<int>(png_get_image_width(reader, info));
-    picture.height = static_cast<int>(png_get_image_height(reader, info));
-    picture.pixels.resize(static_cast<std::size_t>(picture.width * picture.height));
-    for (int y = 0; y < picture.height; ++y) {
-      png_read_row(reader, picture.pixels.data() + static_cast<std::ptrdiff_t>(y) * picture.width,
-                   nullptr);
+// The braille character of a dot mask, from the Unicode braille block's layout: U+2800 plus the
+// mask, three bytes in UTF-8.
+std::string BrailleCharacter(int mask) {
+  const int code = 0x2800 + mask;
+  return {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+          static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+// What the terminal must show for the picture: the picture in the cells of kFit, each cell 2 x 4
+// dots, each dot lit when any pixel of its block of the picture is lit. A dot's block is its share
+// of the picture's columns and rows, the picture divided evenly among the dots; the dots are
+// numbered in the braille block's order, 1 2 3 down the left and 4 5 6 down the right, 7 and 8
+// below them.
+std::string ExpectedScreen(const RgbPicture& picture) {
+  const Fit fit = kFit;
+  const int dotColumns = 2 * fit.columns, dotRows = 4 * fit.rows;
+  const auto lit = [&](int dotX, int dotY) {
+    const int x0 = dotX * picture.width / dotColumns;
+    const int x1 = std::max(x0 + 1, (dotX + 1) * picture.width / dotColumns);
+    const int y0 = dotY * picture.height / dotRows;
+    const int y1 = std::max(y0 + 1, (dotY + 1) * picture.height / dotRows);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (Lit(picture.At(x, y))) return true;
+      }
     }
-  }
-  png_destroy_read_struct(&reader, &info, nullptr);
-  return indexed;
-}
-
-// The headless picture after the keys, read back from its PNG.
-Picture HeadlessPicture(const std::string& keys, const fs::path& directory) {
-  const fs::path png = directory / "headless.png";
-  int status = -1;
-  RunCommand(std::string(VELTOR_BINARY) + " --keys=" + Quoted(keys) + " --png=" + png.string() +
-                 " >/dev/null",
-             &status);
-  Picture picture;
-  if (status != 0) return picture;
-  std::FILE* file = std::fopen(png.c_str(), "rb");
-  if (file == nullptr) return picture;
-  if (!ReadPalettePng(file, picture)) picture = Picture{};
-  std::fclose(file);
-  return picture;
-}
-
-// What the terminal must show for the picture: braille cells where FitPicture puts it.
-std::string ExpectedScreen(const Picture& picture) {
-  const PictureFit fit = FitPicture(kColumns, kRows);
-  BraillePacker packer;
-  packer.Resize(picture.width, picture.height, fit.columns, fit.rows);
-  std::vector<BrailleCell> cells(static_cast<std::size_t>(fit.CellCount()));
-  packer.Pack(picture.pixels.data(), cells);
+    return false;
+  };
+  constexpr int kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
   std::string screen;
   for (int row = 0; row < kRows; ++row) {
     std::string line;
     if (row >= fit.top && row < fit.top + fit.rows) {
       line.assign(static_cast<std::size_t>(fit.left), ' ');
       for (int column = 0; column < fit.columns; ++column) {
-        const BrailleCell cell =
-            cells[static_cast<std::size_t>((row - fit.top) * fit.columns + column)];
-        if (cell.mask == 0) {
-          line += ' ';
-        } else {
-          const std::array<char, 3> glyph = BrailleUtf8(cell.mask);
-          line.append(glyph.data(), glyph.size());
+        int mask = 0;
+        for (int dy = 0; dy < 4; ++dy) {
+          for (int dx = 0; dx < 2; ++dx) {
+            if (lit(2 * column + dx, 4 * (row - fit.top) + dy)) mask |= kDotBit[dy][dx];
+          }
         }
+        line += mask == 0 ? std::string(" ") : BrailleCharacter(mask);
       }
     }
     screen += TrimEnd(line) + "\n";
@@ -172,40 +133,37 @@ Box BrailleBox(const std::string& screen) {
 class TerminalEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    int status = -1;
-    RunCommand("tmux -V 2>/dev/null", &status);
-    if (status != 0) GTEST_SKIP() << "tmux is not installed";
-    char pattern[] = "/tmp/veltor-terminal-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    if (FindProgram("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     socket_ = "veltor-test-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    RunCommand(Tmux() + "-f /dev/null new-session -d -s veltor -x " + std::to_string(kColumns) +
-                   " -y " + std::to_string(kRows) + " " +
-                   Quoted("env -i PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' sh"),
-               &status);
-    ASSERT_EQ(status, 0) << "tmux cannot start";
+    ASSERT_EQ(Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "veltor", "-x",
+                    std::to_string(kColumns), "-y", std::to_string(kRows),
+                    "env -i PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' sh"})
+                  .exitStatus,
+              0)
+        << "tmux cannot start";
     ASSERT_TRUE(WaitFor([](const std::string& screen) {
       return screen.find('$') != std::string::npos;
     })) << "no shell prompt";
   }
 
   void TearDown() override {
-    if (!socket_.empty()) RunCommand(Tmux() + "kill-server 2>/dev/null");
-    if (!directory_.empty()) fs::remove_all(directory_);
+    if (!socket_.empty()) Tmux({"kill-server"});
   }
 
-  std::string Tmux() const { return "tmux -u -L " + socket_ + " "; }
-  void Type(const std::string& text) {
-    RunCommand(Tmux() + "send-keys -t veltor -l " + Quoted(text));
+  // Runs tmux on the test's own server.
+  ProcessRun Tmux(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv = {"tmux", "-u", "-L", socket_};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunProcess(argv);
   }
-  void Press(const std::string& key) { RunCommand(Tmux() + "send-keys -t veltor " + key); }
-  std::string Screen() { return TrimEnd(RunCommand(Tmux() + "capture-pane -p -t veltor")); }
+  void Type(const std::string& text) { Tmux({"send-keys", "-t", "veltor", "-l", text}); }
+  void Press(const std::string& key) { Tmux({"send-keys", "-t", "veltor", key}); }
+  std::string Screen() { return TrimEnd(Tmux({"capture-pane", "-p", "-t", "veltor"}).out); }
 
-  // Polls the screen until the condition holds; false after the time is up.
-  bool WaitFor(const std::function<bool(const std::string&)>& condition,
-               std::chrono::seconds limit = std::chrono::seconds(15)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+  // Polls the screen until the condition holds; false when it never does.
+  bool WaitFor(const std::function<bool(const std::string&)>& condition) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < end) {
       last_ = Screen();
       if (condition(last_)) return true;
@@ -237,21 +195,22 @@ class TerminalEndToEndTest : public ::testing::Test {
 
   void ExpectRunEndedWith(int status) {
     ASSERT_TRUE(WaitForFile(directory_ / "after")) << last_;
-    EXPECT_EQ(std::stoi(ReadFile(directory_ / "status")), status);
-    EXPECT_EQ(ReadFile(directory_ / "after"), ReadFile(directory_ / "before"))
+    EXPECT_EQ(std::stoi(ReadWholeFile(directory_ / "status")), status);
+    EXPECT_EQ(ReadWholeFile(directory_ / "after"), ReadWholeFile(directory_ / "before"))
         << "the terminal's settings changed";
     const std::string screen = Screen();
     EXPECT_FALSE(HasBraille(screen)) << "not the shell's screen:\n" << screen;
   }
 
-  fs::path directory_;
+  ScratchFolder folder_;
+  const fs::path directory_{folder_.Path()};
   std::string socket_;
   std::string last_;
 };
 
 TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
-  const Picture start = HeadlessPicture("{Enter}", directory_);
-  const Picture turned = HeadlessPicture("{Enter}1", directory_);
+  const RgbPicture start = HeadlessPicture("{Enter}", folder_);
+  const RgbPicture turned = HeadlessPicture("{Enter}1", folder_);
   ASSERT_FALSE(start.pixels.empty());
   const std::string startScreen = ExpectedScreen(start);
   const std::string turnedScreen = ExpectedScreen(turned);
@@ -262,11 +221,11 @@ TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
   EXPECT_TRUE(WaitForScreen(startScreen)) << "expected\n" << startScreen << "\nshown\n" << last_;
 
   // Where the headless picture's lines are, scaled to the picture's cells.
-  const PictureFit fit = FitPicture(kColumns, kRows);
+  const Fit fit = kFit;
   int left = start.width, right = -1, top = start.height, bottom = -1;
   for (int y = 0; y < start.height; ++y) {
     for (int x = 0; x < start.width; ++x) {
-      if (start.pixels[static_cast<std::size_t>(y * start.width + x)] == 0) continue;
+      if (!Lit(start.At(x, y))) continue;
       left = std::min(left, x), right = std::max(right, x);
       top = std::min(top, y), bottom = std::max(bottom, y);
     }
@@ -288,7 +247,7 @@ TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
 }
 
 TEST_F(TerminalEndToEndTest, CtrlCDuringTheMovieEndsTheRunAndGivesTheTerminalBack) {
-  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
   StartVeltor();
   Press("Enter");
   ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
@@ -301,7 +260,7 @@ TEST_F(TerminalEndToEndTest, CtrlCDuringTheMovieEndsTheRunAndGivesTheTerminalBac
 }
 
 TEST_F(TerminalEndToEndTest, SuspendsWithTheTerminalGivenBackAndResumes) {
-  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
   Type(std::string("stty -a > ") + (directory_ / "before").string());
   Press("Enter");
   ASSERT_TRUE(WaitForFile(directory_ / "before"));
@@ -321,7 +280,7 @@ TEST_F(TerminalEndToEndTest, SuspendsWithTheTerminalGivenBackAndResumes) {
   Type("stty -a > " + (directory_ / "after").string());
   Press("Enter");
   ASSERT_TRUE(WaitForFile(directory_ / "after"));
-  EXPECT_EQ(ReadFile(directory_ / "after"), ReadFile(directory_ / "before"));
+  EXPECT_EQ(ReadWholeFile(directory_ / "after"), ReadWholeFile(directory_ / "before"));
 
   Type("fg");
   Press("Enter");
@@ -346,7 +305,7 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
       {"SIGTERM", "", "TERM", 143},
       {"SIGHUP", "", "HUP", 129},
   };
-  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* file : {"before", "after", "status", "a.png", "a.gif"}) {
@@ -359,27 +318,26 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
     Type("1");
     ASSERT_TRUE(WaitFor([&](const std::string& s) { return HasBraille(s) && s != startScreen; }));
     if (c.signal != nullptr) {
-      RunCommand(std::string("pkill -") + c.signal + " -f -- '--png=" + png + "'");
+      RunProcess({"pkill", std::string("-") + c.signal, "-f", "--", "--png=" + png});
     } else {
       Press(c.key);
     }
     ExpectRunEndedWith(c.status);
-    const PngPicture picture = ReadPng(png);
+    const std::optional<RgbPicture> picture = ReadPng(png);
     const GifMovie movie = ReadGif((directory_ / "a.gif").string());
-    ASSERT_TRUE(picture.ok);
+    ASSERT_TRUE(picture);
     ASSERT_TRUE(movie.ok) << movie.error;
     EXPECT_EQ(movie.frameCount, 2);
-    EXPECT_TRUE(movie.last == picture.pixels);
+    EXPECT_TRUE(movie.last == *picture);
     Type("clear");
     Press("Enter");
   }
 }
 
 TEST(TerminalDisplayTest, NeedsATerminal) {
-  int status = -1;
-  const std::string errors = RunCommand(
-      std::string(VELTOR_BINARY) + " --display=terminal </dev/null 2>&1 >/dev/null", &status);
-  EXPECT_EQ(status, 2);
+  const ProcessRun run = RunVeltor({"--display=terminal"});
+  const std::string& errors = run.err;
+  EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   EXPECT_NE(errors.find("terminal"), std::string::npos) << errors;
 }

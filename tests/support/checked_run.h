@@ -21,5 +21,6 @@ struct CheckedRunResult {
 // stays owned by the caller; nothing is allocated while the program runs unless a rule breaks.
 CheckedRunResult RunChecked(Adapter& adapter, const Key* keys, std::size_t count);
 
-// The largest distance of Scene from AxisFrame x BodyScene, coordinate by coordinate.
+// How far the Scene is from AxisFrame x BodyScene, coordinate by coordinate: the matrix product
+// worked out in extended precision, so that only the program's own rounding is left.
 double FrameTimesBodyDeviation();
