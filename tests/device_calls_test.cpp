@@ -1,4 +1,4 @@
-// The order of the device calls the program makes: start-up, the choice of mode by adapter, the
+// The order of the PC's operations the program calls: start-up, the choice of mode by adapter, the
 // make-up of a frame, the page cycle, the exit.
 #include <gtest/gtest.h>
 

@@ -24,7 +24,6 @@ void ScriptFrontEnd::ModeChanged(const Adapter& adapter) {
 void ScriptFrontEnd::PageShown(const Adapter& adapter, Keyboard& keyboard) {
   HeadlessFrontEnd::PageShown(adapter, keyboard);
   ++framesShown;
-  shownPages.push_back(adapter.VisualPage());
   if (keepPictures) {
     const auto* mode = adapter.Mode();
     const auto* pixels = adapter.PagePixels(adapter.VisualPage());

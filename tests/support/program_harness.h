@@ -18,8 +18,7 @@
 std::optional<RunEnded> RunOnMachine(Adapter& adapter, Keyboard& keyboard, FrontEnd& frontEnd);
 
 // The headless front end typing a key script, keeping what the tests want to see: every line of
-// text, every mode, the page of every frame, and a copy of each page as it was shown (when
-// asked to).
+// text, every mode, the count of frames, and a copy of each page as it was shown (when asked to).
 class ScriptFrontEnd : public HeadlessFrontEnd {
  public:
   explicit ScriptFrontEnd(std::vector<Key> script) : HeadlessFrontEnd(std::move(script), nullptr) {}
@@ -30,8 +29,7 @@ class ScriptFrontEnd : public HeadlessFrontEnd {
   void PageShown(const Adapter& adapter, Keyboard& keyboard) override;
 
   std::vector<std::string> lines;
-  std::vector<int> modes;       // every mode switched to
-  std::vector<int> shownPages;  // the visual page of every frame
+  std::vector<int> modes;  // every mode switched to
   int textClears = 0;
   int framesShown = 0;
   bool keepPictures = false;

@@ -16,8 +16,6 @@ class XvfbServer {
  public:
   // Starts the server with one screen of this size; false (with the reason) when it cannot.
   bool Start(int width, int height, std::string& error);
-  // ":N"
-  const std::string& Display() const { return display_; }
   // The environment change that puts a child on this display.
   std::string DisplayVariable() const { return "DISPLAY=" + display_; }
 
@@ -36,5 +34,5 @@ class XvfbServer {
  private:
   ScratchFolder folder_;
   ChildProcess server_;
-  std::string display_;
+  std::string display_;  // ":N"
 };
