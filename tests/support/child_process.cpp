@@ -1,10 +1,12 @@
-// Child processes started with fork and execve: everything the child needs is made ready before
-// the fork, so that the child only opens, duplicates and executes.
+// Child processes started with posix_spawn, or with fork and execve when a limit is to be set in
+// the child: everything the child needs is made ready before the fork, so that the child only
+// opens, duplicates, sets the limit and executes.
 #include "support/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -53,6 +55,49 @@ void OpenOn(int fd, const char* path, int flags) {
   if (opened != fd) close(opened);
 }
 
+// Starts the child with posix_spawn, which does not copy this process: what a benchmark times
+// stays the child's own. -1 when it cannot.
+pid_t Spawn(const std::string& program, std::vector<char*>& args, std::vector<char*>& env,
+            const ChildOptions& options) {
+  constexpr int kWrite = O_WRONLY | O_CREAT | O_TRUNC;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, options.input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, options.output.c_str(), kWrite, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, options.error.c_str(), kWrite, 0644);
+  if (options.extraDescriptor >= 0) {
+    posix_spawn_file_actions_addopen(&actions, options.extraDescriptor, options.extraPath.c_str(),
+                                     kWrite, 0644);
+  }
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), env.data()) != 0) {
+    pid = -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Starts the child with fork, to set the limit on its files in it before it executes.
+pid_t ForkWithLimit(const std::string& program, std::vector<char*>& args, std::vector<char*>& env,
+                    const ChildOptions& options) {
+  const auto limit = static_cast<rlim_t>(options.fileSizeLimit);
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  constexpr int kWrite = O_WRONLY | O_CREAT | O_TRUNC;
+  OpenOn(0, options.input.c_str(), O_RDONLY);
+  OpenOn(1, options.output.c_str(), kWrite);
+  OpenOn(2, options.error.c_str(), kWrite);
+  if (options.extraDescriptor >= 0)
+    OpenOn(options.extraDescriptor, options.extraPath.c_str(), kWrite);
+  const rlimit fileSize{limit, limit};
+  setrlimit(RLIMIT_FSIZE, &fileSize);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, nullptr);
+  execve(program.c_str(), args.data(), env.data());
+  _exit(127);
+}
+
 }  // namespace
 
 std::string FindProgram(const std::string& name) {
@@ -82,25 +127,8 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const ChildOption
   std::vector<std::string> environment = EnvironmentWith(options.environment);
   std::vector<char*> args = Pointers(arguments);
   std::vector<char*> env = Pointers(environment);
-  const rlim_t limit = static_cast<rlim_t>(options.fileSizeLimit);
-  pid_ = fork();
-  if (pid_ == 0) {
-    OpenOn(0, options.input.c_str(), O_RDONLY);
-    OpenOn(1, options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    OpenOn(2, options.error.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    if (options.extraDescriptor >= 0) {
-      OpenOn(options.extraDescriptor, options.extraPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    }
-    if (limit != 0) {
-      const rlimit fileSize{limit, limit};
-      setrlimit(RLIMIT_FSIZE, &fileSize);
-      struct sigaction ignore {};
-      ignore.sa_handler = SIG_IGN;
-      sigaction(SIGXFSZ, &ignore, nullptr);
-    }
-    execve(program.c_str(), args.data(), env.data());
-    _exit(127);
-  }
+  pid_ = options.fileSizeLimit == 0 ? Spawn(program, args, env, options)
+                                    : ForkWithLimit(program, args, env, options);
   if (pid_ > 0) pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
   return pid_ > 0;
 }
