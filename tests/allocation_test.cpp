@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/key_script.h"
-#include "control/driver.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
@@ -19,7 +17,7 @@
 #include "frontends/window/window_picture_area.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "support/program_harness.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -197,16 +195,10 @@ struct Counted {
 };
 
 Counted RunCounting(const std::string& script, AdapterKind kind, FrontEndWork* work = nullptr) {
-  KeyScriptResult keys = ParseKeyScript(script);
-  EXPECT_EQ(keys.error, "");
   Adapter adapter(kind, StandardVideoMemoryKB(kind));
   Keyboard keyboard;
-  CountingFrontEnd frontEnd(std::move(keys.keys), work);
-  InstallMachine(adapter, keyboard, frontEnd);
-  try {
-    RunProgram();
-  } catch (const RunEnded&) {
-  }
+  CountingFrontEnd frontEnd(ScriptKeys(script), work);
+  RunOnMachine(adapter, keyboard, frontEnd);
   counting.store(false);
   return Counted{frontEnd.frames, frontEnd.allocationsUpToLastFrame};
 }

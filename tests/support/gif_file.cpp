@@ -19,7 +19,8 @@ GifMovie ReadGif(const std::string& path) {
   movie.width = gif->SWidth;
   movie.height = gif->SHeight;
   movie.frameCount = gif->ImageCount;
-  std::vector<Rgb> screen(static_cast<std::size_t>(movie.width * movie.height), Rgb{0, 0, 0});
+  RgbPicture screen{movie.width, movie.height,
+                    std::vector<Rgb>(static_cast<std::size_t>(movie.width * movie.height))};
   bool fits = true;
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
@@ -45,7 +46,7 @@ GifMovie ReadGif(const std::string& path) {
           continue;
         }
         const GifColorType c = colours->Colors[index];
-        screen[static_cast<std::size_t>((desc.Top + y) * movie.width + desc.Left + x)] =
+        screen.pixels[static_cast<std::size_t>((desc.Top + y) * movie.width + desc.Left + x)] =
             Rgb{c.Red, c.Green, c.Blue};
       }
     }

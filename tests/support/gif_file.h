@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/adapter.h"
+#include "support/rgb_picture.h"
 
 struct GifFrameArea {
   int left, top, width, height;
@@ -20,9 +20,9 @@ struct GifMovie {
   int frameCount = 0;
   std::vector<int> delays;  // centiseconds, one per frame
   std::vector<GifFrameArea> areas;
-  // What a viewer shows after the first frame, and after the last, row by row from the top.
-  std::vector<Rgb> first;
-  std::vector<Rgb> last;
+  // What a viewer shows after the first frame, and after the last.
+  RgbPicture first;
+  RgbPicture last;
 };
 
 GifMovie ReadGif(const std::string& path);
