@@ -87,6 +87,57 @@ bool BarsAreBlack(const RgbPicture& shot) {
   return true;
 }
 
+// How a screenshot of a window whose screen area is smaller than the picture shows it: the
+// picture's lit pixels with no lit window pixel where they fall (give or take a window pixel),
+// and the window's lit pixels whose colour is not among the picture pixels they stand for (give
+// or take a picture pixel).
+struct Shrinking {
+  int lit = 0;
+  int lost = 0;
+  int strays = 0;
+  bool Faithful() const { return lit > 0 && lost == 0 && strays == 0; }
+};
+
+Shrinking CompareShrunk(const RgbPicture& shot, const RgbPicture& picture) {
+  Shrinking result;
+  if (shot.width == 0 || picture.width == 0) return result;
+  const Area area = ScreenArea(shot.width, shot.height);
+  const int w = picture.width;
+  const int h = picture.height;
+  // Whether a pixel of the box is lit (in `colour`, when given).
+  auto litIn = [](const RgbPicture& p, int x0, int x1, int y0, int y1, std::optional<Rgb> colour) {
+    for (int y = std::max(y0, 0); y <= std::min(y1, p.height - 1); ++y) {
+      for (int x = std::max(x0, 0); x <= std::min(x1, p.width - 1); ++x) {
+        if (colour ? p.At(x, y) == *colour : Lit(p.At(x, y))) return true;
+      }
+    }
+    return false;
+  };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (!Lit(picture.At(x, y))) continue;
+      ++result.lit;
+      const int x0 = area.x + x * area.width / w - 1;
+      const int x1 = area.x + ((x + 1) * area.width - 1) / w + 1;
+      const int y0 = area.y + y * area.height / h - 1;
+      const int y1 = area.y + ((y + 1) * area.height - 1) / h + 1;
+      if (!litIn(shot, x0, x1, y0, y1, std::nullopt)) ++result.lost;
+    }
+  }
+  for (int wy = area.y; wy < area.y + area.height; ++wy) {
+    for (int wx = area.x; wx < area.x + area.width; ++wx) {
+      const Rgb colour = shot.At(wx, wy);
+      if (!Lit(colour)) continue;
+      const int x0 = (wx - area.x) * w / area.width - 1;
+      const int x1 = ((wx - area.x + 1) * w - 1) / area.width + 1;
+      const int y0 = (wy - area.y) * h / area.height - 1;
+      const int y1 = ((wy - area.y + 1) * h - 1) / area.height + 1;
+      if (!litIn(picture, x0, x1, y0, y1, colour)) ++result.strays;
+    }
+  }
+  return result;
+}
+
 // The first and last text column with ink in each of the 25 text rows, or -1, -1.
 std::vector<std::pair<int, int>> InkedColumns(const RgbPicture& shot) {
   const Area area = ScreenArea(shot.width, shot.height);
@@ -283,8 +334,79 @@ TEST_P(WindowTextTest, TheIntroIsTheCardsTextScreen) {
 INSTANTIATE_TEST_SUITE_P(Cards, WindowTextTest, ::testing::Values("ega", "cga", "hercules"),
                          [](const auto& info) { return std::string(info.param); });
 
+TEST_F(WindowTest, AWindowSmallerThanThePictureLosesNoLineAndCannotShrinkFurther) {
+  // The perspective view with the axes and the binocular pair: many lines one pixel thin.
+  const RgbPicture busy = HeadlessPicture("{Enter}PB");
+  StartViewer({"--display=window"});
+  AwaitScreen(AnythingLit);
+  ASSERT_TRUE(Type({"Return", "P", "B"}));
+  AwaitScreen([&](const RgbPicture& s) { return Compare(s, busy).Matches(); });
+  // Narrower, lower, and both, than the 640 x 350 picture.
+  const std::pair<int, int> sizes[] = {{641, 351}, {1200, 300}, {333, 777}, {400, 260}};
+  for (const auto& [width, height] : sizes) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    ASSERT_TRUE(xvfb_.Run({"xdotool", "windowsize", std::to_string(window_), std::to_string(width),
+                           std::to_string(height)}));
+    const RgbPicture shot = AwaitScreen([&](const RgbPicture& s) {
+      return s.width == width && s.height == height && CompareShrunk(s, busy).Faithful();
+    });
+    ASSERT_EQ(shot.width, width);
+    const Shrinking shown = CompareShrunk(shot, busy);
+    EXPECT_TRUE(shown.Faithful()) << shown.lost << " of " << shown.lit << " lit pixels lost, "
+                                  << shown.strays << " stray pixels";
+    EXPECT_TRUE(BarsAreBlack(shot));
+  }
+  // The window tells the window manager how small it may be made: the 320 x 200 modes' size.
+  if (!FindProgram("xprop").empty()) {
+    const std::optional<std::string> hints =
+        xvfb_.Run({"xprop", "-id", std::to_string(window_), "WM_NORMAL_HINTS"});
+    ASSERT_TRUE(hints.has_value());
+    EXPECT_NE(hints->find("minimum size: 320 by 200"), std::string::npos) << *hints;
+  }
+  ASSERT_TRUE(Type({"q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+}
+
+TEST_F(WindowTest, FullScreenWithoutAWindowManagerFillsTheScreenAndComesBack) {
+  const RgbPicture square = HeadlessPicture("{Enter}");
+  StartViewer({"--display=window"});
+  AwaitScreen(AnythingLit);
+  ASSERT_TRUE(Type({"Return"}));
+  RgbPicture shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, square).Matches(); });
+  const int width = shot.width;
+  const int height = shot.height;
+  ASSERT_TRUE(Compare(shot, square).Matches());
+  ASSERT_NE(width, 1280);
+
+  // No window manager runs on the display: the picture follows what the window really is.
+  for (const auto& [wantedWidth, wantedHeight] : {std::pair{1280, 1024}, {width, height}}) {
+    SCOPED_TRACE(std::to_string(wantedWidth) + "x" + std::to_string(wantedHeight));
+    ASSERT_TRUE(Type({"F11"}));
+    shot = AwaitScreen([&](const RgbPicture& s) {
+      return s.width == wantedWidth && s.height == wantedHeight && Compare(s, square).Matches() &&
+             BarsAreBlack(s);
+    });
+    EXPECT_EQ(shot.width, wantedWidth);
+    EXPECT_EQ(shot.height, wantedHeight);
+    const Comparison shown = Compare(shot, square);
+    EXPECT_TRUE(shown.Matches()) << shown.differing << " of " << shown.lit << " pixels differ";
+    EXPECT_TRUE(BarsAreBlack(shot));
+  }
+  ASSERT_TRUE(Type({"q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+}
+
 // The ways of ending the run from the window or from outside, each during the movie.
-enum class CloseBy { Button, AltF4, CtrlBreak, CtrlC, Terminate, HangUp };
+enum class CloseBy {
+  Button,
+  AltF4,
+  CtrlBreak,
+  CtrlC,
+  Terminate,
+  HangUp,
+  DestroyedFromOutside,
+  DisplayLost
+};
 
 class WindowCloseTest : public WindowTest, public ::testing::WithParamInterface<CloseBy> {};
 
@@ -312,6 +434,10 @@ TEST_P(WindowCloseTest, EndingDuringTheMovieEndsTheRunAtOnceWithCompleteFiles) {
     case CloseBy::CtrlC: kill(viewer_.Pid(), SIGINT); break;
     case CloseBy::Terminate: kill(viewer_.Pid(), SIGTERM); break;
     case CloseBy::HangUp: kill(viewer_.Pid(), SIGHUP); break;
+    case CloseBy::DestroyedFromOutside:
+      ASSERT_TRUE(xvfb_.Run({"xdotool", "windowclose", std::to_string(window_)}));
+      break;
+    case CloseBy::DisplayLost: xvfb_.Stop(); break;
   }
   const std::optional<int> status = viewer_.Wait(kPatience);
   const std::vector<std::string> lines = Lines(ReadWholeFile(Path("out.txt")));
@@ -320,6 +446,13 @@ TEST_P(WindowCloseTest, EndingDuringTheMovieEndsTheRunAtOnceWithCompleteFiles) {
     case CloseBy::CtrlC: EXPECT_EQ(status, 128 + SIGINT); break;
     case CloseBy::Terminate: EXPECT_EQ(status, 128 + SIGTERM); break;
     case CloseBy::HangUp: EXPECT_EQ(status, 128 + SIGHUP); break;
+    case CloseBy::DisplayLost: {
+      EXPECT_EQ(status, 1);
+      const std::string errors = ReadWholeFile(Path("err.txt"));
+      ASSERT_EQ(Lines(errors).size(), 1u) << errors;
+      EXPECT_NE(errors.find("display"), std::string::npos) << errors;
+      break;
+    }
     default:
       // Closed by the user: the program's own ending, farewell included.
       EXPECT_EQ(status, 0);
@@ -339,7 +472,8 @@ TEST_P(WindowCloseTest, EndingDuringTheMovieEndsTheRunAtOnceWithCompleteFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, WindowCloseTest,
                          ::testing::Values(CloseBy::Button, CloseBy::AltF4, CloseBy::CtrlBreak,
-                                           CloseBy::CtrlC, CloseBy::Terminate, CloseBy::HangUp),
+                                           CloseBy::CtrlC, CloseBy::Terminate, CloseBy::HangUp,
+                                           CloseBy::DestroyedFromOutside, CloseBy::DisplayLost),
                          [](const auto& info) {
                            switch (info.param) {
                              case CloseBy::Button: return "CloseButton";
@@ -348,6 +482,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowCloseTest,
                              case CloseBy::CtrlC: return "CtrlC";
                              case CloseBy::Terminate: return "Sigterm";
                              case CloseBy::HangUp: return "Sighup";
+                             case CloseBy::DestroyedFromOutside: return "DestroyedFromOutside";
+                             case CloseBy::DisplayLost: return "DisplayLost";
                            }
                            return "";
                          });
