@@ -8,10 +8,10 @@
 #include "control/movie.h"
 #include "control/program_state.h"
 #include "measuring.h"
-#include "pc/machine.h"
-#include "program_state.h"
 #include "render/views.h"
 #include "scene/rotations.h"
+#include "started_program.h"
+#include "support/program_harness.h"
 
 namespace {
 
@@ -79,11 +79,7 @@ void BM_MovieRun(benchmark::State& state) {
     Adapter adapter(AdapterKind::Vga, StandardVideoMemoryKB(AdapterKind::Vga));
     Keyboard keyboard;
     HeadlessFrontEnd frontEnd({CharacterKey('M')}, nullptr);
-    InstallMachine(adapter, keyboard, frontEnd);
-    try {
-      RunProgram();
-    } catch (const RunEnded&) {
-    }
+    RunOnMachine(adapter, keyboard, frontEnd);
   }
   state.counters["frame"] = TimePerFrame(kMovieFrames + 1);
 }

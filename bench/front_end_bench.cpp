@@ -17,10 +17,10 @@
 #include "frontends/window/window_picture.h"
 #include "measuring.h"
 #include "pc/adapter.h"
-#include "program_state.h"
 #include "render/views.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"
+#include "started_program.h"
 
 #if VELTOR_BENCH_SDL
 #include <SDL.h>

@@ -13,7 +13,7 @@
 
 #include "control/movie.h"
 #include "measuring.h"
-#include "support/recording_device.h"
+#include "support/recorded_pc_operations.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ std::vector<PlainFrame> MovieFrames() {
   RunRecorded({'M'});
   std::vector<PlainFrame> frames;
   int page = 0, colour = 0, penX = 0, penY = 0;
-  for (const DeviceCall& call : Recorder.calls) {
+  for (const PcCall& call : Recorded.calls) {
     if (call.name == "SetActivePage") {
       page = call.a;
     } else if (call.name == "ClearScreen") {
@@ -50,8 +50,8 @@ std::vector<PlainFrame> MovieFrames() {
       penX = call.a, penY = call.b;
     }
   }
-  Recorder.calls.clear();
-  Recorder.calls.shrink_to_fit();
+  Recorded.calls.clear();
+  Recorded.calls.shrink_to_fit();
   return frames;
 }
 

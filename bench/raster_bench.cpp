@@ -11,8 +11,8 @@
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "pc/pc_operations.h"
-#include "program_state.h"
 #include "render/views.h"
+#include "started_program.h"
 
 #if VELTOR_BENCH_SDL
 #include <SDL.h>

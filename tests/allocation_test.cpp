@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/key_script.h"
-#include "control/driver.h"
 #include "files/gif_recorder.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/terminal/braille_picture.h"
@@ -20,7 +18,7 @@
 #include "frontends/window/window_picture.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "support/program_harness.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -202,16 +200,10 @@ struct Counted {
 
 Counted RunCounting(const std::string& script, AdapterKind kind, FrontEndWork* work = nullptr,
                     GifRecorder* recorder = nullptr) {
-  KeyScriptResult keys = ParseKeyScript(script);
-  EXPECT_EQ(keys.error, "");
   Adapter adapter(kind, StandardVideoMemoryKB(kind));
   Keyboard keyboard;
-  CountingFrontEnd frontEnd(std::move(keys.keys), work, recorder);
-  InstallMachine(adapter, keyboard, frontEnd);
-  try {
-    RunProgram();
-  } catch (const RunEnded&) {
-  }
+  CountingFrontEnd frontEnd(ScriptKeys(script), work, recorder);
+  RunOnMachine(adapter, keyboard, frontEnd);
   counting.store(false);
   return Counted{frontEnd.frames, frontEnd.allocationsUpToLastFrame};
 }

@@ -1,4 +1,4 @@
-// The order of the device calls the program makes: start-up, the choice of mode by adapter, the
+// The order of the PC's operations the program calls: start-up, the choice of mode by adapter, the
 // make-up of a frame, the page cycle, the exit.
 #include <gtest/gtest.h>
 
@@ -6,29 +6,29 @@
 
 #include "control/video_mode.h"
 #include "control/world_window.h"
-#include "support/recording_device.h"
+#include "support/recorded_pc_operations.h"
 
 namespace {
 
 // The calls from the first SetActivePage of the n-th frame (0-based) to its SetVisualPage.
-std::vector<DeviceCall> Frame(int n) {
-  const auto& calls = Recorder.calls;
+std::vector<PcCall> Frame(int n) {
+  const auto& calls = Recorded.calls;
   int seen = -1;
   for (std::size_t i = 0; i < calls.size(); ++i) {
     if (calls[i].name != "SetActivePage" || ++seen != n) continue;
     const auto end = std::find_if(calls.begin() + static_cast<long>(i), calls.end(),
-                                  [](const DeviceCall& c) { return c.name == "SetVisualPage"; });
+                                  [](const PcCall& c) { return c.name == "SetVisualPage"; });
     return {calls.begin() + static_cast<long>(i), end + 1};
   }
   return {};
 }
 
-int Count(const std::vector<DeviceCall>& calls, const std::string& name) {
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                        [&](const DeviceCall& c) { return c.name == name; }));
+int Count(const std::vector<PcCall>& calls, const std::string& name) {
+  return static_cast<int>(
+      std::count_if(calls.begin(), calls.end(), [&](const PcCall& c) { return c.name == name; }));
 }
 
-std::vector<int> ColoursOfLines(const std::vector<DeviceCall>& frame) {
+std::vector<int> ColoursOfLines(const std::vector<PcCall>& frame) {
   std::vector<int> colours;
   for (const auto& call : frame) {
     if (call.name == "SetColour") colours.push_back(call.a);
@@ -40,29 +40,29 @@ std::vector<int> ColoursOfLines(const std::vector<DeviceCall>& frame) {
 
 TEST(StartUp, RunsInItsFixedOrderAndDrawsNothingBeforeTheFirstCommand) {
   EXPECT_FALSE(RunRecorded({13}));
-  const auto& calls = Recorder.calls;
+  const auto& calls = Recorded.calls;
   ASSERT_GE(calls.size(), 26u);
   EXPECT_EQ(calls[0].name, "ClearTextScreen");
   for (int i = 1; i <= 14; ++i) EXPECT_EQ(calls[static_cast<std::size_t>(i)].name, "WriteLine");
-  const std::vector<DeviceCall> expected = {
+  const std::vector<PcCall> expected = {
       {"ReadKey"},          {"GetVideoConfig"}, {"SetVideoMode", 18},       {"GetVideoConfig"},
       {"SetVideoMode", 16}, {"GetVideoConfig"}, {"SetBackgroundColour", 0}, {"SetActivePage", 1},
       {"ClearScreen", 0},
   };
-  EXPECT_EQ(std::vector<DeviceCall>(calls.begin() + 15, calls.begin() + 24), expected);
+  EXPECT_EQ(std::vector<PcCall>(calls.begin() + 15, calls.begin() + 24), expected);
   EXPECT_EQ(calls.back().name, "ReadKey");
 }
 
 TEST(StartUp, QuitAtTheIntroGivesTheModeBackAndDrawsNoFrame) {
   for (std::uint8_t key : {std::uint8_t{'q'}, std::uint8_t{'Q'}}) {
     EXPECT_TRUE(RunRecorded({key}));
-    EXPECT_EQ(Count(Recorder.calls, "SetActivePage"), 0);
-    EXPECT_EQ(Count(Recorder.calls, "LineTo"), 0);
-    const auto modes = Recorder.Named("SetVideoMode");
+    EXPECT_EQ(Count(Recorded.calls, "SetActivePage"), 0);
+    EXPECT_EQ(Count(Recorded.calls, "LineTo"), 0);
+    const auto modes = Recorded.Named("SetVideoMode");
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.back().a, -1);
-    EXPECT_EQ(Recorder.calls.back(), (DeviceCall{"WriteLine"}));
-    EXPECT_EQ(Recorder.lines.back(), "Thanks for using VELTOR");
+    EXPECT_EQ(Recorded.calls.back(), (PcCall{"WriteLine"}));
+    EXPECT_EQ(Recorded.lines.back(), "Thanks for using VELTOR");
   }
 }
 
@@ -82,14 +82,14 @@ TEST(DisplaySelection, ChoosesModeColoursAndPaletteByAdapter) {
   for (const Case& c : cases) {
     RunRecorded({13}, c.adapter);
     std::vector<int> modes;
-    for (const auto& call : Recorder.Named("SetVideoMode")) modes.push_back(call.a);
+    for (const auto& call : Recorded.Named("SetVideoMode")) modes.push_back(call.a);
     EXPECT_EQ(modes, c.modes) << c.adapter;
     EXPECT_EQ(MainColour, c.main) << c.adapter;
     EXPECT_EQ(SecondColour, c.second) << c.adapter;
     EXPECT_EQ(AxisColour, 3);
-    const auto& calls = Recorder.calls;
-    const auto mode = std::find(calls.begin(), calls.end(), DeviceCall{"SetVideoMode", c.modes[0]});
-    const auto palette = std::find(calls.begin(), calls.end(), DeviceCall{"SelectPalette", 0});
+    const auto& calls = Recorded.calls;
+    const auto mode = std::find(calls.begin(), calls.end(), PcCall{"SetVideoMode", c.modes[0]});
+    const auto palette = std::find(calls.begin(), calls.end(), PcCall{"SelectPalette", 0});
     EXPECT_EQ(palette != calls.end(), c.palette) << c.adapter;
     if (c.palette) {
       EXPECT_LT(mode, palette);
@@ -106,7 +106,7 @@ TEST(DisplaySelection, VgaKeepsTheTallModeWhenItHasTwoPages) {
     c.pageCount = 2;
     return c;
   });
-  const auto modes = Recorder.Named("SetVideoMode");
+  const auto modes = Recorded.Named("SetVideoMode");
   ASSERT_EQ(modes.size(), 1u);
   EXPECT_EQ(modes[0].a, 18);
   EXPECT_EQ(ScreenSize.height, 480);
@@ -115,15 +115,15 @@ TEST(DisplaySelection, VgaKeepsTheTallModeWhenItHasTwoPages) {
 
 TEST(DisplaySelection, AnUnknownAdapterSetsNoModeAndRunsOn) {
   RunRecorded({13}, 0);
-  EXPECT_TRUE(Recorder.Named("SetVideoMode").empty());
-  EXPECT_EQ(Count(Recorder.calls, "SetVisualPage"), 1);
+  EXPECT_TRUE(Recorded.Named("SetVideoMode").empty());
+  EXPECT_EQ(Count(Recorded.calls, "SetVisualPage"), 1);
 }
 
 TEST(Frame, FlatViewWithoutAxesIsAClearAnd288LinesInTheMainColour) {
   RunRecorded({'o'});
   const auto frame = Frame(0);
   ASSERT_GE(frame.size(), 3u);
-  EXPECT_EQ(frame[1], (DeviceCall{"ClearScreen", 0}));
+  EXPECT_EQ(frame[1], (PcCall{"ClearScreen", 0}));
   EXPECT_EQ(Count(frame, "LineTo"), 288);
   EXPECT_EQ(Count(frame, "MoveTo"), 288);
   const auto colours = ColoursOfLines(frame);
@@ -174,8 +174,8 @@ TEST(Frame, PagesCycleThroughEveryPageAndShowTheOneJustDrawn) {
       return config;
     });
     std::vector<int> active, visual;
-    for (const auto& call : Recorder.Named("SetActivePage")) active.push_back(call.a);
-    for (const auto& call : Recorder.Named("SetVisualPage")) visual.push_back(call.a);
+    for (const auto& call : Recorded.Named("SetActivePage")) active.push_back(call.a);
+    for (const auto& call : Recorded.Named("SetVisualPage")) visual.push_back(call.a);
     EXPECT_EQ(active, c.pages) << c.pageCount;
     EXPECT_EQ(visual, c.pages) << c.pageCount;
   }
@@ -184,7 +184,7 @@ TEST(Frame, PagesCycleThroughEveryPageAndShowTheOneJustDrawn) {
 TEST(KeyLoop, AKeyWithoutCharacterCodeBringsOneFrameAndItsSecondCodeIsNoCommand) {
   // Cursor-up (0, 72 = "H") and cursor-right (0, 77 = "M"): one frame each, no rotation, no movie.
   RunRecorded({13, 0, 72, 0, 77});
-  EXPECT_EQ(Count(Recorder.calls, "SetVisualPage"), 3);
+  EXPECT_EQ(Count(Recorded.calls, "SetVisualPage"), 3);
   auto first = Frame(0), second = Frame(1);
   // Only the page differs between the frames.
   first.front() = second.front();
@@ -194,6 +194,6 @@ TEST(KeyLoop, AKeyWithoutCharacterCodeBringsOneFrameAndItsSecondCodeIsNoCommand)
 
 TEST(KeyLoop, TheMovieShowsItsFramesThenTheDriversOwn) {
   RunRecorded({'m'});
-  EXPECT_EQ(Count(Recorder.calls, "SetVisualPage"), 1969 + 1);
-  EXPECT_EQ(Count(Recorder.calls, "ReadKey"), 2);
+  EXPECT_EQ(Count(Recorded.calls, "SetVisualPage"), 1969 + 1);
+  EXPECT_EQ(Count(Recorded.calls, "ReadKey"), 2);
 }

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
 #include "control/intro_screen.h"
+#include "support/child_process.h"
 #include "support/png_file.h"
-#include "support/run_binary.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -22,14 +25,14 @@ const Rgb kBlack{0, 0, 0}, kBlue{0, 0, 0xAA}, kCyan{0, 0xAA, 0xAA}, kRed{0xAA, 0
 }  // namespace
 
 TEST(EndToEnd, QuitAtTheIntroPrintsTheIntroThenTheFarewell) {
-  const BinaryRun run = RunVeltor({"--keys=q"});
+  const ProcessRun run = RunVeltor({"--keys=q"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, IntroText() + "Thanks for using VELTOR\n");
   EXPECT_EQ(run.err, "");
 }
 
 TEST(EndToEnd, AScriptThatRunsOutEndsWithoutTheFarewell) {
-  const BinaryRun run = RunVeltor({"--keys=123"});
+  const ProcessRun run = RunVeltor({"--keys=123"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.out, IntroText());
 }
@@ -50,8 +53,9 @@ TEST(EndToEnd, ThePictureOfTheResetSceneOnEachScreen) {
     std::vector<std::string> arguments = {"--keys={Enter}", "--png=" + folder.Path("a.png")};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     ASSERT_EQ(RunVeltor(arguments).exitStatus, 0);
-    const PngPicture png = ReadPng(folder.Path("a.png"));
-    ASSERT_TRUE(png.ok);
+    const std::optional<RgbPicture> read = ReadPng(folder.Path("a.png"));
+    ASSERT_TRUE(read);
+    const RgbPicture& png = *read;
     EXPECT_EQ(png.width, c.width);
     EXPECT_EQ(png.height, c.height);
     for (auto [x, y] : {std::pair{c.left, c.top},
@@ -88,8 +92,9 @@ TEST(EndToEnd, FourAndTwoColourScreens) {
         RunVeltor({"--keys={Enter}", "--adapter=" + c.adapter, "--png=" + folder.Path("a.png")})
             .exitStatus,
         0);
-    const PngPicture png = ReadPng(folder.Path("a.png"));
-    ASSERT_TRUE(png.ok);
+    const std::optional<RgbPicture> read = ReadPng(folder.Path("a.png"));
+    ASSERT_TRUE(read);
+    const RgbPicture& png = *read;
     EXPECT_EQ(png.width, c.width);
     EXPECT_EQ(png.height, c.height);
     // The square's corner at world (-0.5, 0.5), and the end of the x axis at (1, 0).
@@ -107,8 +112,9 @@ TEST(EndToEnd, FourAndTwoColourScreens) {
 TEST(EndToEnd, BinocularPairInRed) {
   ScratchFolder folder;
   ASSERT_EQ(RunVeltor({"--keys=b", "--png=" + folder.Path("b.png")}).exitStatus, 0);
-  const PngPicture png = ReadPng(folder.Path("b.png"));
-  ASSERT_TRUE(png.ok);
+  const std::optional<RgbPicture> read = ReadPng(folder.Path("b.png"));
+  ASSERT_TRUE(read);
+  const RgbPicture& png = *read;
   int red = 0;
   for (const Rgb& p : png.pixels) red += p == kRed;
   EXPECT_GT(red, 500);
@@ -148,7 +154,7 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"-keys=1", png}, "did you mean --keys?"},
   };
   for (const Case& c : cases) {
-    const BinaryRun run = RunVeltor(c.arguments);
+    const ProcessRun run = RunVeltor(c.arguments);
     EXPECT_EQ(run.exitStatus, 2) << c.mentions;
     EXPECT_EQ(run.out, "") << c.mentions;
     EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
@@ -159,12 +165,12 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
 
 TEST(EndToEnd, HelpAndVersion) {
   for (const char* option : {"--help", "-h", "--he"}) {
-    const BinaryRun help = RunVeltor({option});
+    const ProcessRun help = RunVeltor({option});
     EXPECT_EQ(help.exitStatus, 0) << option;
     EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos) << option;
   }
   for (const char* option : {"--version", "-V", "--vers"}) {
-    const BinaryRun version = RunVeltor({option});
+    const ProcessRun version = RunVeltor({option});
     EXPECT_EQ(version.exitStatus, 0) << option;
     EXPECT_EQ(version.out.rfind("veltor ", 0), 0u) << option;
   }
@@ -172,8 +178,11 @@ TEST(EndToEnd, HelpAndVersion) {
 
 TEST(EndToEnd, OptionsTakeTheirValuesAfterAnEqualsSignOrAsTheNextWordAndMayBeAbbreviated) {
   ScratchFolder folder;
-  const std::string expected = folder.Path("expected.png");
-  ASSERT_EQ(RunVeltor({"--keys={Enter}1", "--adapter=ega", "--png=" + expected}).exitStatus, 0);
+  ASSERT_EQ(RunVeltor({"--keys={Enter}1", "--adapter=ega", "--png=" + folder.Path("expected.png")})
+                .exitStatus,
+            0);
+  const std::optional<RgbPicture> expected = ReadPng(folder.Path("expected.png"));
+  ASSERT_TRUE(expected);
   const std::vector<std::vector<std::string>> commandLines = {
       {"--keys", "{Enter}1", "--adapter", "ega", "--png", folder.Path("a.png")},
       {"--k={Enter}1", "--ad", "ega", "--pn=" + folder.Path("a.png")},
@@ -181,11 +190,11 @@ TEST(EndToEnd, OptionsTakeTheirValuesAfterAnEqualsSignOrAsTheNextWordAndMayBeAbb
   };
   for (const auto& arguments : commandLines) {
     std::remove(folder.Path("a.png").c_str());
-    const BinaryRun run = RunVeltor(arguments);
+    const ProcessRun run = RunVeltor(arguments);
     EXPECT_EQ(run.exitStatus, 0) << arguments[0] << ": " << run.err;
-    const PngPicture a = ReadPng(folder.Path("a.png"));
-    ASSERT_TRUE(a.ok) << arguments[0];
-    EXPECT_EQ(a.pixels, ReadPng(expected).pixels) << arguments[0];
+    const std::optional<RgbPicture> a = ReadPng(folder.Path("a.png"));
+    ASSERT_TRUE(a) << arguments[0];
+    EXPECT_EQ(a->pixels, expected->pixels) << arguments[0];
   }
 }
 
@@ -196,19 +205,22 @@ TEST(EndToEnd, AltAndCtrlWithAKeyActOnNothing) {
       RunVeltor({"--keys={Enter}{Alt+O}{Alt+1}{Alt+M}{Ctrl+O}", "--png=" + folder.Path("alt.png")})
           .exitStatus,
       0);
-  const PngPicture enter = ReadPng(folder.Path("enter.png"));
-  const PngPicture alt = ReadPng(folder.Path("alt.png"));
-  ASSERT_TRUE(enter.ok && alt.ok);
-  EXPECT_EQ(alt.pixels, enter.pixels);
+  const std::optional<RgbPicture> enter = ReadPng(folder.Path("enter.png"));
+  const std::optional<RgbPicture> alt = ReadPng(folder.Path("alt.png"));
+  ASSERT_TRUE(enter && alt);
+  EXPECT_EQ(alt->pixels, enter->pixels);
 }
 
 TEST(EndToEnd, TheMoviesLastPictureIsTheSceneAfterIt) {
   ScratchFolder folder;
   ASSERT_EQ(RunVeltor({"--keys=M", "--png=" + folder.Path("m.png")}).exitStatus, 0);
   ASSERT_EQ(RunVeltor({"--keys=M{Left}", "--png=" + folder.Path("n.png")}).exitStatus, 0);
-  const PngPicture m = ReadPng(folder.Path("m.png")), n = ReadPng(folder.Path("n.png"));
-  ASSERT_TRUE(m.ok && n.ok);
-  EXPECT_EQ(m.pixels, n.pixels);
+  const std::optional<RgbPicture> m = ReadPng(folder.Path("m.png"));
+  const std::optional<RgbPicture> n = ReadPng(folder.Path("n.png"));
+  ASSERT_TRUE(m && n);
+  EXPECT_EQ(m->pixels, n->pixels);
   ASSERT_EQ(RunVeltor({"--keys={Enter}", "--png=" + folder.Path("r.png")}).exitStatus, 0);
-  EXPECT_NE(ReadPng(folder.Path("r.png")).pixels, m.pixels);
+  const std::optional<RgbPicture> r = ReadPng(folder.Path("r.png"));
+  ASSERT_TRUE(r);
+  EXPECT_NE(r->pixels, m->pixels);
 }

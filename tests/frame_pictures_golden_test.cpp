@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/key_script.h"
-#include "control/driver.h"
-#include "frontends/front_end.h"
+#include "frontends/headless_front_end.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
-#include "pc/machine.h"
+#include "support/program_harness.h"
 
 namespace {
 
@@ -43,30 +41,21 @@ class Digest {
 };
 
 // Types the script and digests the picture on view at every frame, with the page it is on.
-class DigestingFrontEnd : public FrontEnd {
+class DigestingFrontEnd : public HeadlessFrontEnd {
  public:
-  explicit DigestingFrontEnd(std::vector<Key> script) : script_(std::move(script)) {}
+  explicit DigestingFrontEnd(std::vector<Key> script)
+      : HeadlessFrontEnd(std::move(script), nullptr) {}
 
-  void ModeChanged(const Adapter&) override {}
-  void TextCleared(const Adapter&) override {}
-  void TextLineWritten(const Adapter&, std::string_view) override {}
-  void PageShown(const Adapter& adapter, Keyboard&) override {
+  void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
+    HeadlessFrontEnd::PageShown(adapter, keyboard);
     const GraphicsMode* mode = adapter.ShownMode();
     digest.Add(static_cast<std::uint64_t>(adapter.VisualPage()));
     digest.Add(adapter.ShownPixels(), static_cast<std::size_t>(mode->width * mode->height));
     ++frames;
   }
-  void WaitForKey(const Adapter&, Keyboard& keyboard) override {
-    if (next_ == script_.size()) throw RunEnded{};
-    while (next_ < script_.size() && keyboard.Push(script_[next_])) ++next_;
-  }
 
   Digest digest;
   int frames = 0;
-
- private:
-  std::vector<Key> script_;
-  std::size_t next_ = 0;
 };
 
 struct Case {
@@ -104,16 +93,10 @@ TEST(FramePictures, EveryPictureOfLongScriptsIsUnchanged) {
       {AdapterKind::Hercules, 64, kEveryCommand, 5964, 0x81af669c47ec656b},
   };
   for (const Case& c : cases) {
-    KeyScriptResult keys = ParseKeyScript(c.script);
-    ASSERT_EQ(keys.error, "");
     Adapter adapter(c.kind, c.videoMemoryKB);
     Keyboard keyboard;
-    DigestingFrontEnd frontEnd(std::move(keys.keys));
-    InstallMachine(adapter, keyboard, frontEnd);
-    try {
-      RunProgram();
-    } catch (const RunEnded&) {
-    }
+    DigestingFrontEnd frontEnd(ScriptKeys(c.script));
+    RunOnMachine(adapter, keyboard, frontEnd);
     // The pages not on view at the end must hold what was drawn on them too.
     for (int page = 0; page < adapter.PageCountOf(*adapter.ShownMode()); ++page) {
       frontEnd.digest.Add(

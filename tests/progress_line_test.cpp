@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "support/gif_file.h"
-#include "support/run_binary.h"
+#include "support/child_process.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST(ProgressLine, OnATerminalItShowsAndIsClearedHoweverTheRunEnds) {
 
 TEST(ProgressLine, NothingWhenStandardErrorIsNoTerminal) {
   ScratchFolder folder;
-  const BinaryRun run = RunVeltor({"--keys=MMM", "--gif=" + folder.Path("a.gif")});
+  const ProcessRun run = RunVeltor({"--keys=MMM", "--gif=" + folder.Path("a.gif")});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.err, "");
 }

@@ -1,30 +1,25 @@
 // GIF recording: the recorder's frames and delays read back with giflib, the GIFs the binary
 // records compared with its PNGs, and recordings cut short by signals or by a failing disk.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <thread>
 
-#include "cli/key_script.h"
-#include "control/driver.h"
 #include "files/gif_recorder.h"
 #include "frontends/headless_front_end.h"
-#include "pc/machine.h"
 #include "frontends/recording_front_end.h"
+#include "support/child_process.h"
 #include "support/gif_file.h"
 #include "support/png_file.h"
-#include "support/run_binary.h"
+#include "support/program_harness.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -35,50 +30,23 @@ struct TinyPicture {
   std::array<Rgb, 16> palette{{{0, 0, 0}, {0, 0xAA, 0xAA}, {0xAA, 0, 0xAA}, {0xAA, 0xAA, 0xAA}}};
 
   IndexedPicture Indexed() const { return {pixels.data(), kWidth, kHeight, palette.data(), 4}; }
-  std::vector<Rgb> Colours() const {
-    std::vector<Rgb> colours;
-    for (std::uint8_t p : pixels) colours.push_back(palette[p]);
+  RgbPicture Colours() const {
+    RgbPicture colours{kWidth, kHeight, {}};
+    for (std::uint8_t p : pixels) colours.pixels.push_back(palette[p]);
     return colours;
   }
 };
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Starts the binary with standard input and output on /dev/null and standard error in a file.
-// `fileSizeLimit`, when not 0, limits the size of every file it writes (and a write past it
-// fails instead of ending the process).
-pid_t StartVeltor(const std::vector<std::string>& arguments, const std::string& errPath,
-                  rlim_t fileSizeLimit = 0) {
+// Starts the binary with its standard error in a file. `fileSizeLimit`, when not 0, limits the
+// size of every file it writes.
+bool StartVeltor(ChildProcess& veltor, const std::vector<std::string>& arguments,
+                 const std::string& errPath, long fileSizeLimit = 0) {
   std::vector<std::string> argv = {VELTOR_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<char*> pointers;
-  for (auto& a : argv) pointers.push_back(a.data());
-  pointers.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(err, 2);
-    if (fileSizeLimit != 0) {
-      const rlimit limit{fileSizeLimit, fileSizeLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      signal(SIGXFSZ, SIG_IGN);
-    }
-    execv(VELTOR_BINARY, pointers.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-int WaitForExit(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  ChildOptions options;
+  options.error = errPath;
+  options.fileSizeLimit = fileSizeLimit;
+  return veltor.Start(argv, options);
 }
 
 // A headless front end that keeps the digest of every picture shown.
@@ -87,9 +55,9 @@ class PageDigests : public HeadlessFrontEnd {
   explicit PageDigests(std::vector<Key> script) : HeadlessFrontEnd(std::move(script), nullptr) {}
   void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
     const IndexedPicture picture = ShownPicture(adapter, blank_.data());
-    std::vector<Rgb> colours(static_cast<std::size_t>(picture.width * picture.height));
-    for (std::size_t i = 0; i < colours.size(); ++i)
-      colours[i] = picture.palette[picture.pixels[i]];
+    RgbPicture colours{picture.width, picture.height, {}};
+    for (int i = 0; i < picture.width * picture.height; ++i)
+      colours.pixels.push_back(picture.palette[picture.pixels[i]]);
     digests.push_back(ScreenDigest(colours));
     HeadlessFrontEnd::PageShown(adapter, keyboard);
   }
@@ -122,7 +90,7 @@ TEST(GifRecorder, EachFrameHoldsTheRectangleThatChanged) {
   ASSERT_TRUE(recorder.Open(error)) << error;
   TinyPicture picture;
   picture.pixels[9] = 1;
-  const std::vector<Rgb> first = picture.Colours();
+  const RgbPicture first = picture.Colours();
   recorder.AddFrame(picture.Indexed());
   recorder.AddFrame(picture.Indexed());
   picture.pixels[1 * 8 + 2] = 2;
@@ -175,7 +143,7 @@ TEST(GifRecorder, EveryFrameDecodesToItsPicture) {
   GifRecorder recorder(folder.Path("a.gif"), GifPace::OfFixedDelay(2));
   std::string error;
   ASSERT_TRUE(recorder.Open(error)) << error;
-  std::vector<Rgb> screen(kWidth * kHeight);
+  RgbPicture screen{kWidth, kHeight, std::vector<Rgb>(kWidth * kHeight)};
   std::vector<std::uint64_t> expected;
   for (int frame = 0; frame < 160; ++frame) {
     int width = kWidth, height = kHeight, colours = 16;
@@ -218,7 +186,7 @@ TEST(GifRecorder, EveryFrameDecodesToItsPicture) {
     }
     recorder.AddFrame({picture.data(), width, height, palette.data(), colours});
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) screen[y * kWidth + x] = palette[picture[y * width + x]];
+      for (int x = 0; x < width; ++x) screen.pixels[y * kWidth + x] = palette[picture[y * width + x]];
     }
     expected.push_back(ScreenDigest(screen));
   }
@@ -251,8 +219,8 @@ TEST(GifRecorder, AFrameOfAnyLength) {
     ASSERT_TRUE(recorder.Finish(picture, error)) << error;
     const GifMovie movie = ReadGif(folder.Path("a.gif"));
     ASSERT_TRUE(movie.ok) << width << ": " << movie.error;
-    std::vector<Rgb> colours;
-    for (std::uint8_t p : pixels) colours.push_back(palette[p]);
+    RgbPicture colours{width, 2, {}};
+    for (std::uint8_t p : pixels) colours.pixels.push_back(palette[p]);
     ASSERT_TRUE(movie.last == colours) << width;
   }
 }
@@ -366,14 +334,14 @@ TEST(Recording, TheGifShowsWhatThePngsShow) {
 
     const GifMovie movie = ReadGif(folder.Path("a.gif"));
     ASSERT_TRUE(movie.ok) << c.script << ": " << movie.error;
-    const PngPicture last = ReadPng(folder.Path("last.png"));
-    const PngPicture firstPng = ReadPng(folder.Path("first.png"));
-    ASSERT_TRUE(last.ok && firstPng.ok) << c.script;
+    const std::optional<RgbPicture> last = ReadPng(folder.Path("last.png"));
+    const std::optional<RgbPicture> firstPng = ReadPng(folder.Path("first.png"));
+    ASSERT_TRUE(last && firstPng) << c.script;
     EXPECT_EQ(movie.frameCount, c.frames) << c.script;
-    EXPECT_EQ(movie.width, last.width) << c.script;
-    EXPECT_EQ(movie.height, last.height) << c.script;
-    EXPECT_TRUE(movie.first == firstPng.pixels) << c.script;
-    EXPECT_TRUE(movie.last == last.pixels) << c.script;
+    EXPECT_EQ(movie.width, last->width) << c.script;
+    EXPECT_EQ(movie.height, last->height) << c.script;
+    EXPECT_TRUE(movie.first == *firstPng) << c.script;
+    EXPECT_TRUE(movie.last == *last) << c.script;
     if (c.script == "{Enter}12B") {
       EXPECT_EQ(movie.delays, std::vector<int>(4, 5));
     }
@@ -401,16 +369,12 @@ TEST(Recording, EveryFrameIsThePageShown) {
     ScratchFolder folder;
     Adapter adapter(c.adapter, StandardVideoMemoryKB(c.adapter));
     Keyboard keyboard;
-    auto pages = std::make_unique<PageDigests>(ParseKeyScript(c.script).keys);
+    auto pages = std::make_unique<PageDigests>(ScriptKeys(c.script));
     PageDigests* shown = pages.get();
     RecordingFrontEnd recording(std::move(pages), folder.Path("a.gif"), GifPace::OfFixedDelay(2));
     std::string error;
     ASSERT_TRUE(recording.Open(error)) << error;
-    InstallMachine(adapter, keyboard, recording);
-    try {
-      RunProgram();
-    } catch (const RunEnded&) {
-    }
+    RunOnMachine(adapter, keyboard, recording);
     ASSERT_TRUE(recording.Finish(adapter, error)) << error;
     const GifMovie movie = ReadGif(folder.Path("a.gif"), true);
     ASSERT_TRUE(movie.ok) << c.script << ": " << movie.error;
@@ -427,15 +391,16 @@ TEST(Recording, ASignalEndsTheRunWithACompleteGifAndPng) {
   for (int i = 0; i < 40; ++i) script += 'M';
   for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
     ScratchFolder folder;
-    const pid_t pid = StartVeltor(
+    ChildProcess veltor;
+    ASSERT_TRUE(StartVeltor(
+        veltor,
         {"--keys=" + script, "--gif=" + folder.Path("a.gif"), "--png=" + folder.Path("a.png")},
-        folder.Path("err"));
-    ASSERT_GT(pid, 0);
+        folder.Path("err")));
     const std::string temporary = WaitForRecording(folder, "a.gif");
-    kill(pid, signalNumber);
+    kill(veltor.Pid(), signalNumber);
     ASSERT_NE(temporary, "") << "no recording appeared";
-    EXPECT_EQ(WaitForExit(pid), 128 + signalNumber);
-    EXPECT_EQ(ReadWhole(folder.Path("err")), "");
+    EXPECT_EQ(veltor.Wait(), 128 + signalNumber);
+    EXPECT_EQ(ReadWholeFile(folder.Path("err")), "");
     std::vector<std::string> files = folder.Files();
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"a.gif", "a.png", "err"}));
@@ -445,20 +410,20 @@ TEST(Recording, ASignalEndsTheRunWithACompleteGifAndPng) {
     EXPECT_LT(movie.frameCount, 40 * 1969 + 1);
     EXPECT_EQ(movie.width, 640);
     // The PNG is the last picture shown, the GIF's last frame.
-    const PngPicture png = ReadPng(folder.Path("a.png"));
-    ASSERT_TRUE(png.ok);
-    EXPECT_TRUE(png.pixels == movie.last) << signalNumber;
+    const std::optional<RgbPicture> png = ReadPng(folder.Path("a.png"));
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(*png == movie.last) << signalNumber;
   }
 }
 
 TEST(Recording, AGifThatCannotBeWrittenGivesOneLineAndStatusOne) {
   ScratchFolder folder;
   // The whole movie takes megabytes; the disk takes 64 KB.
-  const pid_t pid =
-      StartVeltor({"--keys=M", "--gif=" + folder.Path("a.gif")}, folder.Path("err"), 64 * 1024);
-  ASSERT_GT(pid, 0);
-  EXPECT_EQ(WaitForExit(pid), 1);
-  const std::string err = ReadWhole(folder.Path("err"));
+  ChildProcess veltor;
+  ASSERT_TRUE(StartVeltor(veltor, {"--keys=M", "--gif=" + folder.Path("a.gif")}, folder.Path("err"),
+                          64 * 1024));
+  EXPECT_EQ(veltor.Wait(), 1);
+  const std::string err = ReadWholeFile(folder.Path("err"));
   EXPECT_EQ(err.rfind("veltor: cannot write " + folder.Path("a.gif") + ": ", 0), 0u) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"err"});

@@ -1,28 +1,24 @@
 // The real binary in a real terminal: tmux runs a shell in a pane of its own server, types keys
 // into it and reads the screen back. The pictures are checked against the headless run's PNG.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csetjmp>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "frontends/terminal/braille_picture.h"
+#include "support/child_process.h"
 #include "support/gif_file.h"
 #include "support/png_file.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -31,31 +27,16 @@ namespace fs = std::filesystem;
 constexpr int kColumns = 100;
 constexpr int kRows = 30;
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+// Where the 4:3 picture stands on a terminal, in cells.
+struct Fit {
+  int columns, rows, left, top;
+};
+// On the test's terminal the 30 rows are 120 dots high, so the picture is 160 dots wide, 80
+// cells, centred in the 100 columns.
+constexpr Fit kFit{80, 30, 10, 0};
 
-// Runs a command through the shell; returns its standard output and sets its exit status.
-std::string RunCommand(const std::string& command, int* status = nullptr) {
-  std::string output;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-  const int result = pclose(pipe);
-  if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-  return output;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// How long the terminal may take to show something before the test gives up.
+constexpr std::chrono::seconds kPatience{60};
 
 std::string TrimEnd(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
@@ -69,74 +50,67 @@ bool HasBraille(const std::string& screen) {
          screen.find("\xe2\xa3") != std::string::npos;
 }
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // colour numbers
-};
+// The headless picture after the keys, read back from its PNG; empty when the run failed.
+RgbPicture HeadlessPicture(const std::string& keys, const ScratchFolder& folder) {
+  const std::string png = folder.Path("headless.png");
+  if (RunVeltor({"--keys=" + keys, "--png=" + png}).exitStatus != 0) return {};
+  return ReadPng(png).value_or(RgbPicture{});
+}
 
-// Reads an 8-bit palette PNG: its indices are the adapter's colour numbers, 0 the background.
-bool ReadPalettePng(std::FILE* file, Picture& picture) {
-  png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(reader);
-  if (setjmp(png_jmpbuf(reader))) {
-    png_destroy_read_struct(&reader, &info, nullptr);
+// The braille character of a dot mask, from the Unicode braille block's layout: U+2800 plus the
+// mask, three bytes in UTF-8.
+std::string BrailleCharacter(int mask) {
+  const int code = 0x2800 + mask;
+  return {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+          static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+// The dot masks of the picture's cells in `fit`, row by row, each cell 2 x 4 dots, each dot set
+// when any pixel of its block of the picture is `wanted`. A dot's block is its share of the
+// picture's columns and rows, the picture divided evenly among the dots; the dots are numbered in
+// the braille block's order, 1 2 3 down the left and 4 5 6 down the right, 7 and 8 below them.
+std::vector<int> CellMasks(const RgbPicture& picture, const Fit& fit,
+                           const std::function<bool(Rgb)>& wanted) {
+  const int dotColumns = 2 * fit.columns, dotRows = 4 * fit.rows;
+  const auto set = [&](int dotX, int dotY) {
+    const int x0 = dotX * picture.width / dotColumns;
+    const int x1 = std::max(x0 + 1, (dotX + 1) * picture.width / dotColumns);
+    const int y0 = dotY * picture.height / dotRows;
+    const int y1 = std::max(y0 + 1, (dotY + 1) * picture.height / dotRows);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (wanted(picture.At(x, y))) return true;
+      }
+    }
     return false;
-  }
-  png_init_io(reader, file);
-  png_read_info(reader, info);
-  const bool indexed = png_get_color_type(reader, info) == PNG_COLOR_TYPE_PALETTE &&
-                       png_get_bit_depth(reader, info) == 8;
-  if (indexed) {
-    picture.width = static_cast<int>(png_get_image_width(reader, info));
-    picture.height = static_cast<int>(png_get_image_height(reader, info));
-    picture.pixels.resize(static_cast<std::size_t>(picture.width * picture.height));
-    for (int y = 0; y < picture.height; ++y) {
-      png_read_row(reader, picture.pixels.data() + static_cast<std::ptrdiff_t>(y) * picture.width,
-                   nullptr);
+  };
+  constexpr int kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+  std::vector<int> masks;
+  for (int row = 0; row < fit.rows; ++row) {
+    for (int column = 0; column < fit.columns; ++column) {
+      int mask = 0;
+      for (int dy = 0; dy < 4; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          if (set(2 * column + dx, 4 * row + dy)) mask |= kDotBit[dy][dx];
+        }
+      }
+      masks.push_back(mask);
     }
   }
-  png_destroy_read_struct(&reader, &info, nullptr);
-  return indexed;
+  return masks;
 }
 
-// The headless picture after the keys, read back from its PNG.
-Picture HeadlessPicture(const std::string& keys, const fs::path& directory) {
-  const fs::path png = directory / "headless.png";
-  int status = -1;
-  RunCommand(std::string(VELTOR_BINARY) + " --keys=" + Quoted(keys) + " --png=" + png.string() +
-                 " >/dev/null",
-             &status);
-  Picture picture;
-  if (status != 0) return picture;
-  std::FILE* file = std::fopen(png.c_str(), "rb");
-  if (file == nullptr) return picture;
-  if (!ReadPalettePng(file, picture)) picture = Picture{};
-  std::fclose(file);
-  return picture;
-}
-
-// What the terminal must show for the picture: braille cells where FitPicture puts it.
-std::string ExpectedScreen(const Picture& picture, int columns = kColumns, int rows = kRows) {
-  const PictureFit fit = FitPicture(columns, rows);
-  BraillePacker packer;
-  packer.Resize(picture.width, picture.height, fit.columns, fit.rows);
-  std::vector<BrailleCell> cells(static_cast<std::size_t>(fit.CellCount()));
-  packer.Pack(picture.pixels.data(), cells);
+// What a terminal of `rows` rows must show for the picture: its lit pixels in the cells of `fit`.
+std::string ExpectedScreen(const RgbPicture& picture, const Fit& fit = kFit, int rows = kRows) {
+  const std::vector<int> masks = CellMasks(picture, fit, Lit);
   std::string screen;
   for (int row = 0; row < rows; ++row) {
     std::string line;
     if (row >= fit.top && row < fit.top + fit.rows) {
       line.assign(static_cast<std::size_t>(fit.left), ' ');
       for (int column = 0; column < fit.columns; ++column) {
-        const BrailleCell cell =
-            cells[static_cast<std::size_t>((row - fit.top) * fit.columns + column)];
-        if (cell.mask == 0) {
-          line += ' ';
-        } else {
-          const std::array<char, 3> glyph = BrailleUtf8(cell.mask);
-          line.append(glyph.data(), glyph.size());
-        }
+        const int mask = masks[static_cast<std::size_t>((row - fit.top) * fit.columns + column)];
+        line += mask == 0 ? std::string(" ") : BrailleCharacter(mask);
       }
     }
     screen += TrimEnd(line) + "\n";
@@ -223,40 +197,37 @@ std::map<std::pair<int, int>, int> BrailleInks(const std::string& screen) {
 class TerminalEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    int status = -1;
-    RunCommand("tmux -V 2>/dev/null", &status);
-    if (status != 0) GTEST_SKIP() << "tmux is not installed";
-    char pattern[] = "/tmp/veltor-terminal-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    if (FindProgram("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
     socket_ = "veltor-test-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    RunCommand(Tmux() + "-f /dev/null new-session -d -s veltor -x " + std::to_string(kColumns) +
-                   " -y " + std::to_string(kRows) + " " +
-                   Quoted("env -i PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' sh"),
-               &status);
-    ASSERT_EQ(status, 0) << "tmux cannot start";
+    ASSERT_EQ(Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "veltor", "-x",
+                    std::to_string(kColumns), "-y", std::to_string(kRows),
+                    "env -i PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' sh"})
+                  .exitStatus,
+              0)
+        << "tmux cannot start";
     ASSERT_TRUE(WaitFor([](const std::string& screen) {
       return screen.find('$') != std::string::npos;
     })) << "no shell prompt";
   }
 
   void TearDown() override {
-    if (!socket_.empty()) RunCommand(Tmux() + "kill-server 2>/dev/null");
-    if (!directory_.empty()) fs::remove_all(directory_);
+    if (!socket_.empty()) Tmux({"kill-server"});
   }
 
-  std::string Tmux() const { return "tmux -u -L " + socket_ + " "; }
-  void Type(const std::string& text) {
-    RunCommand(Tmux() + "send-keys -t veltor -l " + Quoted(text));
+  // Runs tmux on the test's own server.
+  ProcessRun Tmux(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv = {"tmux", "-u", "-L", socket_};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunProcess(argv);
   }
-  void Press(const std::string& key) { RunCommand(Tmux() + "send-keys -t veltor " + key); }
-  std::string Screen() { return TrimEnd(RunCommand(Tmux() + "capture-pane -p -t veltor")); }
+  void Type(const std::string& text) { Tmux({"send-keys", "-t", "veltor", "-l", text}); }
+  void Press(const std::string& key) { Tmux({"send-keys", "-t", "veltor", key}); }
+  std::string Screen() { return TrimEnd(Tmux({"capture-pane", "-p", "-t", "veltor"}).out); }
 
-  // Polls the screen until the condition holds; false after the time is up.
-  bool WaitFor(const std::function<bool(const std::string&)>& condition,
-               std::chrono::seconds limit = std::chrono::seconds(15)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+  // Polls the screen until the condition holds; false when it never does.
+  bool WaitFor(const std::function<bool(const std::string&)>& condition) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < end) {
       last_ = Screen();
       if (condition(last_)) return true;
@@ -288,21 +259,22 @@ class TerminalEndToEndTest : public ::testing::Test {
 
   void ExpectRunEndedWith(int status) {
     ASSERT_TRUE(WaitForFile(directory_ / "after")) << last_;
-    EXPECT_EQ(std::stoi(ReadFile(directory_ / "status")), status);
-    EXPECT_EQ(ReadFile(directory_ / "after"), ReadFile(directory_ / "before"))
+    EXPECT_EQ(std::stoi(ReadWholeFile(directory_ / "status")), status);
+    EXPECT_EQ(ReadWholeFile(directory_ / "after"), ReadWholeFile(directory_ / "before"))
         << "the terminal's settings changed";
     const std::string screen = Screen();
     EXPECT_FALSE(HasBraille(screen)) << "not the shell's screen:\n" << screen;
   }
 
-  fs::path directory_;
+  ScratchFolder folder_;
+  const fs::path directory_{folder_.Path()};
   std::string socket_;
   std::string last_;
 };
 
 TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
-  const Picture start = HeadlessPicture("{Enter}", directory_);
-  const Picture turned = HeadlessPicture("{Enter}1", directory_);
+  const RgbPicture start = HeadlessPicture("{Enter}", folder_);
+  const RgbPicture turned = HeadlessPicture("{Enter}1", folder_);
   ASSERT_FALSE(start.pixels.empty());
   const std::string startScreen = ExpectedScreen(start);
   const std::string turnedScreen = ExpectedScreen(turned);
@@ -313,11 +285,11 @@ TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
   EXPECT_TRUE(WaitForScreen(startScreen)) << "expected\n" << startScreen << "\nshown\n" << last_;
 
   // Where the headless picture's lines are, scaled to the picture's cells.
-  const PictureFit fit = FitPicture(kColumns, kRows);
+  const Fit fit = kFit;
   int left = start.width, right = -1, top = start.height, bottom = -1;
   for (int y = 0; y < start.height; ++y) {
     for (int x = 0; x < start.width; ++x) {
-      if (start.pixels[static_cast<std::size_t>(y * start.width + x)] == 0) continue;
+      if (!Lit(start.At(x, y))) continue;
       left = std::min(left, x), right = std::max(right, x);
       top = std::min(top, y), bottom = std::max(bottom, y);
     }
@@ -341,8 +313,8 @@ TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
 TEST_F(TerminalEndToEndTest, AltAndCtrlWithAKeyActOnNothingAndALoneEscStaysEsc) {
   // Alt with a key gives 0 and its Alt code, Ctrl with a letter a control code: each draws one
   // frame and changes nothing. Read as the plain keys, O would hide the axes and 1 turn the scene.
-  const std::string wanted = ExpectedScreen(HeadlessPicture("{Enter}b", directory_));
-  const std::string asPlainKeys = ExpectedScreen(HeadlessPicture("{Enter}o1b", directory_));
+  const std::string wanted = ExpectedScreen(HeadlessPicture("{Enter}b", folder_));
+  const std::string asPlainKeys = ExpectedScreen(HeadlessPicture("{Enter}o1b", folder_));
   ASSERT_NE(wanted, asPlainKeys);
   StartVeltor();
   Press("Enter");
@@ -355,7 +327,7 @@ TEST_F(TerminalEndToEndTest, AltAndCtrlWithAKeyActOnNothingAndALoneEscStaysEsc) 
   EXPECT_EQ(last_, wanted) << "Alt+O and Alt+1 acted as O and 1";
 
   // Esc with a pause after it is the Esc key, and the key after the pause is itself.
-  const std::string axesHidden = ExpectedScreen(HeadlessPicture("{Enter}bo", directory_));
+  const std::string axesHidden = ExpectedScreen(HeadlessPicture("{Enter}bo", folder_));
   Press("Escape");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Type("o");
@@ -365,7 +337,7 @@ TEST_F(TerminalEndToEndTest, AltAndCtrlWithAKeyActOnNothingAndALoneEscStaysEsc) 
 }
 
 TEST_F(TerminalEndToEndTest, CtrlCDuringTheMovieEndsTheRunAndGivesTheTerminalBack) {
-  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
   StartVeltor();
   Press("Enter");
   ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
@@ -378,7 +350,7 @@ TEST_F(TerminalEndToEndTest, CtrlCDuringTheMovieEndsTheRunAndGivesTheTerminalBac
 }
 
 TEST_F(TerminalEndToEndTest, SuspendsWithTheTerminalGivenBackAndResumes) {
-  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
   Type(std::string("stty -a > ") + (directory_ / "before").string());
   Press("Enter");
   ASSERT_TRUE(WaitForFile(directory_ / "before"));
@@ -398,7 +370,7 @@ TEST_F(TerminalEndToEndTest, SuspendsWithTheTerminalGivenBackAndResumes) {
   Type("stty -a > " + (directory_ / "after").string());
   Press("Enter");
   ASSERT_TRUE(WaitForFile(directory_ / "after"));
-  EXPECT_EQ(ReadFile(directory_ / "after"), ReadFile(directory_ / "before"));
+  EXPECT_EQ(ReadWholeFile(directory_ / "after"), ReadWholeFile(directory_ / "before"));
 
   Type("fg");
   Press("Enter");
@@ -423,7 +395,7 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
       {"SIGTERM", "", "TERM", 143},
       {"SIGHUP", "", "HUP", 129},
   };
-  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* file : {"before", "after", "status", "a.png", "a.gif"}) {
@@ -436,17 +408,17 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
     Type("1");
     ASSERT_TRUE(WaitFor([&](const std::string& s) { return HasBraille(s) && s != startScreen; }));
     if (c.signal != nullptr) {
-      RunCommand(std::string("pkill -") + c.signal + " -f -- '--png=" + png + "'");
+      RunProcess({"pkill", std::string("-") + c.signal, "-f", "--", "--png=" + png});
     } else {
       Press(c.key);
     }
     ExpectRunEndedWith(c.status);
-    const PngPicture picture = ReadPng(png);
+    const std::optional<RgbPicture> picture = ReadPng(png);
     const GifMovie movie = ReadGif((directory_ / "a.gif").string());
-    ASSERT_TRUE(picture.ok);
+    ASSERT_TRUE(picture);
     ASSERT_TRUE(movie.ok) << movie.error;
     EXPECT_EQ(movie.frameCount, 2);
-    EXPECT_TRUE(movie.last == picture.pixels);
+    EXPECT_TRUE(movie.last == *picture);
     Type("clear");
     Press("Enter");
   }
@@ -458,14 +430,15 @@ TEST_F(TerminalEndToEndTest, ACrashSignalGivesTheTerminalBackAndEndsWithTheSigna
     int signal;
   };
   const Case cases[] = {{"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT}};
-  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", directory_));
+  const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
   // No core file: the signal's exit status is all that is wanted of it.
   Type("ulimit -c 0");
   Press("Enter");
-  const std::string shell = TrimEnd(RunCommand(Tmux() + "display -p -t veltor '#{pane_pid}'"));
+  const std::string shell = TrimEnd(Tmux({"display", "-p", "-t", "veltor", "#{pane_pid}"}).out);
   auto paneState = [&] {
-    return TrimEnd(RunCommand(
-        Tmux() + "display -p -t veltor 'alternate #{alternate_on} cursor #{cursor_flag}'"));
+    return TrimEnd(
+        Tmux({"display", "-p", "-t", "veltor", "alternate #{alternate_on} cursor #{cursor_flag}"})
+            .out);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -474,7 +447,7 @@ TEST_F(TerminalEndToEndTest, ACrashSignalGivesTheTerminalBackAndEndsWithTheSigna
     Press("Enter");
     ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
     ASSERT_EQ(paneState(), "alternate 1 cursor 0");
-    const std::string viewer = TrimEnd(RunCommand("pgrep -P " + shell));
+    const std::string viewer = TrimEnd(RunProcess({"pgrep", "-P", shell}).out);
     ASSERT_FALSE(viewer.empty() || viewer.find('\n') != std::string::npos) << viewer;
     ASSERT_EQ(kill(std::stoi(viewer), c.signal), 0);
     ExpectRunEndedWith(128 + c.signal);
@@ -487,45 +460,39 @@ TEST_F(TerminalEndToEndTest, ACrashSignalGivesTheTerminalBackAndEndsWithTheSigna
 TEST_F(TerminalEndToEndTest, TheAxesAndTheSecondImageKeepTheirColoursInABusyPicture) {
   // The perspective view with the binocular pair: the axes (colour 3, cyan) and the second image
   // (colour 4, red) run through the cells of the main image's lines (colour 1, blue).
-  const Picture picture = HeadlessPicture("{Enter}PB", directory_);
+  const RgbPicture picture = HeadlessPicture("{Enter}PB", folder_);
   ASSERT_FALSE(picture.pixels.empty());
+  // A 120 x 40 terminal: the 40 rows are 160 dots high, so the picture is 214 dots wide, 107
+  // cells, centred in the 120 columns.
   constexpr int kWide = 120;
   constexpr int kHigh = 40;
-  const PictureFit fit = FitPicture(kWide, kHigh);
+  constexpr Fit fit{107, 40, 6, 0};
   // The terminal's cells that hold a pixel of the colour.
-  auto cellsHolding = [&](std::uint8_t colour) {
-    std::vector<std::uint8_t> only(picture.pixels.size());
-    for (std::size_t i = 0; i < only.size(); ++i) {
-      only[i] = picture.pixels[i] == colour ? colour : 0;
-    }
-    BraillePacker packer;
-    packer.Resize(picture.width, picture.height, fit.columns, fit.rows);
-    std::vector<BrailleCell> cells(static_cast<std::size_t>(fit.CellCount()));
-    packer.Pack(only.data(), cells);
+  auto cellsHolding = [&](Rgb colour) {
+    const std::vector<int> masks = CellMasks(picture, fit, [&](Rgb p) { return p == colour; });
     std::vector<std::pair<int, int>> holding;
     for (int row = 0; row < fit.rows; ++row) {
       for (int column = 0; column < fit.columns; ++column) {
-        if (cells[static_cast<std::size_t>(row * fit.columns + column)].mask != 0) {
+        if (masks[static_cast<std::size_t>(row * fit.columns + column)] != 0) {
           holding.emplace_back(fit.top + row, fit.left + column);
         }
       }
     }
     return holding;
   };
-  const auto axisCells = cellsHolding(3);
-  const auto secondCells = cellsHolding(4);
+  const auto axisCells = cellsHolding(Rgb{0, 0xAA, 0xAA});
+  const auto secondCells = cellsHolding(Rgb{0xAA, 0, 0});
   ASSERT_GT(axisCells.size(), 20u);
   ASSERT_GT(secondCells.size(), 200u);
 
-  RunCommand(Tmux() + "resize-window -t veltor -x " + std::to_string(kWide) + " -y " +
-             std::to_string(kHigh));
-  const std::string expected = ExpectedScreen(picture, kWide, kHigh);
+  Tmux({"resize-window", "-t", "veltor", "-x", std::to_string(kWide), "-y", std::to_string(kHigh)});
+  const std::string expected = ExpectedScreen(picture, fit, kHigh);
   StartVeltor();
   Press("Enter");
   Type("PB");
   ASSERT_TRUE(WaitForScreen(expected)) << "expected\n" << expected << "\nshown\n" << last_;
   const std::map<std::pair<int, int>, int> inks =
-      BrailleInks(RunCommand(Tmux() + "capture-pane -e -p -t veltor"));
+      BrailleInks(Tmux({"capture-pane", "-e", "-p", "-t", "veltor"}).out);
 
   int cyan = 0;
   for (const auto& [cell, ink] : inks) cyan += ink == 36 ? 1 : 0;
@@ -551,10 +518,9 @@ TEST_F(TerminalEndToEndTest, TheAxesAndTheSecondImageKeepTheirColoursInABusyPict
 }
 
 TEST(TerminalDisplayTest, NeedsATerminal) {
-  int status = -1;
-  const std::string errors = RunCommand(
-      std::string(VELTOR_BINARY) + " --display=terminal </dev/null 2>&1 >/dev/null", &status);
-  EXPECT_EQ(status, 2);
+  const ProcessRun run = RunVeltor({"--display=terminal"});
+  const std::string& errors = run.err;
+  EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   EXPECT_NE(errors.find("terminal"), std::string::npos) << errors;
 }

@@ -9,16 +9,15 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "frontends/terminal/braille_picture.h"
 #include "support/png_file.h"
-#include "support/run_binary.h"
+#include "support/child_process.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -50,25 +49,19 @@ std::string TrimEnd(std::string text) {
   return text;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The braille cells the terminal shows for the headless picture after the keys, as tmux's
 // capture-pane gives them (characters only: a cell's dots are its pixels that are not black).
 std::string ExpectedScreen(const std::string& keys) {
   ScratchFolder folder;
   const std::string png = folder.Path("keys.png");
-  const BinaryRun run = RunVeltor({"--keys=" + keys, "--png=" + png});
-  const PngPicture picture = ReadPng(png);
-  if (run.exitStatus != 0 || !picture.ok) return "no picture for " + keys;
+  const ProcessRun run = RunVeltor({"--keys=" + keys, "--png=" + png});
+  const std::optional<RgbPicture> read = ReadPng(png);
+  if (run.exitStatus != 0 || !read) return "no picture for " + keys;
+  const RgbPicture& picture = *read;
   std::vector<std::uint8_t> lit(picture.pixels.size());
   for (std::size_t i = 0; i < lit.size(); ++i) {
     const Rgb& c = picture.pixels[i];
-    lit[i] = c.r != 0 || c.g != 0 || c.b != 0 ? 1 : 0;
+    lit[i] = Lit(c) ? 1 : 0;
   }
   const PictureFit fit = FitPicture(kColumns, kRows);
   BraillePacker packer;
@@ -191,7 +184,7 @@ class TerminalPointerTest : public ::testing::Test {
   // The exit status once the run is over, or -1.
   int RunStatus() {
     WaitFor([this](const std::string&) { return fs::exists(folder_.Path("status")); });
-    const std::string status = ReadFile(folder_.Path("status"));
+    const std::string status = ReadWholeFile(folder_.Path("status"));
     return status.empty() ? -1 : std::stoi(status);
   }
   // The process id of the program the shell runs.

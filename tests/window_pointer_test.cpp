@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/run_binary.h"
+#include "support/child_process.h"
+#include "support/png_file.h"
+#include "support/test_files.h"
 #include "support/x_session.h"
 
 namespace {
@@ -62,7 +64,7 @@ class WindowPointerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      if (ProgramOnPath(tool)) continue;
+      if (!FindProgram(tool).empty()) continue;
       if (std::getenv("CI") != nullptr) FAIL() << tool << " is missing";
       GTEST_SKIP() << tool << " is not installed";
     }
@@ -75,18 +77,22 @@ class WindowPointerTest : public ::testing::Test {
   void StartViewer() {
     // The leak check stays off: the system's D-Bus library, which SDL loads for input methods,
     // keeps memory to the end of the run.
-    ASSERT_TRUE(viewer_.Start({VELTOR_BINARY, "--display=window"}, xvfb_.Display(),
-                              folder_.Path("out.txt"), folder_.Path("err.txt"),
-                              {"ASAN_OPTIONS=detect_leaks=0"}));
+    ChildOptions child;
+    child.output = folder_.Path("out.txt");
+    child.error = folder_.Path("err.txt");
+    child.environment = {xvfb_.DisplayVariable(), "ASAN_OPTIONS=detect_leaks=0"};
+    ASSERT_TRUE(viewer_.Start({VELTOR_BINARY, "--display=window"}, child));
     window_ = xvfb_.FindWindow("VELTOR", kPatience);
     ASSERT_NE(window_, 0u) << "no window named VELTOR";
   }
 
   RgbPicture HeadlessPicture(const std::string& keys) {
     const std::string png = folder_.Path("headless.png");
-    const BinaryRun run = RunVeltor({"--keys=" + keys, "--png=" + png});
+    ChildOptions headless;
+    headless.environment = {"DISPLAY"};
+    const ProcessRun run = RunVeltor({"--keys=" + keys, "--png=" + png}, headless);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    return ReadPngAsRgb(png).value_or(RgbPicture{});
+    return ReadPng(png).value_or(RgbPicture{});
   }
 
   // Screenshots until one satisfies `wanted` or the patience runs out; the last one taken.
@@ -94,7 +100,7 @@ class WindowPointerTest : public ::testing::Test {
     const auto deadline = Clock::now() + kPatience;
     RgbPicture shot;
     do {
-      if (auto taken = xvfb_.Screenshot(window_, folder_.Path("shot.png"))) {
+      if (auto taken = xvfb_.Screenshot(window_)) {
         shot = std::move(*taken);
       }
       if (shot.width > 0 && wanted(shot)) break;
@@ -123,10 +129,7 @@ class WindowPointerTest : public ::testing::Test {
 TEST_F(WindowPointerTest, DragsAndTheWheelGiveThePicturesOfTheirKeys) {
   StartViewer();
   AwaitScreen([](const RgbPicture& s) {
-    for (std::uint8_t byte : s.rgb) {
-      if (byte != 0) return true;
-    }
-    return false;
+    return std::any_of(s.pixels.begin(), s.pixels.end(), Lit);
   });
   // On the intro screen the pointer does nothing.
   ASSERT_TRUE(xvfb_.Run(Drag(window_, 1, 300, 300, 500, 300)));

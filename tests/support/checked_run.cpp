@@ -8,8 +8,8 @@
 #include "control/program_state.h"
 #include "control/video_mode.h"
 #include "control/world_window.h"
-#include "pc/machine.h"
 #include "scene/scene_model.h"
+#include "support/program_harness.h"
 
 namespace {
 
@@ -109,24 +109,30 @@ class CheckingFrontEnd : public FrontEnd {
 }  // namespace
 
 double FrameTimesBodyDeviation() {
+  // The frame as a 4 x 4 matrix whose columns are the images of the unit axis points.
   const FramePoints& f = AxisFrame;
-  double largest = 0;
+  long double frame[4][4];
+  for (int axis = 0; axis < 4; ++axis) {
+    frame[0][axis] = f.X[axis + 1];
+    frame[1][axis] = f.Y[axis + 1];
+    frame[2][axis] = f.Z[axis + 1];
+    frame[3][axis] = f.W[axis + 1];
+  }
+  long double largest = 0;
   for (int k = 1; k <= 9; ++k) {
+    const Hypercube& b = BodyScene[k];
+    const Hypercube& s = Scene[k];
     for (int v = 1; v <= 16; ++v) {
-      const Hypercube& b = BodyScene[k];
-      const Hypercube& s = Scene[k];
-      const double x = b.X[v], y = b.Y[v], z = b.Z[v], w = b.W[v];
-      largest =
-          std::max(largest, std::abs(s.X[v] - (x * f.X[1] + y * f.X[2] + z * f.X[3] + w * f.X[4])));
-      largest =
-          std::max(largest, std::abs(s.Y[v] - (x * f.Y[1] + y * f.Y[2] + z * f.Y[3] + w * f.Y[4])));
-      largest =
-          std::max(largest, std::abs(s.Z[v] - (x * f.Z[1] + y * f.Z[2] + z * f.Z[3] + w * f.Z[4])));
-      largest =
-          std::max(largest, std::abs(s.W[v] - (x * f.W[1] + y * f.W[2] + z * f.W[3] + w * f.W[4])));
+      const long double body[4] = {b.X[v], b.Y[v], b.Z[v], b.W[v]};
+      const double scene[4] = {s.X[v], s.Y[v], s.Z[v], s.W[v]};
+      for (int row = 0; row < 4; ++row) {
+        long double expected = 0;
+        for (int axis = 3; axis >= 0; --axis) expected += frame[row][axis] * body[axis];
+        largest = std::max(largest, std::fabs(expected - scene[row]));
+      }
     }
   }
-  return largest;
+  return static_cast<double>(largest);
 }
 
 CheckedRunResult RunChecked(Adapter& adapter, const Key* keys, std::size_t count,
@@ -134,10 +140,6 @@ CheckedRunResult RunChecked(Adapter& adapter, const Key* keys, std::size_t count
   CheckedRunResult result;
   Keyboard keyboard;
   CheckingFrontEnd frontEnd(keys, count, frameLimit, result);
-  InstallMachine(adapter, keyboard, frontEnd);
-  try {
-    RunProgram();
-  } catch (const RunEnded&) {
-  }
+  RunOnMachine(adapter, keyboard, frontEnd);
   return result;
 }

@@ -24,5 +24,6 @@ struct CheckedRunResult {
 CheckedRunResult RunChecked(Adapter& adapter, const Key* keys, std::size_t count,
                             long long frameLimit = std::numeric_limits<long long>::max());
 
-// The largest distance of Scene from AxisFrame x BodyScene, coordinate by coordinate.
+// How far the Scene is from AxisFrame x BodyScene, coordinate by coordinate: the matrix product
+// worked out in extended precision, so that only the program's own rounding is left.
 double FrameTimesBodyDeviation();

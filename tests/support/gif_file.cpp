@@ -3,9 +3,9 @@
 
 #include <gif_lib.h>
 
-std::uint64_t ScreenDigest(const std::vector<Rgb>& screen) {
+std::uint64_t ScreenDigest(const RgbPicture& screen) {
   std::uint64_t digest = 0xCBF29CE484222325;
-  for (const Rgb& c : screen) {
+  for (const Rgb& c : screen.pixels) {
     for (std::uint8_t byte : {c.r, c.g, c.b}) digest = (digest ^ byte) * 0x100000001B3;
   }
   return digest;
@@ -27,7 +27,8 @@ GifMovie ReadGif(const std::string& path, bool digests) {
   movie.width = gif->SWidth;
   movie.height = gif->SHeight;
   movie.frameCount = gif->ImageCount;
-  std::vector<Rgb> screen(static_cast<std::size_t>(movie.width * movie.height), Rgb{0, 0, 0});
+  RgbPicture screen{movie.width, movie.height,
+                    std::vector<Rgb>(static_cast<std::size_t>(movie.width * movie.height))};
   bool fits = true;
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
@@ -54,7 +55,7 @@ GifMovie ReadGif(const std::string& path, bool digests) {
           continue;
         }
         const GifColorType c = colours->Colors[index];
-        screen[static_cast<std::size_t>((desc.Top + y) * movie.width + desc.Left + x)] =
+        screen.pixels[static_cast<std::size_t>((desc.Top + y) * movie.width + desc.Left + x)] =
             Rgb{c.Red, c.Green, c.Blue};
       }
     }

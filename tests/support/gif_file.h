@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/adapter.h"
+#include "support/rgb_picture.h"
 
 struct GifFrameArea {
   int left, top, width, height;
@@ -21,14 +21,14 @@ struct GifMovie {
   int frameCount = 0;
   std::vector<int> delays;  // centiseconds, one per frame
   std::vector<GifFrameArea> areas;
-  // What a viewer shows after the first frame, and after the last, row by row from the top.
-  std::vector<Rgb> first;
-  std::vector<Rgb> last;
+  // What a viewer shows after the first frame, and after the last.
+  RgbPicture first;
+  RgbPicture last;
   // With `digests`: the digest (ScreenDigest) of what a viewer shows after each frame.
   std::vector<std::uint64_t> digests;
 };
 
 // A digest of a screen's colours, row by row from the top.
-std::uint64_t ScreenDigest(const std::vector<Rgb>& screen);
+std::uint64_t ScreenDigest(const RgbPicture& screen);
 
 GifMovie ReadGif(const std::string& path, bool digests = false);

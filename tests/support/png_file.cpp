@@ -3,19 +3,21 @@
 
 #include <png.h>
 
-PngPicture ReadPng(const std::string& path) {
-  PngPicture picture;
+#include <cstdint>
+
+std::optional<RgbPicture> ReadPng(const std::string& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
   image.format = PNG_FORMAT_RGB;
   std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return picture;
+  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return std::nullopt;
+  RgbPicture picture;
   picture.width = static_cast<int>(image.width);
   picture.height = static_cast<int>(image.height);
+  picture.pixels.reserve(bytes.size() / 3);
   for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
     picture.pixels.push_back(Rgb{bytes[i], bytes[i + 1], bytes[i + 2]});
   }
-  picture.ok = true;
   return picture;
 }

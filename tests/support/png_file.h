@@ -1,19 +1,10 @@
-// Reads the PNG pictures that veltor writes, for checks pixel by pixel.
+// Reads PNG files of any kind (those veltor writes, screenshots of the window) as RGB.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "pc/adapter.h"
+#include "support/rgb_picture.h"
 
-struct PngPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgb> pixels;  // row by row from the top
-  bool ok = false;
-
-  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-PngPicture ReadPng(const std::string& path);
+// The picture, or nullopt when the file is missing or not a PNG.
+std::optional<RgbPicture> ReadPng(const std::string& path);

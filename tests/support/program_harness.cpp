@@ -1,19 +1,29 @@
-// The in-process program runner.
+// The in-process program runner and the script front end.
 #include "support/program_harness.h"
 
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "cli/key_script.h"
 #include "control/driver.h"
 #include "pc/machine.h"
 
+std::optional<RunEnded> RunOnMachine(Adapter& adapter, Keyboard& keyboard, FrontEnd& frontEnd) {
+  InstallMachine(adapter, keyboard, frontEnd);
+  try {
+    RunProgram();
+  } catch (const RunEnded& ended) {
+    return ended;
+  }
+  return std::nullopt;
+}
+
 void ScriptFrontEnd::ModeChanged(const Adapter& adapter) {
   modes.push_back(adapter.InGraphicsMode() ? adapter.Mode()->number : -1);
 }
 
-void ScriptFrontEnd::PageShown(const Adapter& adapter, Keyboard&) {
+void ScriptFrontEnd::PageShown(const Adapter& adapter, Keyboard& keyboard) {
+  HeadlessFrontEnd::PageShown(adapter, keyboard);
   ++framesShown;
-  shownPages.push_back(adapter.VisualPage());
   if (keepPictures) {
     const auto* mode = adapter.Mode();
     const auto* pixels = adapter.PagePixels(adapter.VisualPage());
@@ -22,28 +32,22 @@ void ScriptFrontEnd::PageShown(const Adapter& adapter, Keyboard&) {
   if (eachPage) eachPage(adapter);
 }
 
-void ScriptFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
-  if (next_ == script_.size()) throw RunEnded{};
-  while (next_ < script_.size() && keyboard.Push(script_[next_])) ++next_;
+std::vector<Key> ScriptKeys(const std::string& script) {
+  KeyScriptResult keys = ParseKeyScript(script);
+  if (!keys.error.empty()) throw std::invalid_argument(script + ": " + keys.error);
+  return std::move(keys.keys);
 }
 
 ProgramRun RunScript(const std::string& script, AdapterKind kind, int videoMemoryKB,
                      bool keepPictures, std::function<void(const Adapter&)> eachPage) {
-  KeyScriptResult keys = ParseKeyScript(script);
-  EXPECT_EQ(keys.error, "") << script;
   ProgramRun run;
   run.adapter = std::make_unique<Adapter>(
       kind, videoMemoryKB > 0 ? videoMemoryKB : StandardVideoMemoryKB(kind));
   run.keyboard = std::make_unique<Keyboard>();
-  run.frontEnd = std::make_unique<ScriptFrontEnd>(std::move(keys.keys));
+  run.frontEnd = std::make_unique<ScriptFrontEnd>(ScriptKeys(script));
   run.frontEnd->keepPictures = keepPictures;
   run.frontEnd->eachPage = std::move(eachPage);
-  InstallMachine(*run.adapter, *run.keyboard, *run.frontEnd);
-  try {
-    RunProgram();
-    run.quit = true;
-  } catch (const RunEnded&) {
-  }
+  run.quit = !RunOnMachine(*run.adapter, *run.keyboard, *run.frontEnd).has_value();
   return run;
 }
 

@@ -1,41 +1,45 @@
-// Runs the program in-process on an emulated PC with a key script, the way main() does, so tests
-// can look at the program's state and the adapter's pages afterwards.
+// Runs the program in-process on an emulated PC, the way main() does: the machine installed, the
+// program run until it quits or the run ends. Tests then look at the program's state, at what
+// their front end saw and at the adapter's pages.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "frontends/front_end.h"
+#include "frontends/headless_front_end.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 
-// A headless front end that also keeps what the tests want to see: every line of text, and a
-// copy of each page as it was shown (when asked to).
-class ScriptFrontEnd : public FrontEnd {
+// Installs the machine and runs the program on it: nullopt when the program quit by its quit
+// key, otherwise how the run ended (the end of the script, a run-time error, a broken rule).
+std::optional<RunEnded> RunOnMachine(Adapter& adapter, Keyboard& keyboard, FrontEnd& frontEnd);
+
+// The headless front end typing a key script, keeping what the tests want to see: every line of
+// text, every mode, the count of frames, and a copy of each page as it was shown (when asked to).
+class ScriptFrontEnd : public HeadlessFrontEnd {
  public:
-  explicit ScriptFrontEnd(std::vector<Key> script) : script_(std::move(script)) {}
+  explicit ScriptFrontEnd(std::vector<Key> script) : HeadlessFrontEnd(std::move(script), nullptr) {}
 
   void ModeChanged(const Adapter& adapter) override;
   void TextCleared(const Adapter&) override { ++textClears; }
   void TextLineWritten(const Adapter&, std::string_view line) override { lines.emplace_back(line); }
-  void PageShown(const Adapter& adapter, Keyboard&) override;
-  void WaitForKey(const Adapter& adapter, Keyboard& keyboard) override;
+  void PageShown(const Adapter& adapter, Keyboard& keyboard) override;
 
   std::vector<std::string> lines;
-  std::vector<int> modes;       // every mode switched to
-  std::vector<int> shownPages;  // the visual page of every frame
+  std::vector<int> modes;  // every mode switched to
   int textClears = 0;
   int framesShown = 0;
   bool keepPictures = false;
   std::vector<std::vector<std::uint8_t>> pictures;  // with keepPictures
   std::function<void(const Adapter&)> eachPage;     // called on every shown page, when set
-
- private:
-  std::vector<Key> script_;
-  std::size_t next_ = 0;
 };
+
+// The keys of a well-formed key script; throws std::invalid_argument naming the fault otherwise.
+std::vector<Key> ScriptKeys(const std::string& script);
 
 struct ProgramRun {
   std::unique_ptr<Adapter> adapter;
@@ -44,8 +48,7 @@ struct ProgramRun {
   bool quit = false;  // the program ended by its quit key, not by the end of the script
 };
 
-// Parses the script (it must be well formed) and runs the program until it quits or waits for a
-// key the script does not have.
+// Runs the program with the script until it quits or waits for a key the script does not have.
 ProgramRun RunScript(const std::string& script, AdapterKind kind = AdapterKind::Vga,
                      int videoMemoryKB = 0, bool keepPictures = false,
                      std::function<void(const Adapter&)> eachPage = {});

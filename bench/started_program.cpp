@@ -1,5 +1,5 @@
 // The start-up of a benchmarked program, in the driver's order.
-#include "program_state.h"
+#include "started_program.h"
 
 #include "control/driver.h"
 #include "control/program_state.h"

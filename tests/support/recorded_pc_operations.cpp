@@ -1,11 +1,11 @@
-// The recording device: the device operations of the program, written down instead of done.
-#include "support/recording_device.h"
+// The PC's operations, written down instead of done.
+#include "support/recorded_pc_operations.h"
 
 #include "control/driver.h"
 #include "frontends/front_end.h"
 #include "pc/pc_operations.h"
 
-RecordingDevice Recorder;
+PcCallRecord Recorded;
 
 namespace {
 
@@ -24,11 +24,11 @@ VideoConfig StandardConfig(int mode, std::int16_t adapter) {
   return c;
 }
 
-void Record(const char* name, int a = 0, int b = 0) { Recorder.calls.push_back({name, a, b}); }
+void Record(const char* name, int a = 0, int b = 0) { Recorded.calls.push_back({name, a, b}); }
 
 }  // namespace
 
-void RecordingDevice::Reset(std::int16_t adapter) {
+void PcCallRecord::Reset(std::int16_t adapter) {
   calls.clear();
   lines.clear();
   keys.clear();
@@ -36,8 +36,8 @@ void RecordingDevice::Reset(std::int16_t adapter) {
   config = configForMode(-1, adapter);
 }
 
-std::vector<DeviceCall> RecordingDevice::Named(const std::string& name) const {
-  std::vector<DeviceCall> found;
+std::vector<PcCall> PcCallRecord::Named(const std::string& name) const {
+  std::vector<PcCall> found;
   for (const auto& call : calls) {
     if (call.name == name) found.push_back(call);
   }
@@ -46,12 +46,12 @@ std::vector<DeviceCall> RecordingDevice::Named(const std::string& name) const {
 
 bool RunRecorded(const std::vector<std::uint8_t>& keys, std::int16_t adapter,
                  ConfigForMode configForMode) {
-  Recorder.Reset(adapter);
+  Recorded.Reset(adapter);
   if (configForMode != nullptr) {
-    Recorder.configForMode = configForMode;
-    Recorder.config = configForMode(-1, adapter);
+    Recorded.configForMode = configForMode;
+    Recorded.config = configForMode(-1, adapter);
   }
-  Recorder.keys.assign(keys.begin(), keys.end());
+  Recorded.keys.assign(keys.begin(), keys.end());
   try {
     RunProgram();
     return true;
@@ -62,12 +62,12 @@ bool RunRecorded(const std::vector<std::uint8_t>& keys, std::int16_t adapter,
 
 std::int16_t SetVideoMode(std::int16_t mode) {
   Record("SetVideoMode", mode);
-  Recorder.config = Recorder.configForMode(mode, Recorder.config.adapter);
+  Recorded.config = Recorded.configForMode(mode, Recorded.config.adapter);
   return 1;
 }
 void GetVideoConfig(VideoConfig& config) {
   Record("GetVideoConfig");
-  config = Recorder.config;
+  config = Recorded.config;
 }
 std::int32_t SetBackgroundColour(std::int32_t colour) {
   Record("SetBackgroundColour", colour);
@@ -95,12 +95,12 @@ void ClearScreen(std::int16_t area) { Record("ClearScreen", area); }
 void ClearTextScreen() { Record("ClearTextScreen"); }
 void WriteLine(std::string_view text) {
   Record("WriteLine");
-  Recorder.lines.emplace_back(text);
+  Recorded.lines.emplace_back(text);
 }
 std::uint8_t ReadKey() {
   Record("ReadKey");
-  if (Recorder.keys.empty()) throw RunEnded{};
-  const std::uint8_t key = Recorder.keys.front();
-  Recorder.keys.pop_front();
+  if (Recorded.keys.empty()) throw RunEnded{};
+  const std::uint8_t key = Recorded.keys.front();
+  Recorded.keys.pop_front();
   return key;
 }

@@ -1,18 +1,10 @@
-// Runs the built veltor binary as a user would, capturing what it prints and how it ends.
+// Files for tests: a fresh folder of a test's own, removed with everything in it at the end, and
+// a whole file read at once.
 #pragma once
 
 #include <string>
 #include <vector>
 
-struct BinaryRun {
-  int exitStatus = -1;  // 128 + signal when a signal ended it
-  std::string out;
-  std::string err;
-};
-
-BinaryRun RunVeltor(const std::vector<std::string>& arguments);
-
-// A fresh empty folder for one test's files, removed with everything in it at the end.
 class ScratchFolder {
  public:
   ScratchFolder();
@@ -27,3 +19,6 @@ class ScratchFolder {
  private:
   std::string path_;
 };
+
+// The file's bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);

@@ -1,5 +1,5 @@
-// A stand-in for the PC that records every device call the program makes, in order, so tests
-// can check the sequence of a frame or of start-up. Linked instead of the emulated PC.
+// The PC's operations recorded instead of carried out: every call the program makes, in order, so
+// tests can check the sequence of a frame or of start-up. Linked instead of the emulated PC.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +10,18 @@
 
 #include "pc/video_config.h"
 
-struct DeviceCall {
+struct PcCall {
   std::string name;  // "SetVideoMode", "LineTo", ...
   int a = 0;
   int b = 0;
-  friend bool operator==(const DeviceCall&, const DeviceCall&) = default;
-  friend void PrintTo(const DeviceCall& call, std::ostream* out) {
+  friend bool operator==(const PcCall&, const PcCall&) = default;
+  friend void PrintTo(const PcCall& call, std::ostream* out) {
     *out << call.name << "(" << call.a << ", " << call.b << ")";
   }
 };
 
-struct RecordingDevice {
-  std::vector<DeviceCall> calls;
+struct PcCallRecord {
+  std::vector<PcCall> calls;
   std::vector<std::string> lines;
   std::deque<std::uint8_t> keys;  // what ReadKey returns; when empty the run ends
   // The configuration reported for each video mode number (-1: the start-up mode).
@@ -29,10 +29,10 @@ struct RecordingDevice {
   VideoConfig (*configForMode)(int mode, std::int16_t adapter) = nullptr;
 
   void Reset(std::int16_t adapter);
-  std::vector<DeviceCall> Named(const std::string& name) const;
+  std::vector<PcCall> Named(const std::string& name) const;
 };
 
-extern RecordingDevice Recorder;
+extern PcCallRecord Recorded;
 
 using ConfigForMode = VideoConfig (*)(int mode, std::int16_t adapter);
 
