@@ -26,8 +26,9 @@ TEST(LinkScriptTest, EveryKeyWithANameOrACharacterReadsBackAsItself) {
   const KeyScriptResult read = ParseKeyScript(script);
   ASSERT_EQ(read.error, "");
   EXPECT_EQ(read.keys, written);
-  // Every character code, and the 22 cursor and function keys.
-  EXPECT_EQ(written.size(), 255u + 22u);
+  // Every character code, the 22 cursor and function keys, and Alt with the 26 letters, the ten
+  // digits, '-' and '='.
+  EXPECT_EQ(written.size(), 255u + 22u + 38u);
 }
 
 TEST(LinkScriptTest, KeysAreWrittenAsAPersonWouldWriteThem) {
@@ -38,16 +39,17 @@ TEST(LinkScriptTest, KeysAreWrittenAsAPersonWouldWriteThem) {
       {CharacterKey('1'), "1"},           {CharacterKey(13), "{Enter}"},
       {CharacterKey(27), "{Esc}"},        {CharacterKey('{'), "{{}"},
       {CharacterKey('}'), "}"},           {ExtendedKey(scan::kUp), "{Up}"},
-      {ExtendedKey(scan::kF12), "{F12}"},
+      {ExtendedKey(scan::kF12), "{F12}"}, {ExtendedKey(16), "{Alt+q}"},
+      {ExtendedKey(131), "{Alt+=}"},      {CharacterKey(1), "{Ctrl+a}"},
   };
   for (const auto& c : cases) {
     std::string script;
     EXPECT_TRUE(AppendToKeyScript(c.key, script));
     EXPECT_EQ(script, c.text);
   }
-  // Alt+Q: the syntax has no name for it.
+  // Ctrl+Up and the like: the syntax has no name for them.
   std::string script = "1";
-  EXPECT_FALSE(AppendToKeyScript(ExtendedKey(16), script));
+  EXPECT_FALSE(AppendToKeyScript(ExtendedKey(141), script));
   EXPECT_EQ(script, "1");
 }
 

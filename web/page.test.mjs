@@ -65,7 +65,7 @@ describe('the keyboard', () => {
       await check();
     });
 
-  test('Alt with a letter or a digit is a key without a character, not the letter', async () => {
+  test('Alt with a letter or a digit is a key without a character, not the letter, and so in the link', async () => {
     const { page, check } = await intro();
     await page.focus('#screen');
     const prevented = await page.evaluate(() => {
@@ -78,10 +78,10 @@ describe('the keyboard', () => {
     // At the intro Alt+P starts the program as any key does; P itself would be the first command.
     await page.keyboard.press('Alt+KeyP');
     await page.keyboard.press('Alt+Digit1');
-    await waitForState(page, 'waiting');
+    await settled(page, linkFor('{Alt+p}{Alt+1}'));
     await page.waitForFunction(() => document.getElementById('text').textContent.length > 0);
     const picture = await savedPicture(page);
-    assert.equal(firstDifference(picture, await nativePicture('{F1}{F2}')), null);
+    assert.equal(firstDifference(picture, await nativePicture('{Alt+p}{Alt+1}')), null);
     assert.notEqual(firstDifference(picture, await nativePicture('P')), null);
     assert.deepEqual(await page.evaluate(() => window.prevented), [true, true]);
     await check();

@@ -26,6 +26,15 @@ void AppendName(std::string_view name, std::string& script) {
   script += '}';
 }
 
+// The character that gives this scan code with Alt (a lower-case letter, a digit, '-' or '='),
+// or 0.
+char AltCharacter(std::uint8_t scanCode) {
+  for (const char c : std::string_view("abcdefghijklmnopqrstuvwxyz0123456789-=")) {
+    if (AltScanCode(static_cast<unsigned char>(c)) == scanCode) return c;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool AppendToKeyScript(Key key, std::string& script) {
@@ -36,7 +45,10 @@ bool AppendToKeyScript(Key key, std::string& script) {
         return true;
       }
     }
-    return false;
+    const char alt = AltCharacter(key.scan);
+    if (alt == 0) return false;
+    AppendName(std::string("Alt+") + alt, script);
+    return true;
   }
   switch (key.code) {
     case 13: AppendName("Enter", script); break;
@@ -44,7 +56,13 @@ bool AppendToKeyScript(Key key, std::string& script) {
     case 9: AppendName("Tab", script); break;
     case 8: AppendName("Backspace", script); break;
     case '{': AppendName("{", script); break;
-    default: script += static_cast<char>(key.code); break;
+    default:
+      if (key.code <= 26) {
+        AppendName(std::string("Ctrl+") + static_cast<char>('a' + key.code - 1), script);
+      } else {
+        script += static_cast<char>(key.code);
+      }
+      break;
   }
   return true;
 }

@@ -193,12 +193,15 @@ var veltorPage = (function () {
     F9: 67, F10: 68,
   };
   const kNamedCodes = { Enter: 13, Escape: 27, Backspace: 8 };
-  // The PC's scan codes for Alt with a letter or a digit, by the key's place on the keyboard.
+  // The PC's scan codes for Alt with a letter, a digit, '-' or '=', by the key's place on the
+  // keyboard.
   const kAltScans = {};
   'QWERTYUIOP'.split('').forEach((k, i) => { kAltScans['Key' + k] = 16 + i; });
   'ASDFGHJKL'.split('').forEach((k, i) => { kAltScans['Key' + k] = 30 + i; });
   'ZXCVBNM'.split('').forEach((k, i) => { kAltScans['Key' + k] = 44 + i; });
   '1234567890'.split('').forEach((k, i) => { kAltScans['Digit' + k] = 120 + i; });
+  kAltScans.Minus = 130;
+  kAltScans.Equal = 131;
 
   function characterCode(character) {
     const c = character.codePointAt(0);
