@@ -121,7 +121,7 @@ case "$command" in
     exec node web/serve.mjs build-web/site 8000
     ;;
   *)
-    echo "usage: ./build.sh run|test|bench|pictures|web [--build-only]" >&2
+    echo "usage: ./build.sh run|test|bench|pictures|deb|web [--build-only]" >&2
     exit 2
     ;;
 esac
