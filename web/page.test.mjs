@@ -45,7 +45,7 @@ describe('the keyboard', () => {
         ['Enter', '{Enter}'], ['ArrowUp', '{Up}'], ['ArrowLeft', '{Left}'], ['PageDown', '{PgDn}'],
         ['Home', '{Home}'], ['Insert', '{Ins}'], ['Delete', '{Del}'], ['F1', '{F1}'],
         ['F10', '{F10}'], ['Escape', '{Esc}'], ['Backspace', '{Backspace}'], ['p', 'p'],
-        ['Shift+KeyP', 'P'], ['{', '{{}'], [' ', '%20'], ['Control+KeyA', '%01'], [';', '%3B'],
+        ['Shift+KeyP', 'P'], ['{', '{{}'], [' ', '%20'], ['Control+KeyA', '{Ctrl+a}'], [';', '%3B'],
         ['Numpad7', '{Home}'], ['Shift+Numpad7', '7'],
       ];
       let link = '#keys=';

@@ -78,7 +78,7 @@ export function linkScript(hash) {
 export function linkFor(script) {
   return '#keys=' + [...Buffer.from(script, 'latin1')].map((b) => {
     const c = String.fromCharCode(b);
-    return /[A-Za-z0-9\-._~{}]/.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
+    return /[A-Za-z0-9\-._~{}+]/.test(c) ? c : '%' + b.toString(16).toUpperCase().padStart(2, '0');
   }).join('');
 }
 

@@ -116,7 +116,7 @@ var veltorPage = (function () {
     let out = '';
     for (let i = 0; i < bytes.length; ++i) {
       const c = bytes.charCodeAt(i);
-      out += /[A-Za-z0-9\-._~{}]/.test(bytes[i]) ? bytes[i]
+      out += /[A-Za-z0-9\-._~{}+]/.test(bytes[i]) ? bytes[i]
                                                  : '%' + c.toString(16).toUpperCase().padStart(2, '0');
     }
     return out;
