@@ -1,7 +1,6 @@
 // The real binary in a real terminal: tmux runs a shell in a pane of its own server, types keys
 // into it and reads the screen back. The pictures are checked against the headless run's PNG.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +18,7 @@
 #include "support/gif_file.h"
 #include "support/png_file.h"
 #include "support/test_files.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -37,11 +37,6 @@ constexpr Fit kFit{80, 30, 10, 0};
 
 // How long the terminal may take to show something before the test gives up.
 constexpr std::chrono::seconds kPatience{60};
-
-std::string TrimEnd(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
-  return text;
-}
 
 bool HasBraille(const std::string& screen) {
   return screen.find("\xe2\xa0") != std::string::npos ||
@@ -198,78 +193,48 @@ class TerminalEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (FindProgram("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "veltor-test-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    ASSERT_EQ(Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "veltor", "-x",
-                    std::to_string(kColumns), "-y", std::to_string(kRows),
-                    "env -i PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' sh"})
-                  .exitStatus,
-              0)
-        << "tmux cannot start";
-    ASSERT_TRUE(WaitFor([](const std::string& screen) {
-      return screen.find('$') != std::string::npos;
-    })) << "no shell prompt";
+    ASSERT_TRUE(tmux_.Start(kColumns, kRows, kPlainShell)) << "tmux cannot start";
+    ASSERT_TRUE(tmux_.WaitFor(
+        [](const std::string& screen) { return screen.find('$') != std::string::npos; }, kPatience))
+        << "no shell prompt";
   }
 
-  void TearDown() override {
-    if (!socket_.empty()) Tmux({"kill-server"});
-  }
-
-  // Runs tmux on the test's own server.
-  ProcessRun Tmux(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> argv = {"tmux", "-u", "-L", socket_};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return RunProcess(argv);
-  }
-  void Type(const std::string& text) { Tmux({"send-keys", "-t", "veltor", "-l", text}); }
-  void Press(const std::string& key) { Tmux({"send-keys", "-t", "veltor", key}); }
-  std::string Screen() { return TrimEnd(Tmux({"capture-pane", "-p", "-t", "veltor"}).out); }
-
-  // Polls the screen until the condition holds; false when it never does.
-  bool WaitFor(const std::function<bool(const std::string&)>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < end) {
-      last_ = Screen();
-      if (condition(last_)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  bool WaitForScreen(const std::string& expected) {
-    return WaitFor([&expected](const std::string& screen) { return screen == expected; });
-  }
   bool WaitForFile(const fs::path& path) {
-    return WaitFor(
-        [&path](const std::string&) { return fs::exists(path) && fs::file_size(path) > 0; });
+    return tmux_.WaitFor(
+        [&path](const std::string&) { return fs::exists(path) && fs::file_size(path) > 0; },
+        kPatience);
   }
 
   // Starts veltor in the shell; its exit status goes to `status`, and the terminal's settings
   // before and after to `before` and `after`.
   void StartVeltor(const std::string& options = "") {
-    Type("stty -a > " + (directory_ / "before").string() + "; " + VELTOR_BINARY +
-         " --display=terminal " + options + "; echo $? > " + (directory_ / "status").string() +
-         "; stty -a > " + (directory_ / "after").string());
-    Press("Enter");
-    ASSERT_TRUE(WaitFor([](const std::string& screen) {
-      return screen.find(" Hit Return to start.") != std::string::npos &&
-             screen.find(" VELTOR program by Quillantrex") != std::string::npos;
-    })) << "no intro:\n"
-        << last_;
+    tmux_.Type("stty -a > " + (directory_ / "before").string() + "; " + VELTOR_BINARY +
+               " --display=terminal " + options + "; echo $? > " +
+               (directory_ / "status").string() + "; stty -a > " + (directory_ / "after").string());
+    tmux_.Press("Enter");
+    ASSERT_TRUE(tmux_.WaitFor(
+        [](const std::string& screen) {
+          return screen.find(" Hit Return to start.") != std::string::npos &&
+                 screen.find(" VELTOR program by Quillantrex") != std::string::npos;
+        },
+        kPatience))
+        << "no intro:\n"
+        << tmux_.Last();
   }
 
   void ExpectRunEndedWith(int status) {
-    ASSERT_TRUE(WaitForFile(directory_ / "after")) << last_;
+    ASSERT_TRUE(WaitForFile(directory_ / "after")) << tmux_.Last();
     EXPECT_EQ(std::stoi(ReadWholeFile(directory_ / "status")), status);
     EXPECT_EQ(ReadWholeFile(directory_ / "after"), ReadWholeFile(directory_ / "before"))
         << "the terminal's settings changed";
-    const std::string screen = Screen();
+    const std::string screen = tmux_.Screen();
     EXPECT_FALSE(HasBraille(screen)) << "not the shell's screen:\n" << screen;
   }
 
   ScratchFolder folder_;
   const fs::path directory_{folder_.Path()};
-  std::string socket_;
-  std::string last_;
+  // Declared last: the server is killed before the folder is removed.
+  TmuxSession tmux_;
 };
 
 TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
@@ -281,8 +246,10 @@ TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
   ASSERT_NE(startScreen, turnedScreen);
 
   StartVeltor();
-  Press("Enter");
-  EXPECT_TRUE(WaitForScreen(startScreen)) << "expected\n" << startScreen << "\nshown\n" << last_;
+  tmux_.Press("Enter");
+  EXPECT_TRUE(tmux_.WaitForScreen(startScreen, kPatience)) << "expected\n"
+                                                           << startScreen << "\nshown\n"
+                                                           << tmux_.Last();
 
   // Where the headless picture's lines are, scaled to the picture's cells.
   const Fit fit = kFit;
@@ -294,19 +261,24 @@ TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
       top = std::min(top, y), bottom = std::max(bottom, y);
     }
   }
-  const Box box = BrailleBox(last_);
+  const Box box = BrailleBox(tmux_.Last());
   EXPECT_EQ(box.left, fit.left + left * 2 * fit.columns / start.width / 2);
   EXPECT_EQ(box.right, fit.left + right * 2 * fit.columns / start.width / 2);
   EXPECT_EQ(box.top, fit.top + top * 4 * fit.rows / start.height / 4);
   EXPECT_EQ(box.bottom, fit.top + bottom * 4 * fit.rows / start.height / 4);
 
-  Type("1");
-  EXPECT_TRUE(WaitForScreen(turnedScreen)) << "expected\n" << turnedScreen << "\nshown\n" << last_;
+  tmux_.Type("1");
+  EXPECT_TRUE(tmux_.WaitForScreen(turnedScreen, kPatience)) << "expected\n"
+                                                            << turnedScreen << "\nshown\n"
+                                                            << tmux_.Last();
 
-  Type("q");
-  EXPECT_TRUE(WaitFor([](const std::string& screen) {
-    return screen.find(" Hit Return to start.\nThanks for using VELTOR\n") != std::string::npos;
-  })) << last_;
+  tmux_.Type("q");
+  EXPECT_TRUE(tmux_.WaitFor(
+      [](const std::string& screen) {
+        return screen.find(" Hit Return to start.\nThanks for using VELTOR\n") != std::string::npos;
+      },
+      kPatience))
+      << tmux_.Last();
   ExpectRunEndedWith(0);
 }
 
@@ -317,68 +289,79 @@ TEST_F(TerminalEndToEndTest, AltAndCtrlWithAKeyActOnNothingAndALoneEscStaysEsc) 
   const std::string asPlainKeys = ExpectedScreen(HeadlessPicture("{Enter}o1b", folder_));
   ASSERT_NE(wanted, asPlainKeys);
   StartVeltor();
-  Press("Enter");
-  Press("M-o");
-  Press("M-1");
-  Press("C-o");
-  Type("b");
-  ASSERT_TRUE(WaitFor([&](const std::string& s) { return s == wanted || s == asPlainKeys; }))
-      << last_;
-  EXPECT_EQ(last_, wanted) << "Alt+O and Alt+1 acted as O and 1";
+  tmux_.Press("Enter");
+  tmux_.Press("M-o");
+  tmux_.Press("M-1");
+  tmux_.Press("C-o");
+  tmux_.Type("b");
+  ASSERT_TRUE(tmux_.WaitFor([&](const std::string& s) { return s == wanted || s == asPlainKeys; },
+                            kPatience))
+      << tmux_.Last();
+  EXPECT_EQ(tmux_.Last(), wanted) << "Alt+O and Alt+1 acted as O and 1";
 
   // Esc with a pause after it is the Esc key, and the key after the pause is itself.
   const std::string axesHidden = ExpectedScreen(HeadlessPicture("{Enter}bo", folder_));
-  Press("Escape");
+  tmux_.Press("Escape");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Type("o");
-  EXPECT_TRUE(WaitForScreen(axesHidden)) << last_;
-  Type("q");
+  tmux_.Type("o");
+  EXPECT_TRUE(tmux_.WaitForScreen(axesHidden, kPatience)) << tmux_.Last();
+  tmux_.Type("q");
   ExpectRunEndedWith(0);
 }
 
 TEST_F(TerminalEndToEndTest, CtrlCDuringTheMovieEndsTheRunAndGivesTheTerminalBack) {
   const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
   StartVeltor();
-  Press("Enter");
-  ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
-  Type("m");
-  ASSERT_TRUE(WaitFor([&startScreen](const std::string& screen) {
-    return HasBraille(screen) && screen != startScreen;
-  })) << "the movie does not play";
-  Press("C-c");
+  tmux_.Press("Enter");
+  ASSERT_TRUE(tmux_.WaitForScreen(startScreen, kPatience)) << tmux_.Last();
+  tmux_.Type("m");
+  ASSERT_TRUE(tmux_.WaitFor(
+      [&startScreen](const std::string& screen) {
+        return HasBraille(screen) && screen != startScreen;
+      },
+      kPatience))
+      << "the movie does not play";
+  tmux_.Press("C-c");
   ExpectRunEndedWith(130);
 }
 
 TEST_F(TerminalEndToEndTest, SuspendsWithTheTerminalGivenBackAndResumes) {
   const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
-  Type(std::string("stty -a > ") + (directory_ / "before").string());
-  Press("Enter");
+  tmux_.Type(std::string("stty -a > ") + (directory_ / "before").string());
+  tmux_.Press("Enter");
   ASSERT_TRUE(WaitForFile(directory_ / "before"));
-  Type(std::string(VELTOR_BINARY) + " --display=terminal");
-  Press("Enter");
-  ASSERT_TRUE(
-      WaitFor([](const std::string& s) { return s.find(" Hit Return") != std::string::npos; }));
-  Press("Enter");
-  ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
+  tmux_.Type(std::string(VELTOR_BINARY) + " --display=terminal");
+  tmux_.Press("Enter");
+  ASSERT_TRUE(tmux_.WaitFor(
+      [](const std::string& s) { return s.find(" Hit Return") != std::string::npos; }, kPatience));
+  tmux_.Press("Enter");
+  ASSERT_TRUE(tmux_.WaitForScreen(startScreen, kPatience)) << tmux_.Last();
 
-  Press("C-z");
-  ASSERT_TRUE(WaitFor([](const std::string& screen) {
-    return !HasBraille(screen) && screen.size() >= 2 &&
-           screen.compare(screen.size() - 2, 2, "\n$") == 0;
-  })) << "no shell prompt after Ctrl-Z:\n"
-      << last_;
-  Type("stty -a > " + (directory_ / "after").string());
-  Press("Enter");
+  tmux_.Press("C-z");
+  ASSERT_TRUE(tmux_.WaitFor(
+      [](const std::string& screen) {
+        return !HasBraille(screen) && screen.size() >= 2 &&
+               screen.compare(screen.size() - 2, 2, "\n$") == 0;
+      },
+      kPatience))
+      << "no shell prompt after Ctrl-Z:\n"
+      << tmux_.Last();
+  tmux_.Type("stty -a > " + (directory_ / "after").string());
+  tmux_.Press("Enter");
   ASSERT_TRUE(WaitForFile(directory_ / "after"));
   EXPECT_EQ(ReadWholeFile(directory_ / "after"), ReadWholeFile(directory_ / "before"));
 
-  Type("fg");
-  Press("Enter");
-  EXPECT_TRUE(WaitForScreen(startScreen)) << "the picture does not come back:\n" << last_;
-  Type("q");
-  EXPECT_TRUE(WaitFor([](const std::string& screen) {
-    return screen.find("Thanks for using VELTOR") != std::string::npos;
-  })) << last_;
+  tmux_.Type("fg");
+  tmux_.Press("Enter");
+  EXPECT_TRUE(tmux_.WaitForScreen(startScreen, kPatience)) << "the picture does not come back:\n"
+                                                           << tmux_.Last();
+  tmux_.Type("q");
+  EXPECT_TRUE(tmux_.WaitFor(
+      [](const std::string& screen) {
+        return screen.find("Thanks for using VELTOR") != std::string::npos;
+      },
+      kPatience))
+      << tmux_.Last();
 }
 
 TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFiles) {
@@ -403,14 +386,15 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
     }
     const std::string png = (directory_ / "a.png").string();
     StartVeltor("--png=" + png + " --gif=" + (directory_ / "a.gif").string());
-    Press("Enter");
-    ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
-    Type("1");
-    ASSERT_TRUE(WaitFor([&](const std::string& s) { return HasBraille(s) && s != startScreen; }));
+    tmux_.Press("Enter");
+    ASSERT_TRUE(tmux_.WaitForScreen(startScreen, kPatience)) << tmux_.Last();
+    tmux_.Type("1");
+    ASSERT_TRUE(tmux_.WaitFor(
+        [&](const std::string& s) { return HasBraille(s) && s != startScreen; }, kPatience));
     if (c.signal != nullptr) {
       RunProcess({"pkill", std::string("-") + c.signal, "-f", "--", "--png=" + png});
     } else {
-      Press(c.key);
+      tmux_.Press(c.key);
     }
     ExpectRunEndedWith(c.status);
     const std::optional<RgbPicture> picture = ReadPng(png);
@@ -419,8 +403,8 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
     ASSERT_TRUE(movie.ok) << movie.error;
     EXPECT_EQ(movie.frameCount, 2);
     EXPECT_TRUE(movie.last == *picture);
-    Type("clear");
-    Press("Enter");
+    tmux_.Type("clear");
+    tmux_.Press("Enter");
   }
 }
 
@@ -432,28 +416,24 @@ TEST_F(TerminalEndToEndTest, ACrashSignalGivesTheTerminalBackAndEndsWithTheSigna
   const Case cases[] = {{"SIGSEGV", SIGSEGV}, {"SIGABRT", SIGABRT}};
   const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
   // No core file: the signal's exit status is all that is wanted of it.
-  Type("ulimit -c 0");
-  Press("Enter");
-  const std::string shell = TrimEnd(Tmux({"display", "-p", "-t", "veltor", "#{pane_pid}"}).out);
-  auto paneState = [&] {
-    return TrimEnd(
-        Tmux({"display", "-p", "-t", "veltor", "alternate #{alternate_on} cursor #{cursor_flag}"})
-            .out);
-  };
+  tmux_.Type("ulimit -c 0");
+  tmux_.Press("Enter");
+  const std::string shell = tmux_.Display("#{pane_pid}");
+  auto paneState = [&] { return tmux_.Display("alternate #{alternate_on} cursor #{cursor_flag}"); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* file : {"before", "after", "status"}) fs::remove(directory_ / file);
     StartVeltor();
-    Press("Enter");
-    ASSERT_TRUE(WaitForScreen(startScreen)) << last_;
+    tmux_.Press("Enter");
+    ASSERT_TRUE(tmux_.WaitForScreen(startScreen, kPatience)) << tmux_.Last();
     ASSERT_EQ(paneState(), "alternate 1 cursor 0");
     const std::string viewer = TrimEnd(RunProcess({"pgrep", "-P", shell}).out);
     ASSERT_FALSE(viewer.empty() || viewer.find('\n') != std::string::npos) << viewer;
     ASSERT_EQ(kill(std::stoi(viewer), c.signal), 0);
     ExpectRunEndedWith(128 + c.signal);
     EXPECT_EQ(paneState(), "alternate 0 cursor 1");
-    Type("clear");
-    Press("Enter");
+    tmux_.Type("clear");
+    tmux_.Press("Enter");
   }
 }
 
@@ -485,14 +465,17 @@ TEST_F(TerminalEndToEndTest, TheAxesAndTheSecondImageKeepTheirColoursInABusyPict
   ASSERT_GT(axisCells.size(), 20u);
   ASSERT_GT(secondCells.size(), 200u);
 
-  Tmux({"resize-window", "-t", "veltor", "-x", std::to_string(kWide), "-y", std::to_string(kHigh)});
+  tmux_.Tmux({"resize-window", "-t", TmuxSession::kName, "-x", std::to_string(kWide), "-y",
+              std::to_string(kHigh)});
   const std::string expected = ExpectedScreen(picture, fit, kHigh);
   StartVeltor();
-  Press("Enter");
-  Type("PB");
-  ASSERT_TRUE(WaitForScreen(expected)) << "expected\n" << expected << "\nshown\n" << last_;
+  tmux_.Press("Enter");
+  tmux_.Type("PB");
+  ASSERT_TRUE(tmux_.WaitForScreen(expected, kPatience)) << "expected\n"
+                                                        << expected << "\nshown\n"
+                                                        << tmux_.Last();
   const std::map<std::pair<int, int>, int> inks =
-      BrailleInks(Tmux({"capture-pane", "-e", "-p", "-t", "veltor"}).out);
+      BrailleInks(tmux_.Tmux({"capture-pane", "-e", "-p", "-t", TmuxSession::kName}).out);
 
   int cyan = 0;
   for (const auto& [cell, ink] : inks) cyan += ink == 36 ? 1 : 0;
@@ -513,7 +496,7 @@ TEST_F(TerminalEndToEndTest, TheAxesAndTheSecondImageKeepTheirColoursInABusyPict
   }
   EXPECT_EQ(secondShown + secondUnderAxes, static_cast<int>(secondCells.size()))
       << "cells of the second image in neither its colour nor the axes'";
-  Type("q");
+  tmux_.Type("q");
   ExpectRunEndedWith(0);
 }
 

@@ -2,22 +2,18 @@
 // SGR mouse reports a terminal sends; drags and the wheel must give the pictures of the keys they
 // stand for, and mouse reporting must be on while the run lasts and off however it ends.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "frontends/terminal/braille_picture.h"
-#include "support/png_file.h"
 #include "support/child_process.h"
+#include "support/png_file.h"
 #include "support/test_files.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -25,29 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr int kColumns = 100;
 constexpr int kRows = 30;
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string RunCommand(const std::string& command, int* status = nullptr) {
-  std::string output;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-  const int result = pclose(pipe);
-  if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-  return output;
-}
-
-std::string TrimEnd(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
-  return text;
-}
 
 // The braille cells the terminal shows for the headless picture after the keys, as tmux's
 // capture-pane gives them (characters only: a cell's dots are its pixels that are not black).
@@ -111,91 +84,55 @@ std::string Drag(int button, int column, int row, int toColumn, int toRow) {
   return bytes + Report(button, column, row, 'm');
 }
 
+// How long the terminal may take to show something before the test gives up.
+constexpr std::chrono::seconds kPatience{15};
+
 // A tmux server of its own with one shell in a kColumns x kRows pane.
 class TerminalPointerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    int status = -1;
-    RunCommand("tmux -V 2>/dev/null", &status);
-    if (status != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "veltor-pointer-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    RunCommand(Tmux() + "-f /dev/null new-session -d -s veltor -x " + std::to_string(kColumns) +
-                   " -y " + std::to_string(kRows) + " " +
-                   Quoted("env -i PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' sh"),
-               &status);
-    ASSERT_EQ(status, 0) << "tmux cannot start";
-    ASSERT_TRUE(WaitFor([](const std::string& s) { return s.find('$') != std::string::npos; }));
+    if (FindProgram("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(tmux_.Start(kColumns, kRows, kPlainShell)) << "tmux cannot start";
+    ASSERT_TRUE(tmux_.WaitFor([](const std::string& s) { return s.find('$') != std::string::npos; },
+                              kPatience));
     // No core file from the crash signals: their exit status is all that is wanted of them.
-    Type("ulimit -c 0");
-    Press("Enter");
+    tmux_.Type("ulimit -c 0");
+    tmux_.Press("Enter");
   }
 
-  void TearDown() override {
-    if (!socket_.empty()) RunCommand(Tmux() + "kill-server 2>/dev/null");
-  }
-
-  std::string Tmux() const { return "tmux -u -L " + socket_ + " "; }
-  void Type(const std::string& text) {
-    RunCommand(Tmux() + "send-keys -t veltor -l " + Quoted(text));
-  }
-  void Press(const std::string& key) { RunCommand(Tmux() + "send-keys -t veltor " + key); }
-  // Writes the bytes to the pane's input as they stand, as a terminal sends its mouse reports.
-  void Send(const std::string& bytes) {
-    std::string hex;
-    for (char byte : bytes) {
-      char two[4];
-      std::snprintf(two, sizeof two, " %02x", static_cast<unsigned char>(byte));
-      hex += two;
-    }
-    RunCommand(Tmux() + "send-keys -t veltor -H" + hex);
-  }
-  std::string Screen() { return TrimEnd(RunCommand(Tmux() + "capture-pane -p -t veltor")); }
   // The pane's mouse modes as tmux keeps them from what the program wrote.
-  std::string MouseModes() {
-    return TrimEnd(RunCommand(Tmux() + "display -p -t veltor 'button #{mouse_button_flag} sgr "
-                                       "#{mouse_sgr_flag}'"));
-  }
-
-  bool WaitFor(const std::function<bool(const std::string&)>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < end) {
-      last_ = Screen();
-      if (condition(last_)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  bool WaitForScreen(const std::string& expected) {
-    return WaitFor([&expected](const std::string& screen) { return screen == expected; });
+  std::string MouseModes() const {
+    return tmux_.Display("button #{mouse_button_flag} sgr #{mouse_sgr_flag}");
   }
 
   // Starts veltor in the shell; with `status`, its exit status goes to the file `status` of the
   // folder (the shell's status after a suspend is not the run's).
   void StartVeltor(bool status = true) {
     fs::remove(folder_.Path("status"));
-    Type(std::string(VELTOR_BINARY) + " --display=terminal" +
-         (status ? "; echo $? > " + folder_.Path("status") : std::string()));
-    Press("Enter");
-    ASSERT_TRUE(WaitFor([](const std::string& s) {
-      return s.find(" Hit Return to start.") != std::string::npos;
-    })) << last_;
+    tmux_.Type(std::string(VELTOR_BINARY) + " --display=terminal" +
+               (status ? "; echo $? > " + folder_.Path("status") : std::string()));
+    tmux_.Press("Enter");
+    ASSERT_TRUE(tmux_.WaitFor(
+        [](const std::string& s) { return s.find(" Hit Return to start.") != std::string::npos; },
+        kPatience))
+        << tmux_.Last();
   }
   // The exit status once the run is over, or -1.
   int RunStatus() {
-    WaitFor([this](const std::string&) { return fs::exists(folder_.Path("status")); });
+    tmux_.WaitFor([this](const std::string&) { return fs::exists(folder_.Path("status")); },
+                  kPatience);
     const std::string status = ReadWholeFile(folder_.Path("status"));
     return status.empty() ? -1 : std::stoi(status);
   }
   // The process id of the program the shell runs.
-  std::string Viewer() {
-    const std::string shell = TrimEnd(RunCommand(Tmux() + "display -p -t veltor '#{pane_pid}'"));
-    return TrimEnd(RunCommand("pgrep -P " + shell));
+  std::string Viewer() const {
+    const std::string shell = tmux_.Display("#{pane_pid}");
+    return TrimEnd(RunProcess({"pgrep", "-P", shell}).out);
   }
 
   ScratchFolder folder_;
-  std::string socket_;
-  std::string last_;
+  // Declared last: the server is killed before the folder is removed.
+  TmuxSession tmux_;
 };
 
 const std::string kReporting = "button 1 sgr 1";
@@ -226,19 +163,23 @@ TEST_F(TerminalPointerTest, DragsAndTheWheelGiveThePicturesOfTheirKeys) {
   StartVeltor();
   EXPECT_EQ(MouseModes(), kReporting);
   // On the intro screen the pointer does nothing.
-  Send(Drag(kLeft, 40, 15, 60, 15) + Report(kWheelUp, 40, 15));
-  Press("Enter");
+  tmux_.SendBytes(Drag(kLeft, 40, 15, 60, 15) + Report(kWheelUp, 40, 15));
+  tmux_.Press("Enter");
   const std::string start = ExpectedScreen("{Enter}");
-  ASSERT_TRUE(WaitForScreen(start)) << "expected\n" << start << "\nshown\n" << last_;
+  ASSERT_TRUE(tmux_.WaitForScreen(start, kPatience)) << "expected\n"
+                                                     << start << "\nshown\n"
+                                                     << tmux_.Last();
   std::string keys = "{Enter}";
   for (const Gesture& gesture : gestures) {
     SCOPED_TRACE(gesture.name);
     keys += gesture.keys;
     const std::string expected = ExpectedScreen(keys);
-    Send(gesture.bytes);
-    EXPECT_TRUE(WaitForScreen(expected)) << "expected\n" << expected << "\nshown\n" << last_;
+    tmux_.SendBytes(gesture.bytes);
+    EXPECT_TRUE(tmux_.WaitForScreen(expected, kPatience)) << "expected\n"
+                                                          << expected << "\nshown\n"
+                                                          << tmux_.Last();
   }
-  Type("q");
+  tmux_.Type("q");
   EXPECT_EQ(RunStatus(), 0);
   EXPECT_EQ(MouseModes(), kNotReporting);
 }
@@ -263,11 +204,11 @@ TEST_F(TerminalPointerTest, MouseReportingEndsWithTheRunHoweverItEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StartVeltor();
-    Press("Enter");
-    ASSERT_TRUE(WaitForScreen(start)) << last_;
+    tmux_.Press("Enter");
+    ASSERT_TRUE(tmux_.WaitForScreen(start, kPatience)) << tmux_.Last();
     ASSERT_EQ(MouseModes(), kReporting);
     if (c.key != nullptr) {
-      Press(c.key);
+      tmux_.Press(c.key);
     } else {
       const std::string viewer = Viewer();
       ASSERT_FALSE(viewer.empty() || viewer.find('\n') != std::string::npos) << viewer;
@@ -275,34 +216,39 @@ TEST_F(TerminalPointerTest, MouseReportingEndsWithTheRunHoweverItEnds) {
     }
     EXPECT_EQ(RunStatus(), c.status);
     EXPECT_EQ(MouseModes(), kNotReporting);
-    Type("clear");
-    Press("Enter");
+    tmux_.Type("clear");
+    tmux_.Press("Enter");
   }
 }
 
 TEST_F(TerminalPointerTest, ASuspendEndsMouseReportingAndTheResumeTurnsItOnAgain) {
   const std::string start = ExpectedScreen("{Enter}");
   StartVeltor(false);
-  Press("Enter");
-  ASSERT_TRUE(WaitForScreen(start)) << last_;
-  Press("C-z");
-  ASSERT_TRUE(WaitFor([](const std::string& s) {
-    return s.size() >= 2 && s.compare(s.size() - 2, 2, "\n$") == 0;
-  })) << "no shell prompt after Ctrl-Z:\n"
-      << last_;
+  tmux_.Press("Enter");
+  ASSERT_TRUE(tmux_.WaitForScreen(start, kPatience)) << tmux_.Last();
+  tmux_.Press("C-z");
+  ASSERT_TRUE(tmux_.WaitFor(
+      [](const std::string& s) { return s.size() >= 2 && s.compare(s.size() - 2, 2, "\n$") == 0; },
+      kPatience))
+      << "no shell prompt after Ctrl-Z:\n"
+      << tmux_.Last();
   EXPECT_EQ(MouseModes(), kNotReporting);
-  Type("fg");
-  Press("Enter");
-  ASSERT_TRUE(WaitForScreen(start)) << "the picture does not come back:\n" << last_;
+  tmux_.Type("fg");
+  tmux_.Press("Enter");
+  ASSERT_TRUE(tmux_.WaitForScreen(start, kPatience)) << "the picture does not come back:\n"
+                                                     << tmux_.Last();
   EXPECT_EQ(MouseModes(), kReporting);
   // And the pointer works again.
   const std::string turned = ExpectedScreen("{Enter}66");
-  Send(Drag(kRight, 40, 15, 43, 15));
-  EXPECT_TRUE(WaitForScreen(turned)) << "expected\n" << turned << "\nshown\n" << last_;
-  Type("q");
-  EXPECT_TRUE(WaitFor([](const std::string& s) {
-    return s.find("Thanks for using VELTOR") != std::string::npos;
-  })) << last_;
+  tmux_.SendBytes(Drag(kRight, 40, 15, 43, 15));
+  EXPECT_TRUE(tmux_.WaitForScreen(turned, kPatience)) << "expected\n"
+                                                      << turned << "\nshown\n"
+                                                      << tmux_.Last();
+  tmux_.Type("q");
+  EXPECT_TRUE(tmux_.WaitFor(
+      [](const std::string& s) { return s.find("Thanks for using VELTOR") != std::string::npos; },
+      kPatience))
+      << tmux_.Last();
   EXPECT_EQ(MouseModes(), kNotReporting);
 }
 

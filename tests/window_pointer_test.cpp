@@ -4,24 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/child_process.h"
 #include "support/png_file.h"
 #include "support/test_files.h"
+#include "support/window_session.h"
 #include "support/x_session.h"
 
 namespace {
-
-using std::chrono::milliseconds;
-using Clock = std::chrono::steady_clock;
-
-constexpr milliseconds kPatience{20000};  // how long anything may take before the test gives up
 
 // Whether the window shows the picture: its 4:3 screen area fills the window, and the window
 // pixel at the centre of each scaled picture pixel has the pixel's colour.
@@ -60,55 +52,8 @@ std::vector<std::string> Drag(unsigned long window, int button, int x, int y, in
   return words;
 }
 
-class WindowPointerTest : public ::testing::Test {
+class WindowPointerTest : public WindowSession {
  protected:
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      if (!FindProgram(tool).empty()) continue;
-      if (std::getenv("CI") != nullptr) FAIL() << tool << " is missing";
-      GTEST_SKIP() << tool << " is not installed";
-    }
-    std::string error;
-    ASSERT_TRUE(xvfb_.Start(1280, 1024, error)) << error;
-  }
-
-  void TearDown() override { viewer_.Kill(); }
-
-  void StartViewer() {
-    // The leak check stays off: the system's D-Bus library, which SDL loads for input methods,
-    // keeps memory to the end of the run.
-    ChildOptions child;
-    child.output = folder_.Path("out.txt");
-    child.error = folder_.Path("err.txt");
-    child.environment = {xvfb_.DisplayVariable(), "ASAN_OPTIONS=detect_leaks=0"};
-    ASSERT_TRUE(viewer_.Start({VELTOR_BINARY, "--display=window"}, child));
-    window_ = xvfb_.FindWindow("VELTOR", kPatience);
-    ASSERT_NE(window_, 0u) << "no window named VELTOR";
-  }
-
-  RgbPicture HeadlessPicture(const std::string& keys) {
-    const std::string png = folder_.Path("headless.png");
-    ChildOptions headless;
-    headless.environment = {"DISPLAY"};
-    const ProcessRun run = RunVeltor({"--keys=" + keys, "--png=" + png}, headless);
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    return ReadPng(png).value_or(RgbPicture{});
-  }
-
-  // Screenshots until one satisfies `wanted` or the patience runs out; the last one taken.
-  RgbPicture AwaitScreen(const std::function<bool(const RgbPicture&)>& wanted) {
-    const auto deadline = Clock::now() + kPatience;
-    RgbPicture shot;
-    do {
-      if (auto taken = xvfb_.Screenshot(window_)) {
-        shot = std::move(*taken);
-      }
-      if (shot.width > 0 && wanted(shot)) break;
-      std::this_thread::sleep_for(milliseconds(50));
-    } while (Clock::now() < deadline);
-    return shot;
-  }
-
   // Resizes the window and waits until it shows the picture at the new size.
   void Resize(int width, int height, const RgbPicture& shown) {
     ASSERT_TRUE(xvfb_.Run({"xdotool", "windowsize", std::to_string(window_), std::to_string(width),
@@ -119,18 +64,12 @@ class WindowPointerTest : public ::testing::Test {
     ASSERT_TRUE(shot.width == width && shot.height == height && Shows(shot, shown))
         << "the window is " << shot.width << "x" << shot.height;
   }
-
-  ScratchFolder folder_;
-  XvfbServer xvfb_;
-  ChildProcess viewer_;
-  unsigned long window_ = 0;
 };
 
 TEST_F(WindowPointerTest, DragsAndTheWheelGiveThePicturesOfTheirKeys) {
-  StartViewer();
-  AwaitScreen([](const RgbPicture& s) {
-    return std::any_of(s.pixels.begin(), s.pixels.end(), Lit);
-  });
+  StartViewer({"--display=window"});
+  AwaitScreen(
+      [](const RgbPicture& s) { return std::any_of(s.pixels.begin(), s.pixels.end(), Lit); });
   // On the intro screen the pointer does nothing.
   ASSERT_TRUE(xvfb_.Run(Drag(window_, 1, 300, 300, 500, 300)));
   ASSERT_TRUE(xvfb_.Run({"xdotool", "click", "4"}));

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "control/movie.h"
 #include "pc/adapter.h"
@@ -14,14 +12,11 @@
 #include "support/gif_file.h"
 #include "support/png_file.h"
 #include "support/test_files.h"
+#include "support/window_session.h"
 #include "support/x_session.h"
 
 namespace {
 
-using std::chrono::milliseconds;
-using Clock = std::chrono::steady_clock;
-
-constexpr milliseconds kPatience{20000};  // how long anything may take before the test gives up
 const std::string kFarewell = "Thanks for using VELTOR";
 constexpr int kMovieFrames = static_cast<int>(MovieRuns.size()) * kMovieStepsPerRun;
 
@@ -177,76 +172,14 @@ RgbPicture TextScreenPicture(AdapterKind kind, const std::vector<std::string>& l
   return picture;
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public WindowSession {
  protected:
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      if (!FindProgram(tool).empty()) continue;
-      // CI installs them: there a missing tool is a fault, not a reason to skip.
-      if (std::getenv("CI") != nullptr) FAIL() << tool << " is missing";
-      GTEST_SKIP() << tool << " is not installed";
-    }
-    std::string error;
-    ASSERT_TRUE(xvfb_.Start(1280, 1024, error)) << error;
-  }
-
-  void TearDown() override { viewer_.Kill(); }
-
-  std::string Path(const std::string& name) const { return folder_.Path(name); }
-
-  // Starts the program on the display and finds its window.
-  void StartViewer(const std::vector<std::string>& options) {
-    std::vector<std::string> argv = {VELTOR_BINARY};
-    argv.insert(argv.end(), options.begin(), options.end());
-    // In a sanitizer build, the leak check stays off: the system's D-Bus library, which SDL
-    // loads for input methods, keeps memory to the end of the run.
-    ChildOptions child;
-    child.output = Path("out.txt");
-    child.error = Path("err.txt");
-    child.environment = {xvfb_.DisplayVariable(), "ASAN_OPTIONS=detect_leaks=0"};
-    ASSERT_TRUE(viewer_.Start(argv, child));
-    window_ = xvfb_.FindWindow("VELTOR", kPatience);
-    ASSERT_NE(window_, 0u) << "no window named VELTOR; standard error: "
-                           << ReadWholeFile(Path("err.txt"));
-  }
-
-  // The headless run of the same keys: its text lines and its last picture.
+  // The text lines of the headless run of the same keys.
   std::vector<std::string> HeadlessLines(const std::string& keys) {
     const ProcessRun run = RunVeltor({"--keys=" + keys}, Headless());
     EXPECT_EQ(run.exitStatus, 0);
     return Lines(run.out);
   }
-  RgbPicture HeadlessPicture(const std::string& keys) {
-    const std::string png = Path("headless.png");
-    EXPECT_EQ(RunVeltor({"--keys=" + keys, "--png=" + png}, Headless()).exitStatus, 0);
-    std::optional<RgbPicture> picture = ReadPng(png);
-    EXPECT_TRUE(picture.has_value());
-    return picture.value_or(RgbPicture{});
-  }
-  static ChildOptions Headless() {
-    ChildOptions options;
-    options.environment = {"DISPLAY"};
-    return options;
-  }
-
-  // Screenshots until one satisfies `wanted` or the patience runs out; the last one taken.
-  RgbPicture AwaitScreen(const std::function<bool(const RgbPicture&)>& wanted) {
-    const auto deadline = Clock::now() + kPatience;
-    RgbPicture shot;
-    do {
-      if (auto taken = xvfb_.Screenshot(window_)) shot = std::move(*taken);
-      if (shot.width > 0 && wanted(shot)) break;
-      std::this_thread::sleep_for(milliseconds(50));
-    } while (Clock::now() < deadline);
-    return shot;
-  }
-
-  bool Type(const std::vector<std::string>& keys) { return xvfb_.TypeKeys(window_, keys); }
-
-  XvfbServer xvfb_;
-  ScratchFolder folder_;
-  ChildProcess viewer_;
-  unsigned long window_ = 0;
 };
 
 TEST_F(WindowTest, ShowsTheIntroThenThePicturesOfTheKeysAndQuitsWithQ) {
