@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/braille_screen.h"
 #include "support/child_process.h"
 #include "support/gif_file.h"
 #include "support/png_file.h"
@@ -27,13 +28,15 @@ namespace fs = std::filesystem;
 constexpr int kColumns = 100;
 constexpr int kRows = 30;
 
-// Where the 4:3 picture stands on a terminal, in cells.
-struct Fit {
-  int columns, rows, left, top;
-};
 // On the test's terminal the 30 rows are 120 dots high, so the picture is 160 dots wide, 80
 // cells, centred in the 100 columns.
-constexpr Fit kFit{80, 30, 10, 0};
+constexpr BrailleFit kFit{80, 30, 10, 0};
+
+// What the test's terminal (or one of `rows` rows) must show for the picture.
+std::string ExpectedScreen(const RgbPicture& picture, const BrailleFit& fit = kFit,
+                           int rows = kRows) {
+  return ExpectedBrailleScreen(picture, fit, rows);
+}
 
 // How long the terminal may take to show something before the test gives up.
 constexpr std::chrono::seconds kPatience{60};
@@ -50,67 +53,6 @@ RgbPicture HeadlessPicture(const std::string& keys, const ScratchFolder& folder)
   const std::string png = folder.Path("headless.png");
   if (RunVeltor({"--keys=" + keys, "--png=" + png}).exitStatus != 0) return {};
   return ReadPng(png).value_or(RgbPicture{});
-}
-
-// The braille character of a dot mask, from the Unicode braille block's layout: U+2800 plus the
-// mask, three bytes in UTF-8.
-std::string BrailleCharacter(int mask) {
-  const int code = 0x2800 + mask;
-  return {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
-          static_cast<char>(0x80 | (code & 0x3F))};
-}
-
-// The dot masks of the picture's cells in `fit`, row by row, each cell 2 x 4 dots, each dot set
-// when any pixel of its block of the picture is `wanted`. A dot's block is its share of the
-// picture's columns and rows, the picture divided evenly among the dots; the dots are numbered in
-// the braille block's order, 1 2 3 down the left and 4 5 6 down the right, 7 and 8 below them.
-std::vector<int> CellMasks(const RgbPicture& picture, const Fit& fit,
-                           const std::function<bool(Rgb)>& wanted) {
-  const int dotColumns = 2 * fit.columns, dotRows = 4 * fit.rows;
-  const auto set = [&](int dotX, int dotY) {
-    const int x0 = dotX * picture.width / dotColumns;
-    const int x1 = std::max(x0 + 1, (dotX + 1) * picture.width / dotColumns);
-    const int y0 = dotY * picture.height / dotRows;
-    const int y1 = std::max(y0 + 1, (dotY + 1) * picture.height / dotRows);
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        if (wanted(picture.At(x, y))) return true;
-      }
-    }
-    return false;
-  };
-  constexpr int kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
-  std::vector<int> masks;
-  for (int row = 0; row < fit.rows; ++row) {
-    for (int column = 0; column < fit.columns; ++column) {
-      int mask = 0;
-      for (int dy = 0; dy < 4; ++dy) {
-        for (int dx = 0; dx < 2; ++dx) {
-          if (set(2 * column + dx, 4 * row + dy)) mask |= kDotBit[dy][dx];
-        }
-      }
-      masks.push_back(mask);
-    }
-  }
-  return masks;
-}
-
-// What a terminal of `rows` rows must show for the picture: its lit pixels in the cells of `fit`.
-std::string ExpectedScreen(const RgbPicture& picture, const Fit& fit = kFit, int rows = kRows) {
-  const std::vector<int> masks = CellMasks(picture, fit, Lit);
-  std::string screen;
-  for (int row = 0; row < rows; ++row) {
-    std::string line;
-    if (row >= fit.top && row < fit.top + fit.rows) {
-      line.assign(static_cast<std::size_t>(fit.left), ' ');
-      for (int column = 0; column < fit.columns; ++column) {
-        const int mask = masks[static_cast<std::size_t>((row - fit.top) * fit.columns + column)];
-        line += mask == 0 ? std::string(" ") : BrailleCharacter(mask);
-      }
-    }
-    screen += TrimEnd(line) + "\n";
-  }
-  return TrimEnd(screen);
 }
 
 // The braille cells' bounding box on a captured screen, in cells.
@@ -252,7 +194,7 @@ TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
                                                            << tmux_.Last();
 
   // Where the headless picture's lines are, scaled to the picture's cells.
-  const Fit fit = kFit;
+  const BrailleFit fit = kFit;
   int left = start.width, right = -1, top = start.height, bottom = -1;
   for (int y = 0; y < start.height; ++y) {
     for (int x = 0; x < start.width; ++x) {
@@ -446,7 +388,7 @@ TEST_F(TerminalEndToEndTest, TheAxesAndTheSecondImageKeepTheirColoursInABusyPict
   // cells, centred in the 120 columns.
   constexpr int kWide = 120;
   constexpr int kHigh = 40;
-  constexpr Fit fit{107, 40, 6, 0};
+  constexpr BrailleFit fit{107, 40, 6, 0};
   // The terminal's cells that hold a pixel of the colour.
   auto cellsHolding = [&](Rgb colour) {
     const std::vector<int> masks = CellMasks(picture, fit, [&](Rgb p) { return p == colour; });

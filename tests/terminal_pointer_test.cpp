@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal/braille_picture.h"
+#include "support/braille_screen.h"
 #include "support/child_process.h"
 #include "support/png_file.h"
 #include "support/test_files.h"
@@ -23,43 +23,15 @@ constexpr int kColumns = 100;
 constexpr int kRows = 30;
 
 // The braille cells the terminal shows for the headless picture after the keys, as tmux's
-// capture-pane gives them (characters only: a cell's dots are its pixels that are not black).
+// capture-pane gives them (characters only: a cell's dots are its pixels that are not black). On
+// the 100 x 30 terminal the picture is 80 cells wide, centred.
 std::string ExpectedScreen(const std::string& keys) {
   ScratchFolder folder;
   const std::string png = folder.Path("keys.png");
   const ProcessRun run = RunVeltor({"--keys=" + keys, "--png=" + png});
-  const std::optional<RgbPicture> read = ReadPng(png);
-  if (run.exitStatus != 0 || !read) return "no picture for " + keys;
-  const RgbPicture& picture = *read;
-  std::vector<std::uint8_t> lit(picture.pixels.size());
-  for (std::size_t i = 0; i < lit.size(); ++i) {
-    const Rgb& c = picture.pixels[i];
-    lit[i] = Lit(c) ? 1 : 0;
-  }
-  const PictureFit fit = FitPicture(kColumns, kRows);
-  BraillePacker packer;
-  packer.Resize(picture.width, picture.height, fit.columns, fit.rows);
-  std::vector<BrailleCell> cells(static_cast<std::size_t>(fit.CellCount()));
-  packer.Pack(lit.data(), cells);
-  std::string screen;
-  for (int row = 0; row < kRows; ++row) {
-    std::string line;
-    if (row >= fit.top && row < fit.top + fit.rows) {
-      line.assign(static_cast<std::size_t>(fit.left), ' ');
-      for (int column = 0; column < fit.columns; ++column) {
-        const BrailleCell cell =
-            cells[static_cast<std::size_t>((row - fit.top) * fit.columns + column)];
-        if (cell.mask == 0) {
-          line += ' ';
-        } else {
-          const std::array<char, 3> glyph = BrailleUtf8(cell.mask);
-          line.append(glyph.data(), glyph.size());
-        }
-      }
-    }
-    screen += TrimEnd(line) + "\n";
-  }
-  return TrimEnd(screen);
+  const std::optional<RgbPicture> picture = ReadPng(png);
+  if (run.exitStatus != 0 || !picture) return "no picture for " + keys;
+  return ExpectedBrailleScreen(*picture, BrailleFit{80, 30, 10, 0}, kRows);
 }
 
 // An SGR mouse report: button code, cell from 1, and M for a press or drag, m for a release.
@@ -139,9 +111,8 @@ const std::string kReporting = "button 1 sgr 1";
 const std::string kNotReporting = "button 0 sgr 0";
 
 TEST_F(TerminalPointerTest, DragsAndTheWheelGiveThePicturesOfTheirKeys) {
-  // The picture is 80 x 30 cells from column 11: a step is 4/3 of a cell across and half a row
-  // up or down.
-  ASSERT_EQ(FitPicture(kColumns, kRows), (PictureFit{80, 30, 10, 0}));
+  // The picture is 80 x 30 cells from column 11 (as ExpectedScreen lays it out): a step is 4/3 of
+  // a cell across and half a row up or down.
   struct Gesture {
     const char* name;
     std::string bytes;

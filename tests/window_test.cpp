@@ -2,6 +2,7 @@
 // xdotool and looked at through screenshots, against the headless pictures of the same keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <sstream>

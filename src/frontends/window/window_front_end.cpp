@@ -331,7 +331,9 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
       picture_ = nullptr;
       ModeChanged(*adapter_);
       break;
+    case SDL_KEYUP: shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0; break;
     case SDL_KEYDOWN: {
+      shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
       dropText_ = false;
       const WindowKey key = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
       switch (key.action) {
@@ -397,7 +399,9 @@ void WindowFrontEnd::HandlePointer(const SDL_Event& event, Keyboard& keyboard) {
     case SDL_MOUSEBUTTONDOWN: {
       const Uint8 button = event.button.button;
       if (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT) break;
-      const bool fourth = button == SDL_BUTTON_RIGHT || (SDL_GetModState() & KMOD_SHIFT) != 0;
+      // Shift as the key events before this press left it: SDL's own modifier state is already
+      // that of the last event it collected, which may come after the press.
+      const bool fourth = button == SDL_BUTTON_RIGHT || shiftHeld_;
       pointer_.Press(event.button.x, event.button.y, fourth);
       dragButton_ = button;
       break;

@@ -85,4 +85,5 @@ class WindowFrontEnd : public FrontEnd {
   PointerKeys pointer_;          // in window coordinates, on the screen area's size
   std::uint8_t dragButton_ = 0;  // the button that holds the drag, 0 for none
   float pinch_ = 0;              // a pinch's spread not yet zoomed for
+  bool shiftHeld_ = false;       // Shift is down, as the key events so far tell
 };
