@@ -217,9 +217,9 @@ void BM_WindowUploadShrunk(benchmark::State& state) {
   for (auto _ : state) {
     frames.NextFrame();
     const auto start = Clock::now();
-    shrunk.Convert(IndexedPicture{frames.Shown(), frames.Width(), frames.Height(),
-                                  frames.PC().Palette().data(), 16},
-                   texture.data(), shrunk.Width() * 4);
+    const IndexedPicture page{frames.Shown(), frames.Width(), frames.Height(),
+                              frames.PC().Palette().data(), 16};
+    shrunk.Convert(page, ArgbColours(page), texture.data(), shrunk.Width() * 4);
     benchmark::ClobberMemory();
     state.SetIterationTime(Seconds(Clock::now() - start));
   }

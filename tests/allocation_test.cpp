@@ -147,7 +147,8 @@ class FrontEndWork {
     IndexedAreaToArgb(adapter.ScreenPicture(), area,
                       texture_.data() + static_cast<std::ptrdiff_t>(area.y) * width_ + area.x,
                       width_ * 4);
-    shrunk_.Convert(adapter.ScreenPicture(), shrunkTexture_.data(), shrunk_.Width() * 4);
+    const IndexedPicture screen = adapter.ScreenPicture();
+    shrunk_.Convert(screen, ArgbColours(screen), shrunkTexture_.data(), shrunk_.Width() * 4);
   }
   long Bytes() const { return bytes_; }
 

@@ -34,7 +34,8 @@ Converted Convert(const std::vector<std::uint8_t>& pixels, int width, int height
   const IndexedPicture picture{pixels.data(), width, height, kPalette.data(), 4};
   Converted out;
   out.rgba.resize(static_cast<std::size_t>(4 * width * height));
-  out.size = ConvertForCanvas(picture, target, out.rgba.data());
+  CanvasPicture canvas;
+  out.size = canvas.Convert(picture, target, out.rgba.data());
   return out;
 }
 
@@ -87,7 +88,8 @@ TEST(CanvasPictureTest, ALitPixelWinsOverTheBackgroundAndOnlyThatDirectionShrink
   pixels[1 * 8 + 5] = 1;  // one lit pixel in the right half, second row
   const IndexedPicture picture{pixels.data(), 8, 4, palette.data(), 4};
   std::vector<std::uint8_t> rgba(8 * 4 * 4);
-  const CanvasSize size = ConvertForCanvas(picture, CanvasSize{2, 100}, rgba.data());
+  CanvasPicture canvas;
+  const CanvasSize size = canvas.Convert(picture, CanvasSize{2, 100}, rgba.data());
   ASSERT_EQ(size.width, 2);
   ASSERT_EQ(size.height, 4);
   for (int y = 0; y < 4; ++y) {

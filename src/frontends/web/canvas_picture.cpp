@@ -2,54 +2,33 @@
 #include "frontends/web/canvas_picture.h"
 
 #include <algorithm>
-#include <array>
+#include <cstddef>
 #include <cstring>
-
-namespace {
-
-// The first source pixel of the span that canvas pixel `i` of `out` covers, of `in` in all.
-int SpanStart(int i, int in, int out) {
-  return static_cast<int>(static_cast<long long>(i) * in / out);
-}
-
-}  // namespace
 
 CanvasSize CanvasPictureSize(const IndexedPicture& picture, CanvasSize target) {
   return CanvasSize{std::clamp(target.width, 1, picture.width),
                     std::clamp(target.height, 1, picture.height)};
 }
 
-CanvasSize ConvertForCanvas(const IndexedPicture& picture, CanvasSize target, std::uint8_t* rgba) {
+PixelColours RgbaColours(const IndexedPicture& picture) {
+  PixelColours colours;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const Rgb c = static_cast<int>(i) < picture.colours ? picture.palette[i] : Rgb{0, 0, 0};
+    const std::uint8_t bytes[4] = {c.r, c.g, c.b, 0xFF};
+    std::memcpy(&colours[i], bytes, sizeof bytes);
+  }
+  return colours;
+}
+
+CanvasSize CanvasPicture::Convert(const IndexedPicture& picture, CanvasSize target,
+                                  std::uint8_t* rgba) {
   const CanvasSize size = CanvasPictureSize(picture, target);
-  std::array<std::array<std::uint8_t, 4>, 256> colours;
-  colours.fill({0, 0, 0, 0xFF});
-  for (int i = 0; i < picture.colours; ++i) {
-    const Rgb& c = picture.palette[i];
-    colours[static_cast<std::size_t>(i)] = {c.r, c.g, c.b, 0xFF};
+  if (picture.width != pageWidth_ || picture.height != pageHeight_ ||
+      size.width != shrunk_.Width() || size.height != shrunk_.Height()) {
+    shrunk_.Resize(picture.width, picture.height, size.width, size.height);
+    pageWidth_ = picture.width;
+    pageHeight_ = picture.height;
   }
-  if (size.width == picture.width && size.height == picture.height) {
-    const int count = picture.width * picture.height;
-    for (int i = 0; i < count; ++i) std::memcpy(rgba + 4 * i, colours[picture.pixels[i]].data(), 4);
-    return size;
-  }
-  for (int y = 0; y < size.height; ++y) {
-    const int top = SpanStart(y, picture.height, size.height);
-    const int bottom = std::max(top + 1, SpanStart(y + 1, picture.height, size.height));
-    for (int x = 0; x < size.width; ++x) {
-      const int left = SpanStart(x, picture.width, size.width);
-      const int right = std::max(left + 1, SpanStart(x + 1, picture.width, size.width));
-      std::uint8_t shown = 0;
-      for (int sy = top; sy < bottom && shown == 0; ++sy) {
-        const std::uint8_t* row = picture.pixels + static_cast<std::ptrdiff_t>(sy) * picture.width;
-        for (int sx = left; sx < right; ++sx) {
-          if (row[sx] != 0) {
-            shown = row[sx];
-            break;
-          }
-        }
-      }
-      std::memcpy(rgba + 4 * (y * size.width + x), colours[shown].data(), 4);
-    }
-  }
+  shrunk_.Convert(picture, RgbaColours(picture), rgba, size.width * 4);
   return size;
 }

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "pc/adapter.h"
+#include "frontends/picture_pixels.h"
+#include "pc/picture.h"
 
 struct CanvasSize {
   int width;
@@ -15,7 +16,20 @@ struct CanvasSize {
 // size in each direction that fits, the canvas's in a direction that does not.
 CanvasSize CanvasPictureSize(const IndexedPicture& picture, CanvasSize target);
 
-// Writes the picture as RGBA (opaque) at CanvasPictureSize(picture, target) into `rgba`, which
-// holds 4 bytes for each of its pixels. Scaled down, each canvas pixel shows a lit pixel (a colour
-// other than 0) of those it covers when there is one, so that no line vanishes.
-CanvasSize ConvertForCanvas(const IndexedPicture& picture, CanvasSize target, std::uint8_t* rgba);
+// The picture's colours as the canvas's opaque RGBA pixels (the bytes red, green, blue, 255);
+// colour numbers without a colour in the palette are black.
+PixelColours RgbaColours(const IndexedPicture& picture);
+
+class CanvasPicture {
+ public:
+  // Writes the picture as RGBA at CanvasPictureSize(picture, target) into `rgba`, which holds 4
+  // bytes for each of its pixels, and returns that size. Scaled down, each canvas pixel shows
+  // the first lit colour, in the order of kColourPrecedence, of the pixels it covers, as the
+  // window does, so that no line vanishes. Allocates only when a size changes.
+  CanvasSize Convert(const IndexedPicture& picture, CanvasSize target, std::uint8_t* rgba);
+
+ private:
+  ShrunkPicture shrunk_;
+  int pageWidth_ = 0;
+  int pageHeight_ = 0;
+};

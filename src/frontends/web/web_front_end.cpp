@@ -119,7 +119,7 @@ void WebFrontEnd::EndReplay() {
 
 CanvasSize WebFrontEnd::Render(CanvasSize target) {
   target_ = target;
-  return ConvertForCanvas(adapter_->ScreenPicture(), target_, rgba_.data());
+  return canvas_.Convert(adapter_->ScreenPicture(), target_, rgba_.data());
 }
 
 void WebFrontEnd::Paint() {

@@ -56,6 +56,7 @@ class WebFrontEnd : public FrontEnd {
   bool stopRequested_ = false;
   double lastYield_ = 0;
   std::string linkScript_;  // every key typed since the start, as a key script
+  CanvasPicture canvas_;
   std::vector<std::uint8_t> rgba_;
   CanvasSize target_{640, 480};
 };

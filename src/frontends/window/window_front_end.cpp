@@ -226,7 +226,7 @@ void WindowFrontEnd::CopyScreen() {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
-  shrunk_.Convert(screen, pixels, pitch);
+  shrunk_.Convert(screen, ArgbColours(screen), pixels, pitch);
   SDL_UnlockTexture(picture_);
 }
 
