@@ -20,6 +20,9 @@ std::string linkScript;
 std::unique_ptr<Adapter> adapter;
 Keyboard keyboard;
 std::unique_ptr<WebFrontEnd> frontEnd;
+// The canvas's size in device pixels, as the page last laid it out (which it does before the
+// program starts, too).
+CanvasSize canvasSize{640, 480};
 
 // The picture that "Save picture" writes: what --png writes, or the text screen when no
 // graphics mode was ever set.
@@ -85,8 +88,9 @@ EMSCRIPTEN_KEEPALIVE void veltor_wheel(int notchesTowardsScreen) {
 
 // Converts the screen for a canvas of this many device pixels; the size is then read back.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* veltor_render(int width, int height, int* size) {
+  canvasSize = CanvasSize{width, height};
   if (frontEnd == nullptr) return nullptr;
-  const CanvasSize converted = frontEnd->Render(CanvasSize{width, height});
+  const CanvasSize converted = frontEnd->Render(canvasSize);
   size[0] = converted.width;
   size[1] = converted.height;
   return frontEnd->Rgba();
@@ -131,6 +135,7 @@ int main(int argc, char** argv) {
   adapter = std::make_unique<Adapter>(
       options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys);
+  frontEnd->Render(canvasSize);
   InstallMachine(*adapter, keyboard, *frontEnd);
   try {
     RunProgram();

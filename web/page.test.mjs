@@ -367,6 +367,32 @@ describe('a link of a hundred movies never freezes the tab', () => {
   }
 });
 
+// The canvas pixels that are wrong for the picture: each must be lit exactly when the picture's
+// pixels it covers hold a lit one.
+async function wrongCanvasPixels(page, picture) {
+  const shown = await page.$eval('#screen', (canvas) => {
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return { width: canvas.width, height: canvas.height, lit: [...data].filter((_, i) => i % 4 === 0)
+      .map((_, p) => data[4 * p] + data[4 * p + 1] + data[4 * p + 2] > 0) };
+  });
+  assert.ok(shown.width < picture.width && shown.height < picture.height);
+  const lit = (x, y) => picture.rgb[3 * (y * picture.width + x)] + picture.rgb[3 * (y * picture.width + x) + 1] +
+    picture.rgb[3 * (y * picture.width + x) + 2] > 0;
+  const span = (i, from, to) => [Math.floor(i * from / to), Math.max(Math.floor(i * from / to) + 1,
+    Math.floor((i + 1) * from / to))];
+  let wrong = 0;
+  for (let y = 0; y < shown.height; ++y) {
+    const [top, bottom] = span(y, picture.height, shown.height);
+    for (let x = 0; x < shown.width; ++x) {
+      const [left, right] = span(x, picture.width, shown.width);
+      let any = false;
+      for (let sy = top; sy < bottom && !any; ++sy) for (let sx = left; sx < right && !any; ++sx) any = lit(sx, sy);
+      if (any !== shown.lit[y * shown.width + x]) ++wrong;
+    }
+  }
+  return wrong;
+}
+
 test('the canvas is 4:3 and centred, is redrawn on resize, and keeps every line when small',
   async () => {
     const { page, check } = await intro();
@@ -380,30 +406,16 @@ test('the canvas is 4:3 and centred, is redrawn on resize, and keeps every line 
 
     await page.setViewportSize({ width: 300, height: 420 });
     await page.waitForFunction(() => document.getElementById('screen').width <= 300);
-    const shown = await page.$eval('#screen', (canvas) => {
-      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      return { width: canvas.width, height: canvas.height, lit: [...data].filter((_, i) => i % 4 === 0)
-        .map((_, p) => data[4 * p] + data[4 * p + 1] + data[4 * p + 2] > 0) };
-    });
-    assert.ok(shown.width < picture.width && shown.height < picture.height);
-    // Each canvas pixel is lit exactly when the picture's pixels it covers hold a lit one.
-    const lit = (x, y) => picture.rgb[3 * (y * picture.width + x)] + picture.rgb[3 * (y * picture.width + x) + 1] +
-      picture.rgb[3 * (y * picture.width + x) + 2] > 0;
-    const span = (i, from, to) => [Math.floor(i * from / to), Math.max(Math.floor(i * from / to) + 1,
-      Math.floor((i + 1) * from / to))];
-    let wrong = 0;
-    for (let y = 0; y < shown.height; ++y) {
-      const [top, bottom] = span(y, picture.height, shown.height);
-      for (let x = 0; x < shown.width; ++x) {
-        const [left, right] = span(x, picture.width, shown.width);
-        let any = false;
-        for (let sy = top; sy < bottom && !any; ++sy) for (let sx = left; sx < right && !any; ++sx) any = lit(sx, sy);
-        if (any !== shown.lit[y * shown.width + x]) ++wrong;
-      }
-    }
-    assert.equal(wrong, 0);
+    assert.equal(await wrongCanvasPixels(page, picture), 0);
     await check();
   });
+
+test('a page opened small keeps every line from its first picture on', async () => {
+  const { page, check } = await intro(linkFor('{Enter}BP112233'), { viewport: { width: 420, height: 330 } });
+  await settled(page, linkFor('{Enter}BP112233'));
+  assert.equal(await wrongCanvasPixels(page, await savedPicture(page)), 0);
+  await check();
+});
 
 test('the site is five small files, and the page asks no other host', async () => {
   const { readdir, stat } = await import('node:fs/promises');
