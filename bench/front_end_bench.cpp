@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "control/program_state.h"
+#include "control/driver.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
-#include "frontends/window/window_picture.h"
+#include "frontends/window/argb_picture.h"
+#include "frontends/window/picture_fit.h"
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "render/views.h"
@@ -25,7 +26,8 @@
 #if VELTOR_BENCH_SDL
 #include <SDL.h>
 
-#include "frontends/window/picture_texture.h"
+#include "frontends/window/texture_update.h"
+#include "render/view_state.h"
 #endif
 
 namespace {

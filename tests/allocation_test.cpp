@@ -15,7 +15,7 @@
 #include "frontends/headless_front_end.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
-#include "frontends/window/window_picture.h"
+#include "frontends/window/argb_picture.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 #include "support/program_harness.h"

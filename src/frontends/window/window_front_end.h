@@ -14,7 +14,7 @@
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/pointer_keys.h"
-#include "frontends/window/window_picture.h"
+#include "frontends/shrunk_picture.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 
