@@ -11,7 +11,6 @@
 
 #include "frontends/stop_request.h"
 #include "frontends/window/argb_picture.h"
-#include "frontends/window/picture_fit.h"
 #include "frontends/window/texture_update.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_x11.h"
