@@ -138,6 +138,9 @@ Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
   }
   memory_.reset(static_cast<std::uint8_t*>(std::calloc(largest, 1)));
   drawn_.assign(static_cast<std::size_t>(mostPages), kNothingDrawn);
+  lines_.reset(static_cast<PageLine*>(
+      std::calloc(static_cast<std::size_t>(mostPages) * kPageLineRoom, sizeof(PageLine))));
+  lineCounts_.assign(static_cast<std::size_t>(mostPages), LineCount{});
 }
 
 bool Adapter::HasMode(int number) const {
@@ -169,12 +172,14 @@ bool Adapter::SetMode(int number) {
   std::fill(memory_.get(), memory_.get() + static_cast<std::ptrdiff_t>(pageCount_) * pageBytes_,
             std::uint8_t{0});
   std::fill(drawn_.begin(), drawn_.end(), kNothingDrawn);
+  std::fill(lineCounts_.begin(), lineCounts_.end(), LineCount{});
   ForgetDrawnLines();
   activePage_ = 0;
   visualPage_ = 0;
   colour_ = mode_->colours - 1;
   currentX_ = 0;
   currentY_ = 0;
+  currentExact_ = ExactPoint{0, 0};
   background_ = 0;
   paletteNumber_ = kDefaultFourColourPalette;
   LoadPalette();
@@ -233,6 +238,7 @@ std::uint8_t* Adapter::PagePixels(int page) {
   if (page >= 0 && page < static_cast<int>(drawn_.size()) && shownMode_ != nullptr) {
     drawn_[static_cast<std::size_t>(page)] =
         DrawnArea{0, 0, shownMode_->width - 1, shownMode_->height - 1};
+    lineCounts_[static_cast<std::size_t>(page)].complete = false;
   }
   ForgetDrawnLines();
   return Page(page);
@@ -276,6 +282,19 @@ PageArea Adapter::TakeShownPage(ShownPageCopy& copy) const {
   return area;
 }
 
+PageLines Adapter::LinesOf(int page) const {
+  if (shownMode_ == nullptr || page < 0 || page >= static_cast<int>(lineCounts_.size())) {
+    return PageLines{};
+  }
+  const LineCount& kept = lineCounts_[static_cast<std::size_t>(page)];
+  return PageLines{lines_.get() + static_cast<std::ptrdiff_t>(page) * kPageLineRoom, kept.count,
+                   kept.complete};
+}
+
+PageLines Adapter::ShownLines() const {
+  return shownMode_ == nullptr ? PageLines{} : LinesOf(visualPage_);
+}
+
 void Adapter::SetActivePage(int page) {
   if (mode_ != nullptr && page >= 0 && page < pageCount_ && page != activePage_) {
     activePage_ = page;
@@ -317,11 +336,31 @@ bool Adapter::AlreadyDrawn(int x0, int y0, int x1, int y1) {
   return false;
 }
 
-void Adapter::LineTo(int x, int y) {
+void Adapter::KeepLine(int x, int y, ExactPoint exact, LineImage image) {
+  LineCount& kept = lineCounts_[static_cast<std::size_t>(activePage_)];
+  if (kept.count == kPageLineRoom) {
+    kept.complete = false;
+    return;
+  }
+  lines_[static_cast<std::size_t>(activePage_) * kPageLineRoom +
+         static_cast<std::size_t>(kept.count++)] =
+      PageLine{currentExact_,
+               exact,
+currentX_, currentY_, x, y, static_cast<std::uint8_t>(colour_), image};
+}
+
+void Adapter::ForgetPageLines(int page) {
+  lineCounts_[static_cast<std::size_t>(page)] = LineCount{};
+}
+
+void Adapter::LineTo(int x, int y, ExactPoint exact, LineImage image) {
+  if (mode_ == nullptr) {
+    MoveTo(x, y, exact);
+    return;
+  }
+  KeepLine(x, y, exact, image);
   const int x0 = currentX_, y0 = currentY_;
-  currentX_ = x;
-  currentY_ = y;
-  if (mode_ == nullptr) return;
+  MoveTo(x, y, exact);
   const int width = mode_->width, height = mode_->height;
   if (static_cast<unsigned>(x0) >= static_cast<unsigned>(width) ||
       static_cast<unsigned>(x) >= static_cast<unsigned>(width) ||
@@ -359,6 +398,7 @@ void Adapter::ClippedLine(int x0, int y0, int x1, int y1) {
 void Adapter::ClearActivePage() {
   if (mode_ == nullptr) return;
   ForgetDrawnLines();
+  ForgetPageLines(activePage_);
   DrawnArea& drawn = drawn_[static_cast<std::size_t>(activePage_)];
   if (drawn.left > drawn.right) return;
   const int width = mode_->width;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pc/monitor.h"
+#include "pc/page_lines.h"
 #include "pc/picture.h"
 #include "pc/text_picture.h"
 #include "pc/text_screen.h"
@@ -59,9 +60,12 @@ class ShownPageCopy {
 class Adapter {
  public:
   static constexpr int kMaxVideoMemoryKB = 4096;
+  // The lines kept for each page: more than the program's largest frame draws (288 lines of each
+  // image of the binocular pair and the four axes).
+  static constexpr int kPageLineRoom = 640;
 
-  // Reserves memory for every page the adapter can ever show and for the text mode's picture;
-  // nothing is allocated later.
+  // Reserves memory for every page the adapter can ever show, with room for its lines, and for the
+  // text mode's picture; nothing is allocated later.
   Adapter(AdapterKind kind, int videoMemoryKB);
 
   AdapterKind Kind() const { return kind_; }
@@ -112,6 +116,13 @@ class Adapter {
   // when no graphics mode was ever set. Needs no work on the pages: it is where either picture
   // may hold pixels other than 0.
   PageArea TakeShownPage(ShownPageCopy& copy) const;
+  // The lines drawn on a page of the current (or most recent) graphics mode since it was last
+  // cleared; a page written through PagePixels() or given more lines than kPageLineRoom is not
+  // complete until it is cleared again.
+  PageLines LinesOf(int page) const;
+  // The lines of the picture ShownPixels() holds; none, not complete, when no graphics mode was
+  // ever set.
+  PageLines ShownLines() const;
 
   void SetActivePage(int page);
   void SetVisualPage(int page);
@@ -128,11 +139,19 @@ class Adapter {
   std::int32_t Background() const { return background_; }
   void SelectPalette(int palette);
   int PaletteNumber() const { return paletteNumber_; }
-  void MoveTo(int x, int y) {
+  // The current position, with the point the program computed before rounding it to (x, y).
+  void MoveTo(int x, int y) { MoveTo(x, y, ExactPoint{static_cast<double>(x), static_cast<double>(y)}); }
+  void MoveTo(int x, int y, ExactPoint exact) {
     currentX_ = x;
     currentY_ = y;
+    currentExact_ = exact;
   }
-  void LineTo(int x, int y);
+  // A line from the current position to (x, y), which becomes the current position; the page
+  // keeps it with its exact end points and the image it belongs to.
+  void LineTo(int x, int y) {
+    LineTo(x, y, ExactPoint{static_cast<double>(x), static_cast<double>(y)}, LineImage::Ordinary);
+  }
+  void LineTo(int x, int y, ExactPoint exact, LineImage image);
   int CurrentX() const { return currentX_; }
   int CurrentY() const { return currentY_; }
   void ClearActivePage();
@@ -161,6 +180,10 @@ class Adapter {
   // True when the line, wholly on the page, is in the table; else enters it.
   bool AlreadyDrawn(int x0, int y0, int x1, int y1);
   void ForgetDrawnLines();
+  // Keeps the line from the current position on the active page's list.
+  void KeepLine(int x, int y, ExactPoint exact, LineImage image);
+  // The page was cleared: it holds no lines and nothing else.
+  void ForgetPageLines(int page);
   // A line with an end point off the page.
   [[gnu::noinline]] void ClippedLine(int x0, int y0, int x1, int y1);
   void LoadPalette();
@@ -177,6 +200,16 @@ class Adapter {
   // pages cost nothing until a mode uses them.
   std::unique_ptr<std::uint8_t[], FreeMemory> memory_;
   std::vector<DrawnArea> drawn_;  // one for each page the adapter can ever have
+  // kPageLineRoom lines for each page the adapter can ever have, calloc'd as the pages are.
+  struct FreeLines {
+    void operator()(PageLine* lines) const { std::free(lines); }
+  };
+  std::unique_ptr<PageLine[], FreeLines> lines_;
+  struct LineCount {
+    int count = 0;
+    bool complete = true;
+  };
+  std::vector<LineCount> lineCounts_;  // one for each page the adapter can ever have
   const GraphicsMode* mode_ = nullptr;
   const GraphicsMode* shownMode_ = nullptr;
   int pageCount_ = 1;
@@ -186,6 +219,7 @@ class Adapter {
   int colour_ = 0;
   int currentX_ = 0;
   int currentY_ = 0;
+  ExactPoint currentExact_{0, 0};
   int paletteNumber_ = 1;
   std::int32_t background_ = 0;
   std::array<Rgb, 16> palette_{};

@@ -58,9 +58,13 @@ std::int16_t SetColour(std::int16_t colour) {
   return former;
 }
 
-void MoveTo(std::int16_t x, std::int16_t y) { installed.adapter->MoveTo(x, y); }
+void MoveTo(std::int16_t x, std::int16_t y, ExactPoint exact) {
+  installed.adapter->MoveTo(x, y, exact);
+}
 
-void LineTo(std::int16_t x, std::int16_t y) { installed.adapter->LineTo(x, y); }
+void LineTo(std::int16_t x, std::int16_t y, ExactPoint exact, LineImage image) {
+  installed.adapter->LineTo(x, y, exact, image);
+}
 
 // No viewport or window is ever set, so every area is the whole page.
 void ClearScreen(std::int16_t /*area*/) { installed.adapter->ClearActivePage(); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/page_lines.h"
 #include "pc/video_config.h"
 
 // Switches to a BIOS video mode (18, 16, 4, 6), or with -1 back to the mode found at start-up.
@@ -27,9 +28,11 @@ std::int16_t SetVisualPage(std::int16_t page);
 // The colour of the lines that follow; a number above the mode's highest becomes the highest.
 std::int16_t SetColour(std::int16_t colour);
 
-// Line drawing in pixels, clipped to the page.
-void MoveTo(std::int16_t x, std::int16_t y);
-void LineTo(std::int16_t x, std::int16_t y);
+// Line drawing in pixels, clipped to the page. Each point comes with the one the program computed
+// before rounding it to (x, y), and each line with the image it belongs to: the page keeps its
+// lines so, and its pixels are those of (x, y) alone.
+void MoveTo(std::int16_t x, std::int16_t y, ExactPoint exact);
+void LineTo(std::int16_t x, std::int16_t y, ExactPoint exact, LineImage image);
 
 // With 0, every pixel of the active page takes colour 0.
 void ClearScreen(std::int16_t area);

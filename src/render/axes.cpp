@@ -12,8 +12,11 @@ void DrawAxes() {
   const Real x2 = cube.X[2] + cube.X[11], y2 = cube.Y[2] + cube.Y[11];
   const Real x3 = cube.X[5] + cube.X[7], y3 = cube.Y[5] + cube.Y[7];
   const Real x4 = cube.X[12] + cube.X[14], y4 = cube.Y[12] + cube.Y[14];
+  const LineImage image = DrawnImage;
+  DrawnImage = LineImage::Axes;
   DrawWorldLine(0.0, 0.0, x1, y1, AxisColour);
   DrawWorldLine(0.0, 0.0, x2, y2, AxisColour);
   DrawWorldLine(0.0, 0.0, x3, y3, AxisColour);
   DrawWorldLine(0.0, 0.0, x4, y4, AxisColour);
+  DrawnImage = image;
 }

@@ -12,6 +12,7 @@ void DrawBinocularPass(bool binocular, bool flatView, const HypercubeSet& live) 
   if (!binocular) return;
   HypercubeSet scene = live;
   LineColour = SecondColour;
+  DrawnImage = LineImage::Second;
   const Real angle = flatView ? -5.0 : -3.0;
   const Real s = std::sin(angle * kDegreeFactor);
   const Real c = std::cos(angle * kDegreeFactor);
@@ -30,4 +31,5 @@ void DrawBinocularPass(bool binocular, bool flatView, const HypercubeSet& live) 
     DrawWireframe(ProjectPerspective(scene, EyeDistance));
   }
   LineColour = MainColour;
+  DrawnImage = LineImage::Ordinary;
 }

@@ -1,10 +1,12 @@
 // What drawing reads of the display: the screen size, the page state, the world window and the
 // colours. The display selection sets them once at start-up; the zoom changes the world window,
-// the frame cycle the page, the binocular pass the line colour.
+// the frame cycle the page, the binocular pass the line colour, the axes and the binocular pass
+// the image drawn.
 #pragma once
 
 #include <cstdint>
 
+#include "pc/pc_operations.h"
 #include "scene/real.h"
 
 struct ScreenSizeRecord {
@@ -30,3 +32,5 @@ inline std::int16_t MainColour;
 inline std::int16_t SecondColour;
 inline std::int16_t AxisColour;
 inline std::int16_t LineColour;
+// The image that the lines drawn now belong to, handed on with each line.
+inline LineImage DrawnImage = LineImage::Ordinary;

@@ -38,6 +38,11 @@ std::int16_t RowFromBottom(std::int32_t fromBottom) {
                static_cast<std::uint32_t>(fromBottom));
 }
 
+// The point before rounding, in pixels as the page counts them.
+ExactPoint ExactPixel(double column, double rowFromBottom) {
+  return ExactPoint{column, static_cast<double>(ScreenSize.height) - rowFromBottom};
+}
+
 std::int16_t PixelColumn(double x) {
   return Low16(static_cast<std::uint32_t>(RoundToPixel(ScaledColumn(x))));
 }
@@ -45,6 +50,7 @@ std::int16_t PixelRow(double y) { return RowFromBottom(RoundToPixel(ScaledRow(y)
 
 struct PixelPoint {
   std::int16_t x, y;
+  ExactPoint exact;
 };
 
 // The pixels of a hypercube's sixteen vertices, each converted once instead of at each of its
@@ -56,7 +62,7 @@ bool ConvertVertices(const Hypercube& cube, std::array<PixelPoint, 17>& points) 
     if (!RoundsWithin32Bits(column) || !RoundsWithin32Bits(row)) return false;
     points[static_cast<std::size_t>(v)] =
         PixelPoint{Low16(static_cast<std::uint32_t>(RoundWithin32Bits(column))),
-                   RowFromBottom(RoundWithin32Bits(row))};
+                   RowFromBottom(RoundWithin32Bits(row)), ExactPixel(column, row)};
   }
   return true;
 }
@@ -74,8 +80,8 @@ void DrawWorldLine(Real x1, Real y1, Real x2, Real y2, std::int16_t colour) {
   const std::int16_t py1 = PixelRow(y1);
   const std::int16_t py2 = PixelRow(y2);
   SetColour(colour);
-  MoveTo(px1, py1);
-  LineTo(px2, py2);
+  MoveTo(px1, py1, ExactPixel(ScaledColumn(x1), ScaledRow(y1)));
+  LineTo(px2, py2, ExactPixel(ScaledColumn(x2), ScaledRow(y2)), DrawnImage);
 }
 
 void DrawWireframe(const HypercubeSet& scene) {
@@ -95,8 +101,8 @@ void DrawWireframe(const HypercubeSet& scene) {
       const PixelPoint from = points[static_cast<std::size_t>(edge.from)];
       const PixelPoint to = points[static_cast<std::size_t>(edge.to)];
       SetColour(LineColour);
-      MoveTo(from.x, from.y);
-      LineTo(to.x, to.y);
+      MoveTo(from.x, from.y, from.exact);
+      LineTo(to.x, to.y, to.exact, DrawnImage);
     }
   }
 }

@@ -30,6 +30,7 @@ void Record(const char* name, int a = 0, int b = 0) { Recorded.calls.push_back({
 
 void PcCallRecord::Reset(std::int16_t adapter) {
   calls.clear();
+  lineEnds.clear();
   lines.clear();
   keys.clear();
   configForMode = StandardConfig;
@@ -89,8 +90,14 @@ std::int16_t SetColour(std::int16_t colour) {
   Record("SetColour", colour);
   return 0;
 }
-void MoveTo(std::int16_t x, std::int16_t y) { Record("MoveTo", x, y); }
-void LineTo(std::int16_t x, std::int16_t y) { Record("LineTo", x, y); }
+void MoveTo(std::int16_t x, std::int16_t y, ExactPoint exact) {
+  Record("MoveTo", x, y);
+  Recorded.lineEnds.push_back({exact, LineImage::Ordinary});
+}
+void LineTo(std::int16_t x, std::int16_t y, ExactPoint exact, LineImage image) {
+  Record("LineTo", x, y);
+  Recorded.lineEnds.push_back({exact, image});
+}
 void ClearScreen(std::int16_t area) { Record("ClearScreen", area); }
 void ClearTextScreen() { Record("ClearTextScreen"); }
 void WriteLine(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/page_lines.h"
 #include "pc/video_config.h"
 
 struct PcCall {
@@ -20,8 +21,16 @@ struct PcCall {
   }
 };
 
+// What a MoveTo or LineTo handed on besides its pixel: the point before rounding, and for a
+// LineTo the image of its line.
+struct PcLineEnd {
+  ExactPoint exact;
+  LineImage image;
+};
+
 struct PcCallRecord {
   std::vector<PcCall> calls;
+  std::vector<PcLineEnd> lineEnds;  // one for each MoveTo and LineTo, in the order of the calls
   std::vector<std::string> lines;
   std::deque<std::uint8_t> keys;  // what ReadKey returns; when empty the run ends
   // The configuration reported for each video mode number (-1: the start-up mode).

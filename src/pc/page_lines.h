@@ -1,0 +1,44 @@
+// The lines drawn on a page of the emulated adapter since it was last cleared: each line's end
+// points as the program computed them before rounding to whole pixels, the pixels it was drawn
+// between, its colour and the image it belongs to. A front end may draw them itself (smooth, as
+// a vector picture, one image alone) instead of showing the page's pixels.
+#pragma once
+
+#include <cstdint>
+
+// The image a line belongs to. The colour cannot tell them apart on a card with one colour.
+enum class LineImage : std::uint8_t { Ordinary, Axes, Second };
+
+// A point in the page's pixels before rounding: x to the right, y downwards, the centre of pixel
+// (i, j) at (i, j). The pixel a point lies in is its coordinates rounded.
+struct ExactPoint {
+  double x;
+  double y;
+};
+
+struct PageLine {
+  ExactPoint from;  // as the program computed them
+  ExactPoint to;
+  int x0, y0, x1, y1;  // the pixels the line was drawn between, from the first
+  std::uint8_t colour;
+  LineImage image;
+};
+
+// The lines of one page in the order they were drawn. While `complete`, the page's pixels are
+// exactly these lines drawn by the adapter's line raster on a cleared page; otherwise the page
+// holds pixels they do not account for (written by other means, or more lines than the adapter
+// keeps room for) and only its pixels show it.
+struct PageLines {
+  const PageLine* lines = nullptr;
+  int count = 0;
+  bool complete = false;
+
+  const PageLine* begin() const { return lines; }
+  const PageLine* end() const { return lines + count; }
+};
+
+// Draws the lines with the adapter's line raster onto width x height pixels, over what they hold.
+void DrawPageLines(const PageLines& lines, std::uint8_t* pixels, int width, int height);
+// The same for the lines of one image alone.
+void DrawImageLines(const PageLines& lines, LineImage image, std::uint8_t* pixels, int width,
+                    int height);
