@@ -343,10 +343,8 @@ void Adapter::KeepLine(int x, int y, ExactPoint exact, LineImage image) {
     return;
   }
   lines_[static_cast<std::size_t>(activePage_) * kPageLineRoom +
-         static_cast<std::size_t>(kept.count++)] =
-      PageLine{currentExact_,
-               exact,
-currentX_, currentY_, x, y, static_cast<std::uint8_t>(colour_), image};
+         static_cast<std::size_t>(kept.count++)] = PageLine{
+      currentExact_, exact, currentX_, currentY_, x, y, static_cast<std::uint8_t>(colour_), image};
 }
 
 void Adapter::ForgetPageLines(int page) {

@@ -140,7 +140,9 @@ class Adapter {
   void SelectPalette(int palette);
   int PaletteNumber() const { return paletteNumber_; }
   // The current position, with the point the program computed before rounding it to (x, y).
-  void MoveTo(int x, int y) { MoveTo(x, y, ExactPoint{static_cast<double>(x), static_cast<double>(y)}); }
+  void MoveTo(int x, int y) {
+    MoveTo(x, y, ExactPoint{static_cast<double>(x), static_cast<double>(y)});
+  }
   void MoveTo(int x, int y, ExactPoint exact) {
     currentX_ = x;
     currentY_ = y;
