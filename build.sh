@@ -16,7 +16,8 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libpng-dev libsdl2-dev libgif-d
 # What making the Debian package needs besides; the tests check the package and what it installs.
 PACKAGE_PACKAGES=(dpkg-dev file)
 TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils tmux procps clang libclang-rt-14-dev
-  "${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils man-db groff-base bash-completion)
+  "${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils man-db groff-base bash-completion
+  python3 librsvg2-bin)
 # The web page, and its tests in Chromium.
 WEB_PACKAGES=(emscripten cmake ninja-build)
 WEB_TEST_PACKAGES=(chromium)

@@ -8,6 +8,7 @@
 #include "cli/options.h"
 #include "control/driver.h"
 #include "files/png_writer.h"
+#include "files/svg_writer.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
@@ -55,9 +56,9 @@ int main(int argc, char** argv) {
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
   std::string error;
-  std::unique_ptr<FrontEnd> frontEnd =
-      ChooseFrontEnd(ChoiceOf(options.display), options.keys, adapter,
-                     FrontEndSettings{options.refreshHz}, stdout, error);
+  std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
+      ChoiceOf(options.display), options.keys, adapter,
+      FrontEndSettings{options.refreshHz, options.look == LookOption::Smooth}, stdout, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
   InstallStopSignalHandlers();
@@ -98,6 +99,12 @@ int main(int argc, char** argv) {
   }
   if (!options.pngPath.empty()) {
     if (!WritePng(options.pngPath, adapter.LastPicture(), error)) {
+      Fail(error, kCannotWrite);
+      if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
+    }
+  }
+  if (!options.svgPath.empty()) {
+    if (!WriteSvg(options.svgPath, LastSvgPicture(adapter), error)) {
       Fail(error, kCannotWrite);
       if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
     }

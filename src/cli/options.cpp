@@ -29,6 +29,8 @@ enum OptionId : int {
   kVideoMemory,
   kDisplay,
   kRefresh,
+  kSvg,
+  kLook,
 };
 
 struct OptionName {
@@ -46,6 +48,8 @@ constexpr OptionName kOptionNames[] = {
     {"adapter", kAdapter, "NAME"},
     {"video-memory", kVideoMemory, "KB"},
     {"refresh", kRefresh, "HZ"},
+    {"svg", kSvg, "FILE"},
+    {"look", kLook, "pc|smooth"},
     {"help", kHelp, nullptr},
     {"version", kVersion, nullptr},
 };
@@ -154,15 +158,25 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
       return {};
     }
     case kPng:
-    case kGif: {
+    case kGif:
+    case kSvg: {
       const std::string problem = CheckWritablePath(value);
       if (!problem.empty()) {
         return "cannot write " + name.substr(2) + " file '" + PrintableText(value) +
                "': " + PrintableText(problem);
       }
-      (id == kPng ? options.pngPath : options.gifPath) = value;
+      (id == kPng ? options.pngPath : id == kGif ? options.gifPath : options.svgPath) = value;
       return {};
     }
+    case kLook:
+      if (value == "pc") {
+        options.look = LookOption::Pc;
+      } else if (value == "smooth") {
+        options.look = LookOption::Smooth;
+      } else {
+        return "unknown look '" + PrintableText(value) + "' (one of pc, smooth)";
+      }
+      return {};
     case kAdapter: {
       const auto kind = AdapterKindFromName(value);
       if (!kind) {
@@ -317,11 +331,14 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       letter, digit, - or =, {Ctrl+X} is Ctrl with a letter,
                       and {{} is a brace
   --png=FILE          write the last picture shown as a PNG
+  --svg=FILE          write the last picture shown as an SVG of its lines
   --gif=FILE          record every picture shown as an animated GIF
   --gif-delay=CS      the GIF's frame delay in centiseconds
   --adapter=NAME      vga (default), ega, mcga, cga, olivetti, hercules, mono
   --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits
+  --look=pc|smooth    the window's picture: the PC's pixels (default) or smooth
+                      lines at the screen's resolution; F2 switches
   -h, --help          show this text
   -V, --version       show the version
 

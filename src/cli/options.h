@@ -11,6 +11,8 @@
 
 // Where the PC's screen and keyboard are wanted: --display, or the program's own choice.
 enum class DisplayOption { Automatic, Window, Terminal, Headless };
+// How the window shows a graphics picture: the PC's pixels, or its lines drawn smooth.
+enum class LookOption { Pc, Smooth };
 
 struct Options {
   AdapterKind adapter = AdapterKind::Vga;
@@ -19,8 +21,10 @@ struct Options {
   std::optional<std::vector<Key>> keys;  // --keys: the script, already parsed
   std::string pngPath;                   // empty: no PNG
   std::string gifPath;                   // empty: no GIF
+  std::string svgPath;                   // empty: no SVG
   std::optional<int> gifDelayCentiseconds;
   std::optional<double> refreshHz;  // 0: never wait
+  LookOption look = LookOption::Pc;
   bool help = false;
   bool version = false;
 };

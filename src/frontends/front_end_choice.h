@@ -18,6 +18,7 @@ enum class DisplayChoice { Automatic, Window, Terminal, Headless };
 
 struct FrontEndSettings {
   std::optional<double> refreshHz;  // the display's pace; 0 never waits; absent: the mode's own
+  bool smoothLook = false;          // graphics pages drawn as smooth lines where the front end can
 };
 
 // True when a window can be opened on this machine's graphical display.

@@ -1,0 +1,181 @@
+// SVG output: a text document of lines (or rectangles of pixels, or text rows), written at once.
+#include "files/svg_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "files/atomic_file.h"
+
+namespace {
+
+// The groups in the order they are drawn: what the colour precedence shows on top comes last.
+constexpr std::array<LineImage, 3> kImageOrder = {LineImage::Ordinary, LineImage::Second,
+                                                  LineImage::Axes};
+
+const char* ImageName(LineImage image) {
+  switch (image) {
+    case LineImage::Ordinary: return "image";
+    case LineImage::Second: return "second-image";
+    case LineImage::Axes: return "axes";
+  }
+  return "image";
+}
+
+void Append(std::string& out, const char* format, auto... values) {
+  std::array<char, 256> buffer{};
+  const int length = std::snprintf(buffer.data(), buffer.size(), format, values...);
+  if (length > 0) out.append(buffer.data(), static_cast<std::size_t>(length));
+}
+
+// Two decimals, without a "-0.00".
+double Rounded(double value) {
+  const double hundredths = std::round(value * 100.0) / 100.0;
+  return hundredths == 0.0 ? 0.0 : hundredths;
+}
+
+std::string Colour(const IndexedPicture& picture, int number) {
+  const Rgb rgb = number < picture.colours ? picture.palette[number] : Rgb{0, 0, 0};
+  std::string out;
+  Append(out, "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
+  return out;
+}
+
+void Header(std::string& out, int width, int height, const MonitorMode& monitor, double origin) {
+  const int shownHeight = width * monitor.aspectHeight / monitor.aspectWidth;
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  Append(out,
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" height=\"%d\" "
+         "viewBox=\"%g %g %d %d\" preserveAspectRatio=\"none\">\n",
+         width, shownHeight, origin, origin, width, height);
+}
+
+void Lines(std::string& out, const SvgPicture& svg) {
+  for (const LineImage image : kImageOrder) {
+    bool opened = false;
+    int colour = -1;
+    for (const PageLine& line : svg.lines) {
+      if (line.image != image) continue;
+      if (!opened) {
+        Append(out, "<g id=\"%s\" fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\">\n",
+               ImageName(image));
+        opened = true;
+      }
+      if (line.colour != colour) {
+        if (colour >= 0) out += "</g>\n";
+        colour = line.colour;
+        Append(out, "<g stroke=\"%s\">\n", Colour(svg.picture, colour).c_str());
+      }
+      Append(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", Rounded(line.from.x),
+             Rounded(line.from.y), Rounded(line.to.x), Rounded(line.to.y));
+    }
+    if (colour >= 0) out += "</g>\n";
+    if (opened) out += "</g>\n";
+  }
+}
+
+// The page's pixels as one rectangle for each run of a colour along a row.
+void Pixels(std::string& out, const IndexedPicture& picture) {
+  out += "<g id=\"pixels\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* row = picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.width;
+    for (int x = 0; x < picture.width;) {
+      const int colour = row[x];
+      int end = x + 1;
+      while (end < picture.width && row[end] == colour) ++end;
+      if (colour != 0) {
+        Append(out, "<rect x=\"%g\" y=\"%g\" width=\"%d\" height=\"1\" fill=\"%s\"/>\n", x - 0.5,
+               y - 0.5, end - x, Colour(picture, colour).c_str());
+      }
+      x = end;
+    }
+  }
+  out += "</g>\n";
+}
+
+void Text(std::string& out, const SvgPicture& svg) {
+  const int cellWidth = svg.picture.width / TextScreen::kColumns;
+  const int cellHeight = svg.picture.height / TextScreen::kRows;
+  // Common monospace fonts advance 0.6 em a character: a row then fits its cells also where
+  // textLength is not followed.
+  Append(out, "<g id=\"text\" font-family=\"monospace\" font-size=\"%.2f\" fill=\"%s\">\n",
+         std::min(static_cast<double>(cellHeight), cellWidth / 0.6),
+         Colour(svg.picture, 7).c_str());
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    std::string_view text = svg.text->Row(row);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) continue;
+    // Leading blanks become the text's place, which no renderer collapses.
+    const auto indent = static_cast<int>(text.find_first_not_of(' '));
+    text.remove_prefix(static_cast<std::size_t>(indent));
+    // The baseline sits where the card's fonts have it, a fifth of the cell above its bottom.
+    Append(out,
+           "<text xml:space=\"preserve\" x=\"%d\" y=\"%d\" textLength=\"%d\" "
+           "lengthAdjust=\"spacingAndGlyphs\">",
+           indent * cellWidth, row * cellHeight + cellHeight * 4 / 5,
+           static_cast<int>(text.size()) * cellWidth);
+    for (const char c : text) {
+      switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default:
+          // Only printable ASCII is sure to be the character the card shows.
+          out += c >= 0x20 && c < 0x7F ? c : '?';
+          break;
+      }
+    }
+    out += "</text>\n";
+  }
+  out += "</g>\n";
+}
+
+}  // namespace
+
+SvgPicture LastSvgPicture(const Adapter& adapter) {
+  const GraphicsMode* shown = adapter.ShownMode();
+  return SvgPicture{adapter.LastPicture(), adapter.ShownLines(),
+                    shown == nullptr ? &adapter.Text() : nullptr,
+                    MonitorModeOf(adapter.Kind(), shown == nullptr ? -1 : shown->number)};
+}
+
+std::string SvgText(const SvgPicture& svg) {
+  const IndexedPicture& picture = svg.picture;
+  std::string out;
+  out.reserve(svg.text != nullptr || !svg.lines.complete ? 8192 : 96 * (svg.lines.count + 16));
+  // Text cells start at 0; pixel centres lie at whole numbers.
+  const double origin = svg.text != nullptr ? 0.0 : -0.5;
+  Header(out, picture.width, picture.height, svg.monitor, origin);
+  Append(out, "<rect x=\"%g\" y=\"%g\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", origin, origin,
+         picture.width, picture.height, Colour(picture, 0).c_str());
+  if (svg.text != nullptr) {
+    Text(out, svg);
+  } else if (svg.lines.complete) {
+    Lines(out, svg);
+  } else {
+    Pixels(out, picture);
+  }
+  out += "</svg>\n";
+  return out;
+}
+
+bool WriteSvg(const std::string& path, const SvgPicture& picture, std::string& error) {
+  const std::string text = SvgText(picture);
+  AtomicFile out(path);
+  std::FILE* file = out.Open();
+  if (file == nullptr) {
+    error = out.Error();
+    return false;
+  }
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+    out.Abandon();
+    error = "cannot write " + path;
+    return false;
+  }
+  if (!out.Commit()) {
+    error = out.Error();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,31 @@
+// Pictures of the emulated screen as SVG 1.1 files: a graphics page as its lines at the end points
+// the program computed, or the text screen as monospace text.
+#pragma once
+
+#include <string>
+
+#include "pc/adapter.h"
+#include "pc/page_lines.h"
+#include "pc/picture.h"
+#include "pc/text_screen.h"
+
+struct SvgPicture {
+  // The page's pixels, size and palette (colour 0 the background); for the text screen its
+  // picture in the card's font, which gives the cells' size.
+  IndexedPicture picture;
+  // The page's lines; where they are not complete, the page's pixels are drawn instead.
+  PageLines lines;
+  const TextScreen* text;  // the text screen instead of a graphics page, or nullptr
+  MonitorMode monitor;     // the shape the picture is shown in
+};
+
+// The picture a file keeps of the run (Adapter::LastPicture), with its lines.
+SvgPicture LastSvgPicture(const Adapter& adapter);
+
+// The SVG document. The viewBox is the page's size with the centre of pixel (0, 0) at (0, 0), as
+// the lines' exact end points count; width and height give it the monitor's shape. The lines go
+// in groups by image, the first image first, then the second image and the axes over it.
+std::string SvgText(const SvgPicture& picture);
+
+// Writes the document to the path through a temporary file. Returns false and sets the error.
+bool WriteSvg(const std::string& path, const SvgPicture& picture, std::string& error);

@@ -1,0 +1,179 @@
+// --svg as the built binary writes it: read back by python3's XML parser its segments are the
+// page's lines, and rendered by librsvg it covers the PNG's lit pixels and nothing far from them;
+// the text screen comes out as its rows of text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "render/display_state.h"
+#include "support/child_process.h"
+#include "support/png_file.h"
+#include "support/program_harness.h"
+#include "support/test_files.h"
+
+namespace {
+
+// Prints the root's size attributes, the background's fill, then one row for each line: its
+// group's id, its stroke and its four coordinates, in the document's order.
+constexpr const char* kReadSvg = R"(
+import sys, xml.etree.ElementTree as ET
+ns = '{http://www.w3.org/2000/svg}'
+root = ET.parse(sys.argv[1]).getroot()
+assert root.tag == ns + 'svg', root.tag
+print(root.get('version'), root.get('width'), root.get('height'), root.get('viewBox'))
+print(root.find(ns + 'rect').get('fill'))
+for group in root.findall(ns + 'g'):
+    for colour in group.findall(ns + 'g'):
+        for line in colour.findall(ns + 'line'):
+            print(group.get('id'), colour.get('stroke'),
+                  *(line.get(name) for name in ('x1', 'y1', 'x2', 'y2')))
+for text in root.iter(ns + 'text'):
+    print('text', text.get('x'), text.text)
+)";
+
+struct Case {
+  AdapterKind kind;
+  const char* adapterName;
+  const char* keys;
+};
+
+const Case kCases[] = {
+    {AdapterKind::Vga, "vga", "{Enter}12B"},     {AdapterKind::Ega, "ega", "{Enter}P7kZ"},
+    {AdapterKind::Cga, "cga", "{Enter}PB3"},     {AdapterKind::Hercules, "hercules", "{Enter}B5"},
+    {AdapterKind::Mcga, "mcga", "{Enter}ZZZ4B"}, {AdapterKind::Olivetti, "olivetti", "{Enter}O9"},
+};
+
+std::string Hex(Rgb rgb) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
+  return text;
+}
+
+std::string TwoDecimals(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return std::string(text) == "-0.00" ? "0.00" : text;
+}
+
+// The rows kReadSvg prints for the page's lines, each image's group in drawing order.
+std::string ExpectedLines(const Adapter& adapter) {
+  std::string rows;
+  const struct {
+    LineImage image;
+    const char* id;
+  } groups[] = {{LineImage::Ordinary, "image"},
+                {LineImage::Second, "second-image"},
+                {LineImage::Axes, "axes"}};
+  for (const auto& group : groups) {
+    for (const PageLine& line : adapter.ShownLines()) {
+      if (line.image != group.image) continue;
+      rows += std::string(group.id) + " " + Hex(adapter.Palette()[line.colour]) + " " +
+              TwoDecimals(line.from.x) + " " + TwoDecimals(line.from.y) + " " +
+              TwoDecimals(line.to.x) + " " + TwoDecimals(line.to.y) + "\n";
+    }
+  }
+  return rows;
+}
+
+// Distance 1 in either direction, diagonals included.
+bool NearAny(const RgbPicture& picture, int x, int y, bool (*test)(const RgbPicture&, int, int)) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int nx = x + dx, ny = y + dy;
+      if (nx >= 0 && ny >= 0 && nx < picture.width && ny < picture.height &&
+          test(picture, nx, ny)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Ink: a rendered pixel clearly off the black background.
+bool Inked(const RgbPicture& picture, int x, int y) {
+  const Rgb c = picture.At(x, y);
+  return c.r > 40 || c.g > 40 || c.b > 40;
+}
+bool LitPixel(const RgbPicture& picture, int x, int y) { return Lit(picture.At(x, y)); }
+
+}  // namespace
+
+TEST(Svg, ItsSegmentsAreThePagesLinesGroupedByImageInThePalettesColours) {
+  ScratchFolder folder;
+  for (const Case& c : kCases) {
+    const std::string svg = folder.Path(std::string(c.adapterName) + ".svg");
+    const ProcessRun run = RunVeltor({"--adapter=" + std::string(c.adapterName),
+                                      "--keys=" + std::string(c.keys), "--svg=" + svg});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const ProcessRun parsed = RunProcess({"python3", "-c", kReadSvg, svg});
+    ASSERT_EQ(parsed.exitStatus, 0) << parsed.err;
+
+    ProgramRun same = RunScript(c.keys, c.kind);
+    const Adapter& adapter = *same.adapter;
+    const GraphicsMode& mode = *adapter.ShownMode();
+    std::istringstream rows(parsed.out);
+    std::string header, background;
+    std::getline(rows, header);
+    std::getline(rows, background);
+    EXPECT_EQ(header, "1.1 " + std::to_string(mode.width) + " " +
+                          std::to_string(mode.width * 3 / 4) + " -0.5 -0.5 " +
+                          std::to_string(mode.width) + " " + std::to_string(mode.height))
+        << c.keys;
+    EXPECT_EQ(background, Hex(adapter.Palette()[0]));
+    const std::string lines(std::istreambuf_iterator<char>(rows), {});
+    EXPECT_EQ(lines, ExpectedLines(adapter)) << c.adapterName << " " << c.keys;
+    EXPECT_GE(static_cast<int>(std::count(lines.begin(), lines.end(), '\n')), 288);
+  }
+}
+
+TEST(Svg, RenderedByLibrsvgItCoversEveryLitPixelOfThePngAndNoMore) {
+  if (FindProgram("rsvg-convert").empty()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) missing";
+  ScratchFolder folder;
+  for (const Case& c : kCases) {
+    const std::string svg = folder.Path("picture.svg"), png = folder.Path("picture.png");
+    const std::string rendered = folder.Path("rendered.png");
+    ASSERT_EQ(RunVeltor({"--adapter=" + std::string(c.adapterName), "--keys=" + std::string(c.keys),
+                         "--svg=" + svg, "--png=" + png})
+                  .exitStatus,
+              0);
+    const std::optional<RgbPicture> page = ReadPng(png);
+    ASSERT_TRUE(page);
+    // At the page's own size, one unit of the viewBox is one pixel.
+    ASSERT_EQ(RunProcess({"rsvg-convert", "-w", std::to_string(page->width), "-h",
+                          std::to_string(page->height), "-o", rendered, svg})
+                  .exitStatus,
+              0);
+    const std::optional<RgbPicture> drawn = ReadPng(rendered);
+    ASSERT_TRUE(drawn);
+    ASSERT_EQ(drawn->width, page->width);
+    ASSERT_EQ(drawn->height, page->height);
+    int lit = 0, uncovered = 0, stray = 0;
+    for (int y = 0; y < page->height; ++y) {
+      for (int x = 0; x < page->width; ++x) {
+        if (LitPixel(*page, x, y)) {
+          ++lit;
+          if (!NearAny(*drawn, x, y, Inked)) ++uncovered;
+        }
+        if (Inked(*drawn, x, y) && !NearAny(*page, x, y, LitPixel)) ++stray;
+      }
+    }
+    EXPECT_GT(lit, 500) << c.keys;
+    EXPECT_EQ(uncovered, 0) << c.adapterName << " " << c.keys;
+    EXPECT_EQ(stray, 0) << c.adapterName << " " << c.keys;
+  }
+}
+
+TEST(Svg, TheTextScreenIsItsRowsOfText) {
+  ScratchFolder folder;
+  const std::string svg = folder.Path("text.svg");
+  ASSERT_EQ(RunVeltor({"--keys=", "--svg=" + svg}).exitStatus, 0);
+  const ProcessRun parsed = RunProcess({"python3", "-c", kReadSvg, svg});
+  ASSERT_EQ(parsed.exitStatus, 0) << parsed.err;
+  // The intro screen: 640 x 400 cells of the VGA's 8 x 16 font, its title indented one cell.
+  EXPECT_NE(parsed.out.find("1.1 640 480 0 0 640 400\n"), std::string::npos) << parsed.out;
+  EXPECT_NE(parsed.out.find("text 8 VELTOR program by"), std::string::npos) << parsed.out;
+  EXPECT_NE(parsed.out.find("Hit Return to start."), std::string::npos) << parsed.out;
+}
