@@ -19,6 +19,7 @@ constexpr WindowKey Typed(Key key) { return {WindowKeyAction::Type, key}; }
 constexpr WindowKey InsteadOfText(Key key) { return {WindowKeyAction::TypeInsteadOfText, key}; }
 constexpr WindowKey kNone{};
 constexpr WindowKey kFullScreen{WindowKeyAction::ToggleFullScreen, {}};
+constexpr WindowKey kLook{WindowKeyAction::ToggleLook, {}};
 constexpr WindowKey kClose{WindowKeyAction::Close, {}};
 
 const KeyDownCase kKeyDowns[] = {
@@ -69,6 +70,8 @@ const KeyDownCase kKeyDowns[] = {
     {"KeypadDelete", SDLK_KP_PERIOD, 0, Typed(ExtendedKey(83))},
     // The window's own keys never reach the program.
     {"F11", SDLK_F11, 0, kFullScreen},
+    {"F2", SDLK_F2, 0, kLook},
+    {"F2WithNumLock", SDLK_F2, KMOD_NUM, kLook},
     {"AltEnter", SDLK_RETURN, KMOD_LALT, kFullScreen},
     {"AltKeypadEnter", SDLK_KP_ENTER, KMOD_RALT, kFullScreen},
     {"AltF4", SDLK_F4, KMOD_LALT, kClose},

@@ -105,7 +105,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const Adapter& adapter,
 }
 
 WindowFrontEnd::WindowFrontEnd(const Adapter& adapter, const FrontEndSettings& settings)
-    : adapter_(&adapter), settings_(settings) {}
+    : adapter_(&adapter), settings_(settings), smooth_(settings.smoothLook) {}
 
 WindowFrontEnd::~WindowFrontEnd() { Shutdown(); }
 
@@ -159,12 +159,15 @@ void WindowFrontEnd::Shutdown() {
   if (X11DisplayLost()) {
     // Nothing may call SDL's video functions once the display's connection is lost.
     picture_ = nullptr;
+    linesTexture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
     return;
   }
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   picture_ = nullptr;
+  if (linesTexture_ != nullptr) SDL_DestroyTexture(linesTexture_);
+  linesTexture_ = nullptr;
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -212,7 +215,33 @@ void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
   }
 }
 
+bool WindowFrontEnd::ShowsLines() const {
+  return smooth_ && adapter_->InGraphicsMode() && adapter_->ShownLines().complete;
+}
+
+void WindowFrontEnd::DrawLines(const SDL_Rect& area) {
+  if (linesTexture_ == nullptr || lines_.Width() != area.w || lines_.Height() != area.h) {
+    if (linesTexture_ != nullptr) SDL_DestroyTexture(linesTexture_);
+    lines_.Resize(area.w, area.h);
+    linesTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
+  }
+  if (linesTexture_ == nullptr) return;
+  const IndexedPicture screen = adapter_->ScreenPicture();
+  const PageArea changed =
+      lines_.Draw(adapter_->ShownLines(), screen.width, screen.height, ArgbColours(screen));
+  if (changed.Empty()) return;
+  const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
+  const std::uint32_t* first =
+      lines_.Pixels() + static_cast<std::ptrdiff_t>(changed.y) * lines_.Width() + changed.x;
+  SDL_UpdateTexture(linesTexture_, &rect, first, lines_.Pitch());
+}
+
 void WindowFrontEnd::CopyScreen() {
+  if (ShowsLines()) {
+    DrawLines(ScreenArea());
+    return;
+  }
   const IndexedPicture screen = adapter_->ScreenPicture();
   FollowArea(screen, ScreenArea());
   if (picture_ == nullptr) return;
@@ -266,11 +295,18 @@ void WindowFrontEnd::Present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
   SDL_RenderClear(renderer_);
   const SDL_Rect area = ScreenArea();
-  if (FollowArea(adapter_->ScreenPicture(), area) ||
-      (textChanged_ && !adapter_->InGraphicsMode())) {
-    CopyScreen();
+  if (ShowsLines()) {
+    if (linesTexture_ == nullptr || lines_.Width() != area.w || lines_.Height() != area.h) {
+      DrawLines(area);
+    }
+    if (linesTexture_ != nullptr) SDL_RenderCopy(renderer_, linesTexture_, nullptr, &area);
+  } else {
+    if (FollowArea(adapter_->ScreenPicture(), area) ||
+        (textChanged_ && !adapter_->InGraphicsMode())) {
+      CopyScreen();
+    }
+    if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
   }
-  if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
   SDL_RenderPresent(renderer_);
   EndRunIfWindowLost();
 }
@@ -352,6 +388,8 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
       // The textures are lost with the device: the picture's is made and filled anew.
       if (picture_ != nullptr) SDL_DestroyTexture(picture_);
       picture_ = nullptr;
+      if (linesTexture_ != nullptr) SDL_DestroyTexture(linesTexture_);
+      linesTexture_ = nullptr;
       ModeChanged(*adapter_);
       break;
     case SDL_KEYUP: shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0; break;
@@ -375,6 +413,15 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
         }
         case WindowKeyAction::ToggleFullScreen:
           if (event.key.repeat == 0) ToggleFullScreen();
+          break;
+        case WindowKeyAction::ToggleLook:
+          if (event.key.repeat != 0) break;
+          smooth_ = !smooth_;
+          // Each look's picture is brought up to date only while it is shown.
+          pictureCopy_.Forget();
+          if (linesTexture_ != nullptr) lines_.Resize(lines_.Width(), lines_.Height());
+          CopyScreen();
+          Present();
           break;
         case WindowKeyAction::Close: throw RunEnded{0, true, {}};
         case WindowKeyAction::None: break;

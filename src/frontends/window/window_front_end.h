@@ -1,7 +1,8 @@
 // The window front end: an SDL2 window that is the emulated PC's screen, and its keyboard. It
 // shows what the adapter's monitor shows (the text screen in the card's font, or the visual page
-// of a graphics mode) as a 4:3 picture with sharp pixels; every shown page is paced to the
-// display's refresh.
+// of a graphics mode) as a 4:3 picture with sharp pixels, or in the smooth look the page's lines
+// drawn anti-aliased at the window's own resolution; every shown page is paced to the display's
+// refresh.
 #pragma once
 
 #include <SDL.h>
@@ -15,6 +16,7 @@
 #include "frontends/front_end_choice.h"
 #include "frontends/pointer_keys.h"
 #include "frontends/shrunk_picture.h"
+#include "frontends/smooth_picture.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 
@@ -44,8 +46,13 @@ class WindowFrontEnd : public FrontEnd {
   // when it changed.
   void Present();
   // Copies the adapter's screen picture into the texture, shrunk to the screen area where that is
-  // smaller than the picture.
+  // smaller than the picture; in the smooth look draws the page's lines instead.
   void CopyScreen();
+  // The smooth look shows the page's lines: it is chosen, a graphics page is on view and its
+  // lines are all it holds.
+  bool ShowsLines() const;
+  // Draws the shown page's lines into the smooth texture, made anew for the area's size.
+  void DrawLines(const SDL_Rect& area);
   // Lays the picture out anew when the screen area or the picture's size changed since it was
   // laid out: the texture for the new size, which CopyScreen then fills. True when it did.
   bool FollowArea(const IndexedPicture& screen, const SDL_Rect& area);
@@ -76,6 +83,9 @@ class WindowFrontEnd : public FrontEnd {
   int areaWidth_ = 0;
   int areaHeight_ = 0;
   ShrunkPicture shrunk_;
+  bool smooth_ = false;                  // the smooth look; F2 switches
+  SmoothPicture lines_;                  // the page's lines at the screen area's size
+  SDL_Texture* linesTexture_ = nullptr;  // lines_ as the renderer shows it
   // The page the texture holds, when it holds the page unshrunk and updated only where it changed.
   ShownPageCopy pictureCopy_;
   // Full screen without a window manager: the window moved and sized to cover the display, and

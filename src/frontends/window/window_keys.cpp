@@ -63,6 +63,9 @@ WindowKey TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
   const bool ctrl = (modifiers & KMOD_CTRL) != 0;
   const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
   if (key == SDLK_F11 || (alt && enter)) return {WindowKeyAction::ToggleFullScreen, {}};
+  if (key == SDLK_F2 && (modifiers & (KMOD_ALT | KMOD_CTRL | KMOD_SHIFT)) == 0) {
+    return {WindowKeyAction::ToggleLook, {}};
+  }
   if ((alt && key == SDLK_F4) || (ctrl && key == SDLK_PAUSE)) return {WindowKeyAction::Close, {}};
   if (enter) return Typed(CharacterKey(13));
   if (key == SDLK_ESCAPE) return Typed(CharacterKey(27));

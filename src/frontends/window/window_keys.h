@@ -1,5 +1,6 @@
 // What the window's keys mean to the emulated PC: SDL's key presses and typed text become the PC
-// keyboard's character codes and scan codes, or are the window's own keys (full screen, close).
+// keyboard's character codes and scan codes, or are the window's own keys (full screen, the look,
+// close).
 #pragma once
 
 #include <SDL_keyboard.h>
@@ -15,6 +16,7 @@ enum class WindowKeyAction {
   // the text the press types (see TextBelongsToKey).
   TypeInsteadOfText,
   ToggleFullScreen,  // F11, Alt+Enter
+  ToggleLook,        // F2: the PC's pixels or smooth lines
   Close,             // Alt+F4, Ctrl+Break
 };
 

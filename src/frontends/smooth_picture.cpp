@@ -1,0 +1,141 @@
+// Anti-aliased lines: each screen pixel near a line takes the line's colour by how far its centre
+// lies inside the line's width (a pen with round ends), blended over what is there.
+#include "frontends/smooth_picture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The images in the order they are drawn: what the colour precedence shows on top comes last.
+constexpr std::array<LineImage, 3> kImageOrder = {LineImage::Ordinary, LineImage::Second,
+                                                  LineImage::Axes};
+
+// `source` over `target` by `alpha` of 256, every byte of the pixel on its own.
+std::uint32_t Blend(std::uint32_t target, std::uint32_t source, std::uint32_t alpha) {
+  const std::uint32_t rest = 256 - alpha;
+  const std::uint32_t evenBytes =
+      ((source & 0x00FF00FFu) * alpha + (target & 0x00FF00FFu) * rest) >> 8;
+  const std::uint32_t oddBytes =
+      ((source >> 8) & 0x00FF00FFu) * alpha + ((target >> 8) & 0x00FF00FFu) * rest;
+  return (evenBytes & 0x00FF00FFu) | (oddBytes & 0xFF00FF00u);
+}
+
+// A coordinate as a pixel number, held within -1 .. limit so that far-off points convert safely.
+int PixelOf(double value, int limit) {
+  return static_cast<int>(std::floor(std::clamp(value, -1.0, static_cast<double>(limit))));
+}
+
+}  // namespace
+
+void SmoothPicture::Resize(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+  inked_ = Box{0, 0, -1, -1};
+  whole_ = true;
+}
+
+void SmoothPicture::Fill(const Box& box, std::uint32_t colour) {
+  for (int y = box.top; y <= box.bottom; ++y) {
+    std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
+    std::fill(row + box.left, row + box.right + 1, colour);
+  }
+}
+
+PageArea SmoothPicture::Draw(const PageLines& lines, int pageWidth, int pageHeight,
+                             const PixelColours& colours) {
+  if (width_ == 0 || height_ == 0 || pageWidth <= 0 || pageHeight <= 0) return PageArea{};
+  const double scaleX = static_cast<double>(width_) / pageWidth;
+  const double scaleY = static_cast<double>(height_) / pageHeight;
+  halfWidth_ = std::max(1.0, (scaleX + scaleY) / 2) / 2;
+  const Box all{0, 0, width_ - 1, height_ - 1};
+  Box changed = inked_;
+  if (whole_ || colours[0] != background_) {
+    background_ = colours[0];
+    whole_ = false;
+    changed = all;
+    Fill(all, background_);
+  } else if (inked_.left <= inked_.right) {
+    Fill(inked_, background_);
+  }
+  Box inked{width_, height_, -1, -1};
+  for (const LineImage image : kImageOrder) {
+    for (const PageLine& line : lines) {
+      if (line.image != image) continue;
+      // The centre of page pixel (i, j) is the centre of its block of screen pixels.
+      DrawLine((line.from.x + 0.5) * scaleX, (line.from.y + 0.5) * scaleY,
+               (line.to.x + 0.5) * scaleX, (line.to.y + 0.5) * scaleY, colours[line.colour & 15u],
+               inked);
+    }
+  }
+  inked_ = inked;
+  if (inked.left <= inked.right) {
+    changed =
+        changed.left > changed.right
+            ? inked
+            : Box{std::min(changed.left, inked.left), std::min(changed.top, inked.top),
+                  std::max(changed.right, inked.right), std::max(changed.bottom, inked.bottom)};
+  }
+  if (changed.left > changed.right) return PageArea{};
+  return PageArea{changed.left, changed.top, changed.right - changed.left + 1,
+                  changed.bottom - changed.top + 1};
+}
+
+void SmoothPicture::DrawLine(double ax, double ay, double bx, double by, std::uint32_t colour,
+                             Box& inked) {
+  // Past `reach` from the line a pixel's centre takes nothing of it, within `solid` all of it.
+  const double reach = halfWidth_ + 0.5;
+  const double solid = halfWidth_ - 0.5;
+  const double reach2 = reach * reach;
+  const double solid2 = solid > 0 ? solid * solid : -1.0;
+  const double left = std::min(ax, bx) - reach, right = std::max(ax, bx) + reach;
+  const double top = std::min(ay, by) - reach, bottom = std::max(ay, by) + reach;
+  if (right < 0 || bottom < 0 || left >= width_ || top >= height_) return;
+  const double dx = bx - ax, dy = by - ay;
+  const double length2 = dx * dx + dy * dy;
+
+  const auto cover = [&](int x, int y) {
+    const double px = x + 0.5 - ax, py = y + 0.5 - ay;
+    const double t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+    const double ex = px - t * dx, ey = py - t * dy;
+    const double distance2 = ex * ex + ey * ey;
+    if (distance2 >= reach2) return;
+    std::uint32_t alpha = 256;
+    if (distance2 > solid2)
+      alpha = static_cast<std::uint32_t>((reach - std::sqrt(distance2)) * 256);
+    if (alpha == 0) return;
+    std::uint32_t& pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    pixel = Blend(pixel, colour, alpha);
+    inked.left = std::min(inked.left, x);
+    inked.right = std::max(inked.right, x);
+    inked.top = std::min(inked.top, y);
+    inked.bottom = std::max(inked.bottom, y);
+  };
+
+  // Along the longer axis, each step covers the band across the line that can take any of it.
+  if (std::abs(dx) >= std::abs(dy)) {
+    const double slope = dx != 0 ? dy / dx : 0.0;
+    const double band = dx != 0 ? reach * std::sqrt(length2) / std::abs(dx) : reach;
+    const int first = std::max(0, PixelOf(left, width_)),
+              last = std::min(width_ - 1, PixelOf(right, width_));
+    for (int x = first; x <= last; ++x) {
+      const double centre = ay + (x + 0.5 - ax) * slope;
+      const int from = std::max(0, PixelOf(std::max(top, centre - band), height_));
+      const int to = std::min(height_ - 1, PixelOf(std::min(bottom, centre + band), height_));
+      for (int y = from; y <= to; ++y) cover(x, y);
+    }
+  } else {
+    const double slope = dx / dy;
+    const double band = reach * std::sqrt(length2) / std::abs(dy);
+    const int first = std::max(0, PixelOf(top, height_)),
+              last = std::min(height_ - 1, PixelOf(bottom, height_));
+    for (int y = first; y <= last; ++y) {
+      const double centre = ax + (y + 0.5 - ay) * slope;
+      const int from = std::max(0, PixelOf(std::max(left, centre - band), width_));
+      const int to = std::min(width_ - 1, PixelOf(std::min(right, centre + band), width_));
+      for (int x = from; x <= to; ++x) cover(x, y);
+    }
+  }
+}

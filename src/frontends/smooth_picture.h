@@ -1,0 +1,45 @@
+// A page's lines drawn smooth at a screen's own resolution: anti-aliased, in the palette's colours
+// on colour 0, about one page pixel wide and never under one screen pixel, the second image and
+// then the axes over the first image as the colour precedence shows them. The window's smooth
+// look; the pixels are 32-bit, in whatever byte order the colours given are.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "frontends/shrunk_picture.h"
+#include "pc/page_lines.h"
+#include "pc/picture.h"
+
+class SmoothPicture {
+ public:
+  // Lays out the pixels for a screen area of width x height; allocates, so call it only when a
+  // size changes. The next drawing paints all of it.
+  void Resize(int width, int height);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Draws the lines of a page of pageWidth x pageHeight pixels, stretched over the whole area,
+  // with each colour number's pixel from `colours`. Returns the part of the pixels that may
+  // differ from those of the drawing before.
+  PageArea Draw(const PageLines& lines, int pageWidth, int pageHeight, const PixelColours& colours);
+
+  const std::uint32_t* Pixels() const { return pixels_.data(); }
+  int Pitch() const { return width_ * static_cast<int>(sizeof(std::uint32_t)); }
+
+ private:
+  struct Box {
+    int left, top, right, bottom;  // inclusive; empty when left > right
+  };
+  // Blends one line of screen coordinates into the pixels, widening `inked` to what it touched.
+  void DrawLine(double ax, double ay, double bx, double by, std::uint32_t colour, Box& inked);
+  void Fill(const Box& box, std::uint32_t colour);
+
+  int width_ = 0;
+  int height_ = 0;
+  double halfWidth_ = 0.5;  // of the lines, in screen pixels
+  std::vector<std::uint32_t> pixels_;
+  Box inked_{0, 0, -1, -1};  // where the last drawing left pixels other than the background
+  bool whole_ = true;        // the next drawing paints every pixel
+  std::uint32_t background_ = 0;
+};
