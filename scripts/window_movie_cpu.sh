@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The CPU time (user + system seconds) that the whole movie takes in the window on a private Xvfb
-# display, with SDL's software renderer and no pacing:
-#   scripts/window_movie_cpu.sh VELTOR-BINARY [RUNS]
-# Types Enter, M and Q at once (the keys wait in the type-ahead while the movie plays) and prints
-# one line per run, then the median. Needs Xvfb and xdotool.
+# display, without pacing, both as the window chooses its way of drawing by itself and the cheaper
+# way asked for by hand (SDL's software renderer on the window surface over X shared memory):
+#   scripts/window_movie_cpu.sh VELTOR-BINARY [RUNS] [OPTION]...
+# The options go to veltor (--look=smooth, say). Types Enter, M and Q at once (the keys wait in
+# the type-ahead while the movie plays) and prints one line per run, the medians and the default's
+# time against the cheaper way's. Needs Xvfb, xdotool and bc.
 set -euo pipefail
 binary=$1
 runs=${2:-3}
+shift $(($# < 2 ? $# : 2))
+options=("$@")
 
 numberFile=$(mktemp)
 timeFile=$(mktemp)
@@ -24,26 +28,38 @@ trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$numberFile" ] && break; sleep 0.1; done
 [ -s "$numberFile" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(cat "$numberFile")
-export SDL_RENDER_DRIVER=software
 
-seconds=()
-for run in $(seq "$runs"); do
-  /usr/bin/time -o "$timeFile" -f '%U %S' "$binary" --display=window --refresh=0 >/dev/null &
-  viewer=$!
-  window=
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name '^VELTOR$' 2>/dev/null | head -1) &&
-      [ -n "$window" ] && break
-    sleep 0.05
+# Runs the movie RUNS times with the environment given; prints each run and leaves the median in
+# $median.
+measure() {
+  local seconds=() run window user system total
+  for run in $(seq "$runs"); do
+    env "$@" /usr/bin/time -o "$timeFile" -f '%U %S' "$binary" --display=window --refresh=0 \
+      "${options[@]}" >/dev/null &
+    viewer=$!
+    window=
+    for _ in $(seq 200); do
+      window=$(xdotool search --onlyvisible --name '^VELTOR$' 2>/dev/null | head -1) &&
+        [ -n "$window" ] && break
+      sleep 0.05
+    done
+    [ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
+    xdotool key --window "$window" Return m q
+    wait "$viewer"
+    viewer=
+    read -r user system <"$timeFile"
+    total=$(echo "$user + $system" | bc)
+    echo "  run $run: ${user} s user + ${system} s system = ${total} s"
+    seconds+=("$total")
   done
-  [ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
-  xdotool key --window "$window" Return m q
-  wait "$viewer"
-  viewer=
-  read -r user system <"$timeFile"
-  total=$(echo "$user + $system" | bc)
-  echo "run $run: ${user} s user + ${system} s system = ${total} s"
-  seconds+=("$total")
-done
-median=$(printf '%s\n' "${seconds[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-echo "median CPU time of the movie in the window: ${median} s"
+  median=$(printf '%s\n' "${seconds[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+}
+
+echo "the window's own choice:"
+measure -u SDL_RENDER_DRIVER -u SDL_FRAMEBUFFER_ACCELERATION
+chosen=$median
+echo "SDL's software renderer on the window surface (SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0):"
+measure SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+cheaper=$median
+echo "median CPU time of the movie in the window: ${chosen} s by its own choice, ${cheaper} s the cheaper way"
+echo "own choice against the cheaper way: $(echo "scale=2; $chosen / $cheaper" | bc)"

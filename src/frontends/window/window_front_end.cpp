@@ -55,12 +55,34 @@ void PrepareSdl() {
   InstallX11ErrorHandlers();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window surface that SDL's software renderer draws on goes to the X server through shared
+  // memory, not through OpenGL, which without a GPU is Mesa drawing in software too: ten times
+  // the processor time for the same pixels. A hint in the environment still wins.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // An X display and no Wayland one: X alone, so that Wayland's library has nothing to complain
   // about on standard error.
   if (!EnvironmentHas("SDL_VIDEODRIVER") && !EnvironmentHas("WAYLAND_DISPLAY") &&
       EnvironmentHas("DISPLAY")) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
+}
+
+// True when the renderer draws with the processor where SDL's software renderer would draw the
+// same for less: OpenGL carried out by Mesa's llvmpipe or softpipe, as on a machine without a
+// GPU (virtual machines, remote desktops, Xvfb).
+bool OpenGlInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      SDL_strncasecmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  // The renderer's context is current; GL_RENDERER names what carries it out.
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(0x1F01));
+  return name != nullptr &&
+         (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr);
 }
 
 // The window's size at start: a 4:3 window as large as fits the desktop comfortably, at most
@@ -128,6 +150,26 @@ bool WindowFrontEnd::Create(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  if (!CreateWindowAndRenderer(error)) return false;
+  if (!EnvironmentHas("SDL_RENDER_DRIVER") && OpenGlInSoftware(renderer_)) {
+    // Without a GPU: SDL's software renderer on the window surface instead, in both looks.
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (!CreateWindowAndRenderer(error)) return false;
+  }
+  // Shown only now: making the renderer may have put a new window in place of the first one.
+  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
+  WatchX11Window(window_);
+  SDL_ShowWindow(window_);
+  SDL_StartTextInput();
+  ModeChanged(*adapter_);
+  return true;
+}
+
+bool WindowFrontEnd::CreateWindowAndRenderer(std::string& error) {
   int width = 0;
   int height = 0;
   StartSize(width, height);
@@ -145,12 +187,6 @@ bool WindowFrontEnd::Create(std::string& error) {
     error = std::string("cannot draw in a window: ") + SDL_GetError();
     return false;
   }
-  // Shown only now: making the renderer may have put a new window in place of the first one.
-  SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
-  WatchX11Window(window_);
-  SDL_ShowWindow(window_);
-  SDL_StartTextInput();
-  ModeChanged(*adapter_);
   return true;
 }
 

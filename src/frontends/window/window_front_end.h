@@ -41,6 +41,8 @@ class WindowFrontEnd : public FrontEnd {
  private:
   WindowFrontEnd(const Adapter& adapter, const FrontEndSettings& settings);
   bool Create(std::string& error);
+  // The hidden window and a renderer for it, as SDL's hints choose it.
+  bool CreateWindowAndRenderer(std::string& error);
 
   // Draws the screen's picture into the window and presents it; copies the text screen first
   // when it changed.
