@@ -34,6 +34,20 @@ class SmoothPicture {
   // Blends one line of screen coordinates into the pixels, widening `inked` to what it touched.
   void DrawLine(double ax, double ay, double bx, double by, std::uint32_t colour, Box& inked);
   void Fill(const Box& box, std::uint32_t colour);
+  // True when the same line in the same colour was drawn before in this drawing (neighbouring
+  // hypercubes share their faces' edges); else notes it.
+  bool DrawnBefore(const PageLine& line);
+
+  // The lines of this drawing by their end points, either way round, in slots by a hash; a slot
+  // counts only while it holds the drawing's generation.
+  struct Seen {
+    ExactPoint from, to;
+    std::uint32_t generation;
+    std::uint8_t colour;
+  };
+  static constexpr int kSeenSlotBits = 10;
+  std::vector<Seen> seen_;
+  std::uint32_t generation_ = 0;
 
   int width_ = 0;
   int height_ = 0;
