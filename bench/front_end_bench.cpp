@@ -236,17 +236,19 @@ BENCHMARK(BM_WindowUploadShrunk)
     ->Args({320, 240})
     ->UseManualTime();
 
-// The page's lines drawn smooth at a screen area's size, as the window's smooth look draws them
-// before they go to the screen.
+// The page's lines drawn smooth at a screen area's size, as the window's smooth look draws them.
 void BM_SmoothLines(benchmark::State& state) {
   MovieFrames frames;
   SmoothPicture smooth;
-  smooth.Resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const auto width = static_cast<int>(state.range(0));
+  const auto height = static_cast<int>(state.range(1));
+  smooth.Resize(width, height);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   const auto draw = [&] {
     const IndexedPicture page{frames.Shown(), frames.Width(), frames.Height(),
                               frames.PC().Palette().data(), 16};
-    return smooth.Draw(frames.PC().ShownLines(), frames.Width(), frames.Height(),
-                       ArgbColours(page));
+    return smooth.Draw(frames.PC().ShownLines(), frames.Width(), frames.Height(), ArgbColours(page),
+                       pixels.data(), width * 4);
   };
   draw();
   double changed = 0;
@@ -258,10 +260,9 @@ void BM_SmoothLines(benchmark::State& state) {
     state.SetIterationTime(Seconds(Clock::now() - start));
     changed += static_cast<double>(area.width) * area.height;
   }
-  state.counters["pixels_changed"] =
-      benchmark::Counter(changed / (static_cast<double>(smooth.Width()) * smooth.Height()),
-                         benchmark::Counter::kAvgIterations);
-  state.SetLabel(std::to_string(smooth.Width()) + "x" + std::to_string(smooth.Height()));
+  state.counters["pixels_changed"] = benchmark::Counter(
+      changed / (static_cast<double>(width) * height), benchmark::Counter::kAvgIterations);
+  state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
 }
 BENCHMARK(BM_SmoothLines)
     ->ArgNames({"width", "height"})
@@ -366,52 +367,31 @@ BENCHMARK(BM_WindowUploadSdl)
     ->Args({1920, 1440})
     ->UseManualTime();
 
-// The smooth look on SDL2's software renderer: the page's lines drawn at the screen area's size,
-// the part that changed sent to a texture of that size, which is copied onto the cleared screen
-// and presented; beside the PC's look of the same page as the window shows it (the part of the
-// page that changed sent to its texture, scaled onto the screen). The benchmark's time is the
-// smooth look's.
+// The smooth look on SDL2's software renderer: the page's lines drawn straight on the window
+// surface, as the window does there; beside the PC's look of the same page as the window shows it
+// there (the part of the page that changed sent to its texture, scaled onto the cleared surface).
+// Neither sends the surface to the display here. The benchmark's time is the smooth look's.
 class SmoothWindow {
  public:
   SmoothWindow(int width, int height) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_ != nullptr) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     const PageArea area = MonitorArea(MonitorModeOf(AdapterKind::Vga, 16), width, height);
     area_ = SDL_Rect{area.x, area.y, area.width, area.height};
-    if (renderer_ != nullptr) {
-      lines_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 area.width, area.height);
-    }
     smooth_.Resize(area.width, area.height);
   }
   ~SmoothWindow() {
-    if (lines_ != nullptr) SDL_DestroyTexture(lines_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
   }
-  bool Ready() const { return lines_ != nullptr; }
+  bool Ready() const { return surface_ != nullptr; }
 
-  bool Show(const Adapter& adapter) {
+  void Show(const Adapter& adapter) {
     const GraphicsMode* mode = adapter.ShownMode();
     const IndexedPicture page{adapter.ShownPixels(), mode->width, mode->height,
                               adapter.Palette().data(), mode->colours};
-    const PageArea changed =
-        smooth_.Draw(adapter.ShownLines(), mode->width, mode->height, ArgbColours(page));
-    if (!changed.Empty()) {
-      const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
-      if (SDL_UpdateTexture(lines_, &rect,
-                            smooth_.Pixels() +
-                                static_cast<std::ptrdiff_t>(changed.y) * smooth_.Width() +
-                                changed.x,
-                            smooth_.Pitch()) != 0) {
-        return false;
-      }
-    }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, lines_, nullptr, &area_);
-    SDL_RenderPresent(renderer_);
-    return true;
+    auto* pixels = static_cast<std::uint32_t*>(surface_->pixels) +
+                   static_cast<std::ptrdiff_t>(area_.y) * (surface_->pitch / 4) + area_.x;
+    smooth_.Draw(adapter.ShownLines(), mode->width, mode->height, ArgbColours(page), pixels,
+                 surface_->pitch);
   }
 
   // How many of the screen area's pixels are neither black nor a colour of the palette.
@@ -433,8 +413,6 @@ class SmoothWindow {
 
  private:
   SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* lines_ = nullptr;
   SDL_Rect area_{};
   SmoothPicture smooth_;
 };
@@ -450,7 +428,8 @@ void BM_WindowSmoothSdl(benchmark::State& state) {
     return;
   }
   ShownPageCopy copy;
-  bool shown = pixels.Show(frames.PC(), &copy) && smooth.Show(frames.PC());
+  bool shown = pixels.Show(frames.PC(), &copy);
+  smooth.Show(frames.PC());
   std::vector<double> pcTimes, smoothTimes;
   for (auto _ : state) {
     frames.NextFrame();
@@ -458,7 +437,7 @@ void BM_WindowSmoothSdl(benchmark::State& state) {
     shown = pixels.Show(frames.PC(), &copy) && shown;
     pcTimes.push_back(Seconds(Clock::now() - start));
     start = Clock::now();
-    shown = smooth.Show(frames.PC()) && shown;
+    smooth.Show(frames.PC());
     smoothTimes.push_back(Seconds(Clock::now() - start));
     state.SetIterationTime(smoothTimes.back());
   }

@@ -34,7 +34,6 @@ int PixelOf(double value, int limit) {
 void SmoothPicture::Resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
   inked_ = Box{0, 0, -1, -1};
   whole_ = true;
   seen_.assign(std::size_t{1} << kSeenSlotBits, Seen{});
@@ -60,18 +59,20 @@ bool SmoothPicture::DrawnBefore(const PageLine& line) {
 void SmoothPicture::Fill(const Box& box, std::uint32_t colour) {
   if (box.left > box.right || box.top > box.bottom) return;
   // One row filled, the others copied from it: copying runs at the memory's speed.
-  std::uint32_t* first = pixels_.data() + static_cast<std::ptrdiff_t>(box.top) * width_ + box.left;
+  std::uint32_t* first = pixels_ + box.top * stride_ + box.left;
   const auto count = static_cast<std::size_t>(box.right - box.left + 1);
   std::fill_n(first, count, colour);
   for (int y = box.top + 1; y <= box.bottom; ++y) {
-    std::memcpy(first + static_cast<std::ptrdiff_t>(y - box.top) * width_, first,
+    std::memcpy(first + (y - box.top) * stride_, first,
                 count * sizeof(std::uint32_t));
   }
 }
 
 PageArea SmoothPicture::Draw(const PageLines& lines, int pageWidth, int pageHeight,
-                             const PixelColours& colours) {
+                             const PixelColours& colours, std::uint32_t* pixels, int pitch) {
   if (width_ == 0 || height_ == 0 || pageWidth <= 0 || pageHeight <= 0) return PageArea{};
+  pixels_ = pixels;
+  stride_ = pitch / static_cast<int>(sizeof(std::uint32_t));
   const double scaleX = static_cast<double>(width_) / pageWidth;
   const double scaleY = static_cast<double>(height_) / pageHeight;
   halfWidth_ = std::max(1.0, (scaleX + scaleY) / 2) / 2;
@@ -130,7 +131,7 @@ void SmoothPicture::DrawLine(double ax, double ay, double bx, double by, std::ui
     const double inside = reach - distance;
     if (inside <= 0) return;
     const std::uint32_t alpha = inside >= 1 ? 256 : static_cast<std::uint32_t>(inside * 256);
-    std::uint32_t& pixel = pixels_[static_cast<std::size_t>(y) * width_ + x];
+    std::uint32_t& pixel = pixels_[y * stride_ + x];
     pixel = Blend(pixel, colour, alpha);
   };
   // Near the ends: the distance to the nearest point of the line, its round ends included.

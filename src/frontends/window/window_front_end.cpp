@@ -160,6 +160,11 @@ bool WindowFrontEnd::Create(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (!CreateWindowAndRenderer(error)) return false;
   }
+  // SDL's software renderer draws on the window surface, where the smooth look draws its lines
+  // itself and sends only the part that changed.
+  SDL_RendererInfo info{};
+  onSurface_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+               SDL_strcasecmp(info.name, "software") == 0;
   // Shown only now: making the renderer may have put a new window in place of the first one.
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   WatchX11Window(window_);
@@ -259,23 +264,73 @@ void WindowFrontEnd::DrawLines(const SDL_Rect& area) {
   if (linesTexture_ == nullptr || lines_.Width() != area.w || lines_.Height() != area.h) {
     if (linesTexture_ != nullptr) SDL_DestroyTexture(linesTexture_);
     lines_.Resize(area.w, area.h);
+    linesPixels_.assign(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h), 0);
     linesTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
   }
   if (linesTexture_ == nullptr) return;
   const IndexedPicture screen = adapter_->ScreenPicture();
-  const PageArea changed =
-      lines_.Draw(adapter_->ShownLines(), screen.width, screen.height, ArgbColours(screen));
+  const int pitch = area.w * static_cast<int>(sizeof(std::uint32_t));
+  const PageArea changed = lines_.Draw(adapter_->ShownLines(), screen.width, screen.height,
+                                       ArgbColours(screen), linesPixels_.data(), pitch);
   if (changed.Empty()) return;
   const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
-  const std::uint32_t* first =
-      lines_.Pixels() + static_cast<std::ptrdiff_t>(changed.y) * lines_.Width() + changed.x;
-  SDL_UpdateTexture(linesTexture_, &rect, first, lines_.Pitch());
+  SDL_UpdateTexture(
+      linesTexture_, &rect,
+      linesPixels_.data() + static_cast<std::ptrdiff_t>(changed.y) * area.w + changed.x, pitch);
+}
+
+bool WindowFrontEnd::ShowLinesOnSurface(const SDL_Rect& area, bool newPage) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+  const bool whole =
+      !newPage || surface != linesSurface_ || lines_.Width() != area.w || lines_.Height() != area.h;
+  if (whole) {
+    if (lines_.Width() != area.w || lines_.Height() != area.h) lines_.Resize(area.w, area.h);
+    lines_.Forget();
+    linesSurface_ = surface;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
+  const IndexedPicture screen = adapter_->ScreenPicture();
+  PixelColours colours{};
+  for (int i = 0; i < screen.colours && i < 16; ++i) {
+    const Rgb c = screen.palette[i];
+    colours[static_cast<std::size_t>(i)] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  auto* pixels = static_cast<std::uint32_t*>(surface->pixels) +
+                 static_cast<std::ptrdiff_t>(area.y) * (surface->pitch / 4) + area.x;
+  const PageArea changed = lines_.Draw(adapter_->ShownLines(), screen.width, screen.height, colours,
+                                       pixels, surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!changed.Empty()) {
+    const SDL_Rect rect{area.x + changed.x, area.y + changed.y, changed.width, changed.height};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
+  return true;
+}
+
+void WindowFrontEnd::ShowLines(bool newPage) {
+  const SDL_Rect area = ScreenArea();
+  if (onSurface_) {
+    if (ShowLinesOnSurface(area, newPage)) return;
+    onSurface_ = false;
+  }
+  if (newPage || linesTexture_ == nullptr || lines_.Width() != area.w ||
+      lines_.Height() != area.h) {
+    DrawLines(area);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
+  SDL_RenderClear(renderer_);
+  if (linesTexture_ != nullptr) SDL_RenderCopy(renderer_, linesTexture_, nullptr, &area);
+  SDL_RenderPresent(renderer_);
 }
 
 void WindowFrontEnd::CopyScreen() {
   if (ShowsLines()) {
-    DrawLines(ScreenArea());
+    linesDue_ = true;
     return;
   }
   const IndexedPicture screen = adapter_->ScreenPicture();
@@ -328,21 +383,20 @@ SDL_Rect WindowFrontEnd::ScreenArea() const {
 }
 
 void WindowFrontEnd::Present() {
+  if (ShowsLines()) {
+    ShowLines(linesDue_);
+    linesDue_ = false;
+    EndRunIfWindowLost();
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
   SDL_RenderClear(renderer_);
   const SDL_Rect area = ScreenArea();
-  if (ShowsLines()) {
-    if (linesTexture_ == nullptr || lines_.Width() != area.w || lines_.Height() != area.h) {
-      DrawLines(area);
-    }
-    if (linesTexture_ != nullptr) SDL_RenderCopy(renderer_, linesTexture_, nullptr, &area);
-  } else {
-    if (FollowArea(adapter_->ScreenPicture(), area) ||
-        (textChanged_ && !adapter_->InGraphicsMode())) {
-      CopyScreen();
-    }
-    if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
+  if (FollowArea(adapter_->ScreenPicture(), area) ||
+      (textChanged_ && !adapter_->InGraphicsMode())) {
+    CopyScreen();
   }
+  if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
   SDL_RenderPresent(renderer_);
   EndRunIfWindowLost();
 }
@@ -455,7 +509,8 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
           smooth_ = !smooth_;
           // Each look's picture is brought up to date only while it is shown.
           pictureCopy_.Forget();
-          if (linesTexture_ != nullptr) lines_.Resize(lines_.Width(), lines_.Height());
+          lines_.Forget();
+          linesSurface_ = nullptr;
           CopyScreen();
           Present();
           break;
