@@ -140,6 +140,8 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"--keys=1", "--png=" + folder.Path("missing/x.png")}, "does not exist"},
       {{"--keys=1", "--png=" + folder.Path("")}, "is a folder"},
       {{"--keys=1", "--display=vr", png}, "vr"},
+      {{"--keys=1", "--look=crisp", png}, "unknown look 'crisp' (one of pc, smooth)"},
+      {{"--keys=1", "--svg=" + folder.Path("missing/x.svg"), png}, "does not exist"},
       {{"--display=headless", png}, "--keys"},
       {{"--keys=1", "--display=window", png}, "cannot go with"},
       {{"stray", png}, "stray"},
