@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "control/intro_screen.h"
 #include "support/child_process.h"
+#include "support/intro_screen_text.h"
 #include "support/png_file.h"
 #include "support/test_files.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 std::string IntroText() {
   std::string text;
-  for (auto line : IntroLines) text += std::string(line) + "\n";
+  for (auto line : kIntroScreen) text += std::string(line) + "\n";
   return text;
 }
 
