@@ -154,7 +154,7 @@ TEST(ProgressLine, OnATerminalItShowsAndIsClearedHoweverTheRunEnds) {
     const TerminalRun run =
         RunOnTerminal({"--keys=" + c.script, "--gif=" + folder.Path("a.gif")}, c.signalNumber);
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.script;
-    EXPECT_NE(run.output.find(std::string(kErase) + "veltor: key "), std::string::npos)
+    EXPECT_NE(run.output.find("\r\033[Kveltor: key "), std::string::npos)
         << c.script << ": " << run.output;
     EXPECT_NE(run.output.find(" frames recorded, "), std::string::npos) << c.script;
     // The last thing written erases the line: the terminal is left as it was.
