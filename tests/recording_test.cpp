@@ -49,22 +49,22 @@ bool StartVeltor(ChildProcess& veltor, const std::vector<std::string>& arguments
   return veltor.Start(argv, options);
 }
 
-// A headless front end that keeps the digest of every picture shown.
+// A headless front end that keeps the digest of every picture shown: the visual page's pixels
+// in the palette's colours.
 class PageDigests : public HeadlessFrontEnd {
  public:
   explicit PageDigests(std::vector<Key> script) : HeadlessFrontEnd(std::move(script), nullptr) {}
   void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
-    const IndexedPicture picture = ShownPicture(adapter, blank_.data());
-    RgbPicture colours{picture.width, picture.height, {}};
-    for (int i = 0; i < picture.width * picture.height; ++i)
-      colours.pixels.push_back(picture.palette[picture.pixels[i]]);
+    const GraphicsMode& mode = *adapter.Mode();
+    const std::uint8_t* page = adapter.PagePixels(adapter.VisualPage());
+    RgbPicture colours{mode.width, mode.height, {}};
+    for (int i = 0; i < mode.width * mode.height; ++i) {
+      colours.pixels.push_back(adapter.Palette()[page[i]]);
+    }
     digests.push_back(ScreenDigest(colours));
     HeadlessFrontEnd::PageShown(adapter, keyboard);
   }
   std::vector<std::uint64_t> digests;
-
- private:
-  std::vector<std::uint8_t> blank_ = std::vector<std::uint8_t>(640 * 480);
 };
 
 // The temporary file of a recording under way in the folder, once it holds some bytes.
@@ -186,7 +186,8 @@ TEST(GifRecorder, EveryFrameDecodesToItsPicture) {
     }
     recorder.AddFrame({picture.data(), width, height, palette.data(), colours});
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) screen.pixels[y * kWidth + x] = palette[picture[y * width + x]];
+      for (int x = 0; x < width; ++x)
+        screen.pixels[y * kWidth + x] = palette[picture[y * width + x]];
     }
     expected.push_back(ScreenDigest(screen));
   }
