@@ -15,15 +15,17 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-bool XvfbServer::Start(int width, int height, std::string& error) {
+bool XvfbServer::Start(int width, int height, std::string& error,
+                       const std::vector<std::string>& extraArguments) {
   ChildOptions options;
   options.environment = {"DISPLAY"};
   options.extraDescriptor = 3;
   options.extraPath = folder_.Path("display");
-  if (!server_.Start({"Xvfb", "-displayfd", "3", "-screen", "0",
-                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                      "tcp", "-noreset"},
-                     options)) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<std::string> argv = {"Xvfb", "-displayfd", "3",   "-screen", "0",
+                                   size,   "-nolisten",  "tcp", "-noreset"};
+  argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
+  if (!server_.Start(argv, options)) {
     error = "cannot start Xvfb";
     return false;
   }

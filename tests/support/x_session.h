@@ -14,9 +14,12 @@
 // An Xvfb server on a free display number, for the life of the object.
 class XvfbServer {
  public:
-  // Starts the server with one screen of this size; false (with the reason) when it cannot.
-  bool Start(int width, int height, std::string& error);
-  // The environment change that puts a child on this display.
+  // Starts the server with one screen of this size and the extra arguments (such as "-auth",
+  // FILE); false (with the reason) when it cannot.
+  bool Start(int width, int height, std::string& error,
+             const std::vector<std::string>& extraArguments = {});
+  // The display's name, ":N", and the environment change that puts a child on it.
+  const std::string& Display() const { return display_; }
   std::string DisplayVariable() const { return "DISPLAY=" + display_; }
   // Ends the server, as when the display goes away under its clients.
   void Stop() { server_.Stop(); }
