@@ -227,6 +227,20 @@ TEST_F(WindowTest, ShowsTheIntroThenThePicturesOfTheKeysAndQuitsWithQ) {
   EXPECT_EQ(lines.back(), kFarewell);
 }
 
+TEST_F(WindowTest, TheWindowHasTheProgramsIcon) {
+  const std::optional<RgbPicture> expected =
+      ReadPng(VELTOR_SOURCE_DIR "/packaging/icons/hicolor/64x64/apps/veltor.png");
+  ASSERT_TRUE(expected);
+  ASSERT_TRUE(AnythingLit(*expected));
+  StartViewer({});
+  const std::optional<WindowIcon> icon = xvfb_.Icon(window_);
+  ASSERT_TRUE(icon) << "the window has no _NET_WM_ICON";
+  EXPECT_TRUE(icon->opaque);
+  EXPECT_EQ(icon->picture.width, expected->width);
+  EXPECT_EQ(icon->picture.height, expected->height);
+  EXPECT_TRUE(icon->picture == *expected) << "the icon is not the desktop entry's";
+}
+
 TEST_F(WindowTest, AltAndCtrlWithAKeyActOnNothingAsOnThePc) {
   // Alt with a key gives 0 and its Alt code, Ctrl with a letter a control code: each draws one
   // frame and changes nothing. Read as the plain keys, O would hide the axes and 1 turn the scene.

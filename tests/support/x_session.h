@@ -11,6 +11,12 @@
 #include "support/rgb_picture.h"
 #include "support/test_files.h"
 
+// A window's icon as window managers read it: its first image, and whether all of it is opaque.
+struct WindowIcon {
+  RgbPicture picture;
+  bool opaque = false;
+};
+
 // An Xvfb server on a free display number, for the life of the object.
 class XvfbServer {
  public:
@@ -33,6 +39,8 @@ class XvfbServer {
   std::optional<RgbPicture> Screenshot(unsigned long window) const;
   // Focuses the window and types the keys (xdotool key names).
   bool TypeKeys(unsigned long window, const std::vector<std::string>& keys) const;
+  // The window's icon (_NET_WM_ICON); nullopt when it has none.
+  std::optional<WindowIcon> Icon(unsigned long window) const;
   // Asks the window to close, as its title bar's close button does.
   bool SendCloseRequest(unsigned long window) const;
 

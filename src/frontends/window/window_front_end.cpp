@@ -9,6 +9,7 @@
 
 #include "frontends/stop_request.h"
 #include "frontends/window/picture_texture.h"
+#include "frontends/window/window_icon.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_picture.h"
 #include "frontends/window/window_x11.h"
@@ -178,6 +179,7 @@ bool WindowFrontEnd::Create(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  SetProgramIcon(window_);
   // A pace of its own (--refresh) is kept by the clock alone; otherwise presenting waits for the
   // display's refresh, and the clock keeps the mode's refresh where the display is faster.
   const Uint32 vsync = settings_.refreshHz ? 0 : SDL_RENDERER_PRESENTVSYNC;
