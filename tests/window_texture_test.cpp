@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "frontends/window/picture_texture.h"
-#include "frontends/window/window_picture.h"
+#include "frontends/window/argb_picture.h"
+#include "frontends/window/texture_update.h"
 #include "support/program_harness.h"
 
 namespace {

@@ -183,11 +183,11 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
     }
     case kDisplay:
       if (value == "window") {
-        options.display = DisplayChoice::Window;
+        options.display = DisplayOption::Window;
       } else if (value == "terminal") {
-        options.display = DisplayChoice::Terminal;
+        options.display = DisplayOption::Terminal;
       } else if (value == "headless") {
-        options.display = DisplayChoice::Headless;
+        options.display = DisplayOption::Headless;
       } else {
         return "unknown display '" + PrintableText(value) + "' (one of window, terminal, headless)";
       }
@@ -289,11 +289,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     return parsed;
   };
   if (std::string error = ReadOptions(arguments, options); !error.empty()) return fail(error);
-  if (options.display == DisplayChoice::Headless && !options.keys) {
+  if (options.display == DisplayOption::Headless && !options.keys) {
     return fail("--display=headless needs a key script: --keys=SCRIPT");
   }
   if (options.keys &&
-      (options.display == DisplayChoice::Window || options.display == DisplayChoice::Terminal)) {
+      (options.display == DisplayOption::Window || options.display == DisplayOption::Terminal)) {
     return fail(
         "--keys runs a key script headless; it cannot go with --display=window or terminal");
   }
