@@ -6,8 +6,8 @@
 
 #include "control/driver.h"
 #include "control/movie.h"
-#include "control/program_state.h"
 #include "measuring.h"
+#include "render/view_state.h"
 #include "render/views.h"
 #include "scene/rotations.h"
 #include "started_program.h"

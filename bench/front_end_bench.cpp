@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "control/program_state.h"
+#include "control/driver.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
-#include "frontends/window/window_picture.h"
+#include "frontends/window/argb_picture.h"
+#include "pc/monitor.h"
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "render/views.h"
@@ -25,7 +26,8 @@
 #if VELTOR_BENCH_SDL
 #include <SDL.h>
 
-#include "frontends/window/picture_texture.h"
+#include "frontends/window/texture_update.h"
+#include "render/view_state.h"
 #endif
 
 namespace {
@@ -247,7 +249,7 @@ class SoftwareWindow {
     }
     if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     // The 4:3 screen area of the window.
-    const PictureArea area = FourByThreeArea(width, height);
+    const PageArea area = MonitorArea(MonitorModeOf(AdapterKind::Vga, 16), width, height);
     area_ = SDL_Rect{area.x, area.y, area.width, area.height};
   }
   ~SoftwareWindow() {

@@ -2,7 +2,6 @@
 #include "started_program.h"
 
 #include "control/driver.h"
-#include "control/program_state.h"
 #include "control/video_mode.h"
 #include "control/world_window.h"
 #include "pc/machine.h"

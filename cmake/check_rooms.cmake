@@ -8,7 +8,7 @@ set(allowed_control "control/;render/;scene/;pc/pc_operations.h;pc/video_config.
 set(allowed_pc "pc/")
 set(allowed_files "files/;pc/picture.h")
 set(allowed_frontends "frontends/;pc/;files/")
-set(allowed_cli "cli/;pc/;files/atomic_file.h;frontends/front_end_choice.h")
+set(allowed_cli "cli/;pc/;files/atomic_file.h")
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(FILTER sources INCLUDE REGEX "/")

@@ -21,6 +21,16 @@ namespace {
 constexpr int kBadUsage = 2;
 constexpr int kCannotWrite = 1;
 
+DisplayChoice ChoiceOf(DisplayOption option) {
+  switch (option) {
+    case DisplayOption::Window: return DisplayChoice::Window;
+    case DisplayOption::Terminal: return DisplayChoice::Terminal;
+    case DisplayOption::Headless: return DisplayChoice::Headless;
+    case DisplayOption::Automatic: break;
+  }
+  return DisplayChoice::Automatic;
+}
+
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "veltor: %s\n", message.c_str());
   return status;
@@ -37,7 +47,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("veltor %s\n", kVersion);
+    std::fputs(VersionText().c_str(), stdout);
     return 0;
   }
 
@@ -45,8 +55,9 @@ int main(int argc, char** argv) {
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
   std::string error;
-  std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
-      options.display, options.keys, adapter, FrontEndSettings{options.refreshHz}, stdout, error);
+  std::unique_ptr<FrontEnd> frontEnd =
+      ChooseFrontEnd(ChoiceOf(options.display), options.keys, adapter,
+                     FrontEndSettings{options.refreshHz}, stdout, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
   InstallStopSignalHandlers();
@@ -86,8 +97,7 @@ int main(int argc, char** argv) {
     if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
   }
   if (!options.pngPath.empty()) {
-    std::vector<std::uint8_t> blank(640 * 480);
-    if (!WritePng(options.pngPath, ShownPicture(adapter, blank.data()), error)) {
+    if (!WritePng(options.pngPath, adapter.LastPicture(), error)) {
       Fail(error, kCannotWrite);
       if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
     }

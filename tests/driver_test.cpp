@@ -1,13 +1,16 @@
 // The driver: start-up state, the key loop and its command table, zoom, reset and the movie.
+#include "control/driver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "control/movie.h"
-#include "control/program_state.h"
 #include "control/video_mode.h"
 #include "control/world_window.h"
+#include "render/view_state.h"
+#include "scene/rotation_step.h"
 #include "scene/rotations.h"
 #include "support/intro_screen_text.h"
 #include "support/program_harness.h"

@@ -44,36 +44,18 @@ RgbPicture Colours(const IndexedPicture& picture) {
 
 }  // namespace
 
-// The text screen in each kind of character cell: 8x16 (VGA), 8x14 (EGA), 8x8 (CGA) and the
-// monochrome cards' 9x14, as the monitor shows it while the program waits for its first key,
-// and after Q.
-TEST(GoldenPictures, TheTextScreens) {
-  struct Case {
-    const char* name;
-    AdapterKind kind;
-    const char* script;
-  };
-  const Case cases[] = {
-      {"intro-vga.png", AdapterKind::Vga, ""},
-      {"intro-ega.png", AdapterKind::Ega, ""},
-      {"intro-cga.png", AdapterKind::Cga, ""},
-      {"farewell-hercules.png", AdapterKind::Hercules, "{Enter}q"},
-  };
-  for (const Case& c : cases) {
-    const ProgramRun run = RunScript(c.script, c.kind);
-    ASSERT_FALSE(run.adapter->InGraphicsMode()) << c.name;
-    ExpectGolden(c.name, Colours(run.adapter->ScreenPicture()));
-  }
-}
-
-// The built binary's --png after key scripts: the tall VGA mode, zoom, the half-turned picture
-// past the sixth zoom, the two-colour screen and the end of the whole movie.
-TEST(GoldenPictures, TheGraphicsScreens) {
+// The built binary's --png after key scripts: the intro's text screen in the 8x16 (VGA), 8x14
+// (EGA) and 8x8 (CGA) character cells, the tall VGA mode, zoom, the half-turned picture past
+// the sixth zoom, the two-colour screen and the end of the whole movie.
+TEST(GoldenPictures, TheBinarysPictures) {
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
   };
   const Case cases[] = {
+      {"intro-vga.png", {"--keys="}},
+      {"intro-ega.png", {"--adapter=ega", "--keys="}},
+      {"intro-cga.png", {"--adapter=cga", "--keys="}},
       {"vga-640x480-perspective-binocular.png", {"--video-memory=512", "--keys=PB111222"}},
       {"ega-zoomed-without-axes.png", {"--adapter=ega", "--keys=ZZZO1234"}},
       {"vga-seven-zooms-half-turned.png", {"--keys=ZZZZZZZ12"}},
@@ -90,4 +72,13 @@ TEST(GoldenPictures, TheGraphicsScreens) {
     ASSERT_TRUE(made) << c.name;
     ExpectGolden(c.name, *made);
   }
+}
+
+// The monitor after Q: the text screen with the farewell under the intro, in the monochrome
+// cards' 9x14 cells (a file keeps the last graphics picture instead, so this one is taken from
+// the adapter).
+TEST(GoldenPictures, TheScreenAfterQuit) {
+  const ProgramRun run = RunScript("{Enter}q", AdapterKind::Hercules);
+  ASSERT_FALSE(run.adapter->InGraphicsMode());
+  ExpectGolden("farewell-hercules.png", Colours(run.adapter->ScreenPicture()));
 }

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "control/driver.h"
-#include "control/program_state.h"
 #include "render/world_lines.h"
+#include "scene/rotation_step.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"
 #include "support/checked_run.h"

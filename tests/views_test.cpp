@@ -6,9 +6,10 @@
 
 #include <cmath>
 
-#include "control/program_state.h"
+#include "control/driver.h"
 #include "control/video_mode.h"
 #include "control/world_window.h"
+#include "render/view_state.h"
 #include "scene/rotations.h"
 #include "support/program_harness.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "frontends/window/picture_texture.h"
+#include "frontends/window/texture_update.h"
 #include "support/program_harness.h"
 
 namespace {

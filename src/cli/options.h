@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "cli/version.h"
-#include "frontends/front_end_choice.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
+
+// Where the PC's screen and keyboard are wanted: --display, or the program's own choice.
+enum class DisplayOption { Automatic, Window, Terminal, Headless };
 
 struct Options {
   AdapterKind adapter = AdapterKind::Vga;
   std::optional<int> videoMemoryKB;  // the card's own size when absent
-  DisplayChoice display = DisplayChoice::Automatic;
+  DisplayOption display = DisplayOption::Automatic;
   std::optional<std::vector<Key>> keys;  // --keys: the script, already parsed
   std::string pngPath;                   // empty: no PNG
   std::string gifPath;                   // empty: no GIF
@@ -32,3 +34,5 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 
 // The text of --help.
 std::string UsageText();
+// The text of --version: the version, the copyright and the licence, as GNU programs show them.
+std::string VersionText();

@@ -5,11 +5,12 @@
 
 #include "control/intro_screen.h"
 #include "control/movie.h"
-#include "control/program_state.h"
 #include "control/video_mode.h"
 #include "control/world_window.h"
 #include "pc/pc_operations.h"
+#include "render/view_state.h"
 #include "render/views.h"
+#include "scene/rotation_step.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"
 

@@ -1,4 +1,6 @@
-// The program: start-up, the key loop with its command table, and the exit.
+// The program: start-up, the key loop with its command table, the key loop's own state (the keys
+// read) and its operations on the rotation step and the toggles, and the exit. The state it shares
+// with the scene and the views lives with them.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +17,11 @@ void ActOnCommand(std::uint8_t command);
 
 // A negative key: the rotation with the step angle negated, then the step as it was.
 void RotateNegatively(void (*rotate)());
+
+extern std::uint8_t LastKey;  // the code most recently read, as read
+extern std::uint8_t Command;  // LastKey with "a" to "z" made capitals
+
+// sine := sin(degrees x 0.01745), then cosine := cos(degrees x 0.01745).
+void RecomputeStepTrig();
+// Turns 0 into 1 and any other value into 0.
+void Toggle(std::uint8_t& flag);

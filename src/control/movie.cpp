@@ -1,7 +1,8 @@
 // The movie.
 #include "control/movie.h"
 
-#include "control/program_state.h"
+#include "control/driver.h"
+#include "render/view_state.h"
 #include "render/views.h"
 #include "scene/rotations.h"
 

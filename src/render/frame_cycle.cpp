@@ -1,10 +1,8 @@
-// The frame cycle and the flat view.
+// The frame cycle: the next page drawn in the view chosen, then shown.
 #include "pc/pc_operations.h"
-#include "render/axes.h"
 #include "render/display_state.h"
 #include "render/view_state.h"
 #include "render/views.h"
-#include "render/world_lines.h"
 
 void DrawFrame(bool flatView, Real eyeDistance) {
   // Signed: a lastPage of -1 keeps every frame on page 0.
@@ -21,10 +19,4 @@ void DrawFrame(bool flatView, Real eyeDistance) {
   }
   DrawBinocularPass(ViewFlags.binocular != 0, flatView, Scene);
   SetVisualPage(DisplayPages.drawPage);
-}
-
-void DrawFlatView(const HypercubeSet& scene) {
-  ClearScreen(0);
-  DrawWireframe(scene);
-  if (ViewFlags.axes != 0) DrawAxes();
 }

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "control/driver.h"
-#include "control/program_state.h"
 #include "control/video_mode.h"
 #include "control/world_window.h"
+#include "scene/rotation_step.h"
 #include "scene/scene_model.h"
 #include "support/program_harness.h"
 

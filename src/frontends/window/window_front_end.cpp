@@ -2,14 +2,19 @@
 #include "frontends/window/window_front_end.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include "frontends/stop_request.h"
-#include "frontends/window/picture_texture.h"
+#include "frontends/window/argb_picture.h"
+#include "frontends/window/texture_update.h"
+#include "frontends/window/window_icon.h"
 #include "frontends/window/window_keys.h"
-#include "frontends/window/window_picture.h"
 #include "frontends/window/window_x11.h"
 #include "pc/adapter.h"
 
@@ -60,6 +65,33 @@ void PrepareSdl() {
   }
 }
 
+// Whether SDL opens its window on an X display: the x11 driver chosen by hand or by PrepareSdl.
+bool X11Chosen() {
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return driver != nullptr && SDL_strcasecmp(driver, "x11") == 0;
+}
+
+// Where the window is to open, for messages: "on display :0", "on Wayland display wayland-0",
+// both where SDL may try both, or "with SDL's video driver 'kmsdrm'".
+std::string WhereWindowOpens() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool x11Only = X11Chosen();
+  const bool waylandOnly = driver != nullptr && SDL_strcasecmp(driver, "wayland") == 0;
+  if (driver != nullptr && *driver != '\0' && !x11Only && !waylandOnly) {
+    return std::string("with SDL's video driver '") + driver + "'";
+  }
+  std::string named;
+  if (!x11Only && EnvironmentHas("WAYLAND_DISPLAY")) {
+    named = std::string("Wayland display ") + wayland;
+  }
+  if (!waylandOnly && EnvironmentHas("DISPLAY")) {
+    named += std::string(named.empty() ? "" : " or ") + "display " + x;
+  }
+  return named.empty() ? "on a display" : "on " + named;
+}
+
 // The window's size at start: a 4:3 window as large as fits the desktop comfortably, at most
 // twice 640x480.
 void StartSize(int& width, int& height) {
@@ -81,6 +113,8 @@ void StartSize(int& width, int& height) {
 extern "C" bool VeltorWindowDisplayAvailable() {
   if (!DesktopNamed()) return false;
   PrepareSdl();
+  // An X display that cannot be reached: SDL would only say so on standard error.
+  if (X11Chosen() && !X11ConnectionProblem(std::getenv("DISPLAY")).empty()) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (IsDesktopVideoDriver(SDL_GetCurrentVideoDriver())) return true;  // stays up for the window
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -113,15 +147,28 @@ bool WindowFrontEnd::Create(std::string& error) {
     return false;
   }
   PrepareSdl();
+  // On an X display, the reason it cannot be reached, which SDL does not give ("x11 not
+  // available"). A video system already up (the automatic choice's) has reached it.
+  if (X11Chosen() && SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    if (!EnvironmentHas("DISPLAY")) {
+      error = "cannot open a window: no X display (DISPLAY is not set)";
+      return false;
+    }
+    const std::string problem = X11ConnectionProblem(std::getenv("DISPLAY"));
+    if (!problem.empty()) {
+      error = "cannot open a window " + WhereWindowOpens() + ": " + problem;
+      return false;
+    }
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = "cannot open a window " + WhereWindowOpens() + ": " + SDL_GetError();
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!EnvironmentHas("SDL_VIDEODRIVER") && driver != nullptr &&
       (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0)) {
-    error = std::string("cannot open a window: SDL found no display, only its '") + driver +
-            "' driver, which shows nothing";
+    error = "cannot open a window " + WhereWindowOpens() +
+            ": SDL found no display there, only its '" + driver + "' driver, which shows nothing";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -135,11 +182,10 @@ bool WindowFrontEnd::Create(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  // A pace of its own (--refresh) is kept by the clock alone; otherwise presenting waits for the
-  // display's refresh, and the clock keeps the mode's refresh where the display is faster.
-  const Uint32 vsync = settings_.refreshHz ? 0 : SDL_RENDERER_PRESENTVSYNC;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, vsync);
+  SetProgramIcon(window_);
+  // Presenting waits for the display's refresh only while that is the mode's (FollowPace).
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
     error = std::string("cannot draw in a window: ") + SDL_GetError();
     return false;
@@ -174,6 +220,7 @@ void WindowFrontEnd::Shutdown() {
 }
 
 void WindowFrontEnd::ModeChanged(const Adapter&) {
+  FollowPace();
   CopyScreen();
   Present();
 }
@@ -256,7 +303,7 @@ SDL_Rect WindowFrontEnd::ScreenArea() const {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PictureArea area = FourByThreeArea(width, height);
+  const PageArea area = MonitorArea(adapter_->Monitor(), width, height);
   return SDL_Rect{area.x, area.y, area.width, area.height};
 }
 
@@ -274,10 +321,21 @@ void WindowFrontEnd::Present() {
 }
 
 double WindowFrontEnd::PaceHz() const {
-  if (settings_.refreshHz) return *settings_.refreshHz;
-  // The monitor's refresh in the modes of the time: 60 Hz for 480 lines, 70 Hz for 350 and 200.
-  const GraphicsMode* mode = adapter_->Mode();
-  return mode != nullptr && mode->height == 480 ? 60.0 : 70.0;
+  return settings_.refreshHz.value_or(adapter_->Monitor().refreshHz);
+}
+
+void WindowFrontEnd::FollowPace() {
+  // The display's refresh paces the presents only where it is the mode's own; elsewhere (another
+  // rate, a display without one, a pace given on the command line) the clock alone keeps it.
+  bool vsync = false;
+  const double hz = PaceHz();
+  SDL_DisplayMode display{};
+  if (!settings_.refreshHz && hz > 0 && window_ != nullptr &&
+      SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0 &&
+      display.refresh_rate > 0) {
+    vsync = std::abs(display.refresh_rate - hz) < 1.0;
+  }
+  if (vsync != vsync_ && SDL_RenderSetVSync(renderer_, vsync ? 1 : 0) == 0) vsync_ = vsync;
 }
 
 void WindowFrontEnd::WaitForNextRefresh(Keyboard& keyboard) {
@@ -289,18 +347,28 @@ void WindowFrontEnd::WaitForNextRefresh(Keyboard& keyboard) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const auto period = static_cast<std::uint64_t>(frequency / hz);
   std::uint64_t now = SDL_GetPerformanceCounter();
-  // The pages are due on a steady beat; after a key wait or a slow display the beat starts anew.
+  // The pages are due on a steady beat, each a period after the one before however late it was
+  // shown, so that the movie keeps the mode's time; after a key wait, or where the display fell a
+  // whole period behind, the beat starts anew. With the display's refresh pacing the presents,
+  // the clock only keeps them from running ahead of the beat: the wait ends half a period early
+  // and the present waits for the refresh.
   nextFrame_ += period;
-  if (nextFrame_ < now) nextFrame_ = now;
+  if (nextFrame_ + period < now) nextFrame_ = now;
+  const std::uint64_t waitUntil = vsync_ ? nextFrame_ - period / 2 : nextFrame_;
   while (true) {
     TakeEvents(keyboard);
     now = SDL_GetPerformanceCounter();
-    if (now >= nextFrame_) return;
-    const auto milliseconds =
-        static_cast<int>(static_cast<double>(nextFrame_ - now) * 1000.0 / frequency);
-    if (milliseconds == 0) return;
+    if (now >= waitUntil) return;
+    const double seconds = static_cast<double>(waitUntil - now) / frequency;
+    if (seconds < 0.002) {
+      // The rest is shorter than the event wait's millisecond steps.
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+      continue;
+    }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) HandleEvent(event, keyboard);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(seconds * 1000.0) - 1) != 0) {
+      HandleEvent(event, keyboard);
+    }
   }
 }
 
@@ -393,7 +461,7 @@ void WindowFrontEnd::HandlePointer(const SDL_Event& event, Keyboard& keyboard) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  const PictureArea area = FourByThreeArea(width, height);
+  const PageArea area = MonitorArea(adapter_->Monitor(), width, height);
   pointer_.SetPictureSize(area.width, area.height);
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN: {

@@ -1,5 +1,5 @@
 // Indexed pictures as a screen's 32-bit pixels, whole, in part, or shrunk keeping every line.
-#include "frontends/picture_pixels.h"
+#include "frontends/shrunk_picture.h"
 
 #include <algorithm>
 #include <cstddef>

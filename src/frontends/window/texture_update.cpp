@@ -1,7 +1,7 @@
 // Updating the window's texture of the shown page.
-#include "frontends/window/picture_texture.h"
+#include "frontends/window/texture_update.h"
 
-#include "frontends/window/window_picture.h"
+#include "frontends/window/argb_picture.h"
 
 bool UploadShownPage(SDL_Texture* texture, const Adapter& adapter, ShownPageCopy& copy) {
   const GraphicsMode* mode = adapter.ShownMode();

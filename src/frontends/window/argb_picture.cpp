@@ -1,5 +1,5 @@
-// Indexed pictures to the window's ARGB pixels, and their place in a window.
-#include "frontends/window/window_picture.h"
+// Indexed pictures as the window's ARGB pixels.
+#include "frontends/window/argb_picture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,16 +21,4 @@ void IndexedToArgb(const IndexedPicture& picture, void* rows, int pitch) {
 
 void IndexedAreaToArgb(const IndexedPicture& picture, const PageArea& area, void* rows, int pitch) {
   IndexedAreaToPixels(picture, area, ArgbColours(picture), rows, pitch);
-}
-
-PictureArea FourByThreeArea(int width, int height) {
-  PictureArea area{0, 0, width, height};
-  if (width * 3 > height * 4) {
-    area.width = height * 4 / 3;
-    area.x = (width - area.width) / 2;
-  } else {
-    area.height = width * 3 / 4;
-    area.y = (height - area.height) / 2;
-  }
-  return area;
 }

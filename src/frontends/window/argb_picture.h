@@ -1,9 +1,8 @@
-// The window's picture: an indexed picture turned into 32-bit ARGB pixels through its palette,
-// as a window's texture takes it (shrunk, where the window is small, by ShrunkPicture with
-// ArgbColours), and the 4:3 area of a window the picture fills.
+// An indexed picture turned into 32-bit ARGB pixels through its palette, as a window's texture
+// takes it (shrunk, where the window is small, by ShrunkPicture with ArgbColours).
 #pragma once
 
-#include "frontends/picture_pixels.h"
+#include "frontends/shrunk_picture.h"
 #include "pc/picture.h"
 
 // The picture's colours as opaque ARGB pixels (0xAARRGGBB in native byte order), as a window's
@@ -16,10 +15,3 @@ PixelColours ArgbColours(const IndexedPicture& picture);
 void IndexedToArgb(const IndexedPicture& picture, void* rows, int pitch);
 // The same for a rectangle of the picture: `rows` starts at the area's top left pixel.
 void IndexedAreaToArgb(const IndexedPicture& picture, const PageArea& area, void* rows, int pitch);
-
-struct PictureArea {
-  int x, y, width, height;
-};
-
-// The largest 4:3 area that fits a window of that size, centred: the screen the picture fills.
-PictureArea FourByThreeArea(int width, int height);

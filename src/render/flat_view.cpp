@@ -1,0 +1,12 @@
+// The flat view: the wireframe from x and y, with the axes.
+#include "pc/pc_operations.h"
+#include "render/axes.h"
+#include "render/view_state.h"
+#include "render/views.h"
+#include "render/world_lines.h"
+
+void DrawFlatView(const HypercubeSet& scene) {
+  ClearScreen(0);
+  DrawWireframe(scene);
+  if (ViewFlags.axes != 0) DrawAxes();
+}
