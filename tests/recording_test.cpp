@@ -402,7 +402,7 @@ TEST(Recording, TheGifShowsWhatThePngsShow) {
       {"M", {}, 1970, "1"},  // the movie starts with a turn about XW
       {"{Enter}12B", {"--adapter=cga", "--gif-delay=5"}, 4, "{Enter}"},
       {"P1", {"--video-memory=512"}, 2, "P"},
-      // Nothing shown: the GIF holds the blank screen the PNG holds.
+      // Nothing shown but the intro: the GIF holds the text screen the PNG holds.
       {"q", {}, 1, "q"},
   };
   for (const Case& c : cases) {
