@@ -95,6 +95,9 @@ case "$command" in
     trap 'rm -f "$results"' EXIT
     build build
     ctest --test-dir build --output-on-failure -j "$(nproc)" | tee -a "$results"
+    echo "== The tests again built with clang"
+    CXX=clang++ build build-clang
+    ctest --test-dir build-clang --output-on-failure -j "$(nproc)" | tee -a "$results"
     echo "== The tests again with AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-sanitize -DVELTOR_SANITIZE=ON -DVELTOR_BENCHMARKS=OFF
     ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^Soak\.' |
