@@ -15,7 +15,7 @@
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"
-#include "frontends/window/picture_fit.h"
+#include "pc/monitor.h"
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "render/views.h"
@@ -249,7 +249,7 @@ class SoftwareWindow {
     }
     if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     // The 4:3 screen area of the window.
-    const PictureArea area = FourByThreeArea(width, height);
+    const PageArea area = MonitorArea(MonitorModeOf(AdapterKind::Vga, 16), width, height);
     area_ = SDL_Rect{area.x, area.y, area.width, area.height};
   }
   ~SoftwareWindow() {

@@ -97,8 +97,7 @@ int main(int argc, char** argv) {
     if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
   }
   if (!options.pngPath.empty()) {
-    std::vector<std::uint8_t> blank(640 * 480);
-    if (!WritePng(options.pngPath, ShownPicture(adapter, blank.data()), error)) {
+    if (!WritePng(options.pngPath, adapter.LastPicture(), error)) {
       Fail(error, kCannotWrite);
       if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
     }

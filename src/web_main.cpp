@@ -24,8 +24,7 @@ std::unique_ptr<WebFrontEnd> frontEnd;
 // program starts, too).
 CanvasSize canvasSize{640, 480};
 
-// The picture that "Save picture" writes: what --png writes, or the text screen when no
-// graphics mode was ever set.
+// The picture that "Save picture" writes: what --png writes (Adapter::LastPicture).
 struct SavedPicture {
   const std::uint8_t* pixels;
   int width;
@@ -98,14 +97,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* veltor_render(int width, int height, in
 
 EMSCRIPTEN_KEEPALIVE const SavedPicture* veltor_saved_picture() {
   if (adapter == nullptr) return nullptr;
-  const GraphicsMode* mode = adapter->ShownMode();
-  IndexedPicture picture{};
-  if (mode != nullptr) {
-    picture = IndexedPicture{adapter->ShownPixels(), mode->width, mode->height,
-                             adapter->Palette().data(), mode->colours};
-  } else {
-    picture = adapter->ScreenPicture();
-  }
+  const IndexedPicture picture = adapter->LastPicture();
   saved.pixels = picture.pixels;
   saved.width = picture.width;
   saved.height = picture.height;

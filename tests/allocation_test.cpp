@@ -175,7 +175,8 @@ class CountingFrontEnd : public HeadlessFrontEnd {
 
   void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
     if (work_ != nullptr) work_->Show(adapter);
-    if (recorder_ != nullptr) recorder_->AddFrame(ShownPicture(adapter, blank_.data()));
+    if (recorder_ != nullptr)
+      recorder_->AddFrame(adapter.LastPicture(), adapter.Monitor().refreshHz);
     HeadlessFrontEnd::PageShown(adapter, keyboard);
     if (frames == 0) {
       allocations.store(0);
@@ -191,7 +192,6 @@ class CountingFrontEnd : public HeadlessFrontEnd {
  private:
   FrontEndWork* work_;
   GifRecorder* recorder_;
-  std::vector<std::uint8_t> blank_ = std::vector<std::uint8_t>(640 * 480);
 };
 
 struct Counted {
@@ -308,7 +308,7 @@ TEST(Allocation, NoneInTheRecordersWorkOnEachFrame) {
     EXPECT_EQ(counted.allocations, 0) << "allocations on adapter " << AdapterCodeOf(kind);
     const std::vector<std::uint8_t> blank(640 * 480);
     const std::array<Rgb, 16> black{};
-    EXPECT_TRUE(recorder.Finish({blank.data(), 640, 480, black.data(), 16}, error)) << error;
+    EXPECT_TRUE(recorder.Finish({blank.data(), 640, 480, black.data(), 16}, 70.0, error)) << error;
   }
   std::filesystem::remove(path);
 }

@@ -54,7 +54,7 @@ class PageDigests : public HeadlessFrontEnd {
  public:
   explicit PageDigests(std::vector<Key> script) : HeadlessFrontEnd(std::move(script), nullptr) {}
   void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
-    const IndexedPicture picture = ShownPicture(adapter, blank_.data());
+    const IndexedPicture picture = adapter.LastPicture();
     RgbPicture colours{picture.width, picture.height, {}};
     for (int i = 0; i < picture.width * picture.height; ++i)
       colours.pixels.push_back(picture.palette[picture.pixels[i]]);
@@ -62,9 +62,6 @@ class PageDigests : public HeadlessFrontEnd {
     HeadlessFrontEnd::PageShown(adapter, keyboard);
   }
   std::vector<std::uint64_t> digests;
-
- private:
-  std::vector<std::uint8_t> blank_ = std::vector<std::uint8_t>(640 * 480);
 };
 
 // The temporary file of a recording under way in the folder, once it holds some bytes.
@@ -91,22 +88,22 @@ TEST(GifRecorder, EachFrameHoldsTheRectangleThatChanged) {
   TinyPicture picture;
   picture.pixels[9] = 1;
   const RgbPicture first = picture.Colours();
-  recorder.AddFrame(picture.Indexed());
-  recorder.AddFrame(picture.Indexed());
+  recorder.AddFrame(picture.Indexed(), 70.0);
+  recorder.AddFrame(picture.Indexed(), 70.0);
   picture.pixels[1 * 8 + 2] = 2;
   picture.pixels[3 * 8 + 5] = 3;
-  recorder.AddFrame(picture.Indexed());
+  recorder.AddFrame(picture.Indexed(), 70.0);
   picture.pixels[1 * 8 + 3] = 3;
-  recorder.AddFrame(picture.Indexed());
+  recorder.AddFrame(picture.Indexed(), 70.0);
   // Another palette: the pixels of colour 1 show another colour, though no number changed.
   picture.palette[1] = {0, 0xAA, 0};
-  recorder.AddFrame(picture.Indexed());
+  recorder.AddFrame(picture.Indexed(), 70.0);
   // The same colours under other numbers: nothing changes.
   std::swap(picture.palette[2], picture.palette[3]);
   for (std::uint8_t& p : picture.pixels) p = p == 2 ? 3 : p == 3 ? 2 : p;
-  recorder.AddFrame(picture.Indexed());
+  recorder.AddFrame(picture.Indexed(), 70.0);
   EXPECT_EQ(recorder.FrameCount(), 6);
-  ASSERT_TRUE(recorder.Finish(picture.Indexed(), error)) << error;
+  ASSERT_TRUE(recorder.Finish(picture.Indexed(), 70.0, error)) << error;
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"a.gif"});
 
   const GifMovie movie = ReadGif(folder.Path("a.gif"));
@@ -184,13 +181,14 @@ TEST(GifRecorder, EveryFrameDecodesToItsPicture) {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) picture[y * width + x] = pixels[y * kWidth + x] % colours;
     }
-    recorder.AddFrame({picture.data(), width, height, palette.data(), colours});
+    recorder.AddFrame({picture.data(), width, height, palette.data(), colours}, 70.0);
     for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) screen.pixels[y * kWidth + x] = palette[picture[y * width + x]];
+      for (int x = 0; x < width; ++x)
+        screen.pixels[y * kWidth + x] = palette[picture[y * width + x]];
     }
     expected.push_back(ScreenDigest(screen));
   }
-  ASSERT_TRUE(recorder.Finish({pixels.data(), kWidth, kHeight, palette.data(), 16}, error))
+  ASSERT_TRUE(recorder.Finish({pixels.data(), kWidth, kHeight, palette.data(), 16}, 70.0, error))
       << error;
   const GifMovie movie = ReadGif(folder.Path("a.gif"), true);
   ASSERT_TRUE(movie.ok) << movie.error;
@@ -215,8 +213,8 @@ TEST(GifRecorder, AFrameOfAnyLength) {
     std::string error;
     ASSERT_TRUE(recorder.Open(error)) << error;
     const IndexedPicture picture{pixels.data(), width, 2, palette.data(), 4};
-    recorder.AddFrame(picture);
-    ASSERT_TRUE(recorder.Finish(picture, error)) << error;
+    recorder.AddFrame(picture, 70.0);
+    ASSERT_TRUE(recorder.Finish(picture, 70.0, error)) << error;
     const GifMovie movie = ReadGif(folder.Path("a.gif"));
     ASSERT_TRUE(movie.ok) << width << ": " << movie.error;
     RgbPicture colours{width, 2, {}};
@@ -242,10 +240,10 @@ TEST(GifRecorder, ManyPalettesOfNewColours) {
     // Now and then one colour of the first palette comes back.
     if (frame % 3 == 0) picture.palette[2] = {0, 2, 7};
     picture.pixels[static_cast<std::size_t>(frame % 32)] = static_cast<std::uint8_t>(frame % 4);
-    recorder.AddFrame(picture.Indexed());
+    recorder.AddFrame(picture.Indexed(), 70.0);
     expected.push_back(ScreenDigest(picture.Colours()));
   }
-  ASSERT_TRUE(recorder.Finish(picture.Indexed(), error)) << error;
+  ASSERT_TRUE(recorder.Finish(picture.Indexed(), 70.0, error)) << error;
   const GifMovie movie = ReadGif(folder.Path("a.gif"), true);
   ASSERT_TRUE(movie.ok) << movie.error;
   EXPECT_EQ(movie.digests, expected);
@@ -264,46 +262,129 @@ TEST(GifRecorder, AFileThatCannotBeWrittenLeavesNothing) {
   // the end fails, as it would for anyone.
   GifRecorder recorder(folder.Path("a.gif"), GifPace::OfFixedDelay(1));
   ASSERT_TRUE(recorder.Open(error)) << error;
-  recorder.AddFrame(picture.Indexed());
+  recorder.AddFrame(picture.Indexed(), 70.0);
   std::filesystem::create_directory(folder.Path("a.gif"));
   std::ofstream(folder.Path("a.gif/inside")) << "x";
   error.clear();
-  EXPECT_FALSE(recorder.Finish(picture.Indexed(), error));
+  EXPECT_FALSE(recorder.Finish(picture.Indexed(), 70.0, error));
   EXPECT_NE(error.find("cannot write " + folder.Path("a.gif")), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"a.gif"});
   EXPECT_TRUE(std::filesystem::is_directory(folder.Path("a.gif")));
 }
 
-TEST(GifRecorder, FrameDelaysFollowTheDisplaysPace) {
+TEST(GifRecorder, FrameDelaysFollowTheMonitorsPace) {
   struct Case {
     std::optional<int> delay;
     std::optional<double> refreshHz;
+    double monitorHz;
     long frames;
     long totalCentiseconds;
     int shortest, longest;
   };
   const Case cases[] = {
-      {std::nullopt, std::nullopt, 1970, 2814, 1, 2},  // 70 Hz: the movie in 28 seconds
-      {std::nullopt, 0.0, 1970, 2814, 1, 2},           // a display that never waits
-      {std::nullopt, 60.0, 600, 1000, 1, 2},
-      {std::nullopt, 25.0, 10, 40, 4, 4},
-      {std::nullopt, 500.0, 10, 10, 1, 1},  // never shorter than a centisecond
-      {7, 60.0, 10, 70, 7, 7},
+      {std::nullopt, std::nullopt, 70.0, 1970, 2814, 1, 2},  // 70 Hz: the movie in 28 seconds
+      {std::nullopt, 0.0, 70.0, 1970, 2814, 1, 2},           // a display that never waits
+      {std::nullopt, std::nullopt, 60.0, 1970, 3283, 1, 2},
+      {std::nullopt, std::nullopt, 50.0, 1970, 3940, 2, 2},
+      {std::nullopt, 60.0, 70.0, 600, 1000, 1, 2},  // a display's pace of its own wins
+      {std::nullopt, 25.0, 70.0, 10, 40, 4, 4},
+      {std::nullopt, 500.0, 70.0, 10, 10, 1, 1},  // never shorter than a centisecond
+      {7, 60.0, 70.0, 10, 70, 7, 7},
   };
   for (const Case& c : cases) {
-    const GifPace pace = RecordingPace(c.delay, c.refreshHz);
+    GifPace pace = RecordingPace(c.delay, c.refreshHz);
     long total = 0;
     int shortest = 65535, longest = 0;
     for (long frame = 1; frame <= c.frames; ++frame) {
-      const int delay = pace.DelayOfFrame(frame);
+      const int delay = pace.NextDelay(c.monitorHz);
       total += delay;
       shortest = std::min(shortest, delay);
       longest = std::max(longest, delay);
     }
-    EXPECT_EQ(total, c.totalCentiseconds) << c.frames;
-    EXPECT_EQ(shortest, c.shortest) << c.frames;
-    EXPECT_EQ(longest, c.longest) << c.frames;
+    EXPECT_EQ(total, c.totalCentiseconds) << c.frames << " at " << c.monitorHz;
+    EXPECT_EQ(shortest, c.shortest) << c.frames << " at " << c.monitorHz;
+    EXPECT_EQ(longest, c.longest) << c.frames << " at " << c.monitorHz;
+  }
+}
+
+TEST(GifRecorder, AChangeOfRateKeepsTheTimeSoFar) {
+  // 7 frames at 70 Hz end at 10 cs; 6 at 60 Hz after them end at 20 cs.
+  GifPace pace = GifPace::OfMonitor();
+  long total = 0;
+  for (int frame = 0; frame < 7; ++frame) total += pace.NextDelay(70.0);
+  EXPECT_EQ(total, 10);
+  for (int frame = 0; frame < 6; ++frame) total += pace.NextDelay(60.0);
+  EXPECT_EQ(total, 20);
+}
+
+TEST(Recording, TheGifKeepsTheTimeOfEachCardsMonitor) {
+  // 140 pictures (the first key and 139 more turns) at the monitor's refresh of each card's mode.
+  struct Case {
+    std::vector<std::string> options;
+    long centiseconds;  // 140 refreshes
+  };
+  const Case cases[] = {
+      {{"--adapter=vga"}, 200},                        // 640x350 at 70 Hz
+      {{"--adapter=vga", "--video-memory=512"}, 233},  // 640x480 at 60 Hz
+      {{"--adapter=ega"}, 233},                        // 640x350 at 60 Hz
+      {{"--adapter=mcga"}, 200},                       // 320x200 at 70 Hz
+      {{"--adapter=cga"}, 233},                        // 320x200 at 60 Hz
+      {{"--adapter=olivetti"}, 233},                   // 320x200 at 60 Hz
+      {{"--adapter=hercules"}, 280},                   // 640x200 at 50 Hz
+      {{"--adapter=mono"}, 280},                       // 640x200 at 50 Hz
+      {{"--adapter=ega", "--refresh=70"}, 200},        // a display's pace of its own
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    std::vector<std::string> run = {"--keys=" + std::string(140, '1'),
+                                    "--gif=" + folder.Path("a.gif")};
+    run.insert(run.end(), c.options.begin(), c.options.end());
+    ASSERT_EQ(RunVeltor(run).exitStatus, 0) << c.options.back();
+    const GifMovie movie = ReadGif(folder.Path("a.gif"));
+    ASSERT_TRUE(movie.ok) << movie.error;
+    ASSERT_EQ(movie.frameCount, 140) << c.options.back();
+    long total = 0;
+    for (int delay : movie.delays) total += delay;
+    EXPECT_EQ(total, c.centiseconds) << c.options.back();
+  }
+}
+
+TEST(Recording, ARunThatEndsOnTheIntroKeepsItsTextScreen) {
+  // The intro's 14 lines on the 80x25 text screen, in each card's character cells.
+  struct Case {
+    std::string adapter;
+    int cellWidth, cellHeight;
+  };
+  const Case cases[] = {{"vga", 8, 16},     {"ega", 8, 14},      {"mcga", 8, 16}, {"cga", 8, 8},
+                        {"olivetti", 8, 8}, {"hercules", 9, 14}, {"mono", 9, 14}};
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    ASSERT_EQ(RunVeltor({"--keys=", "--adapter=" + c.adapter, "--png=" + folder.Path("a.png"),
+                         "--gif=" + folder.Path("a.gif")})
+                  .exitStatus,
+              0)
+        << c.adapter;
+    const std::optional<RgbPicture> png = ReadPng(folder.Path("a.png"));
+    ASSERT_TRUE(png) << c.adapter;
+    ASSERT_EQ(png->width, 80 * c.cellWidth) << c.adapter;
+    ASSERT_EQ(png->height, 25 * c.cellHeight) << c.adapter;
+    int litInTitle = 0, litBelowText = 0;
+    for (int y = 0; y < png->height; ++y) {
+      for (int x = 0; x < png->width; ++x) {
+        const Rgb colour = png->At(x, y);
+        if (!Lit(colour)) continue;
+        EXPECT_EQ(colour, (Rgb{0xAA, 0xAA, 0xAA})) << c.adapter << " at " << x << "," << y;
+        if (y / c.cellHeight == 1) ++litInTitle;
+        if (y / c.cellHeight >= 14) ++litBelowText;
+      }
+    }
+    EXPECT_GT(litInTitle, 100) << c.adapter << ": the title line";
+    EXPECT_EQ(litBelowText, 0) << c.adapter;
+    const GifMovie gif = ReadGif(folder.Path("a.gif"));
+    ASSERT_TRUE(gif.ok) << gif.error;
+    EXPECT_EQ(gif.frameCount, 1);
+    EXPECT_TRUE(gif.last == *png) << c.adapter << ": the GIF holds what the PNG holds";
   }
 }
 

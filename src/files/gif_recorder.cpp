@@ -92,11 +92,20 @@ void PutTable(std::uint8_t*& out, const Rgb* colours, int count, int size) {
 
 }  // namespace
 
-int GifPace::DelayOfFrame(long frame) const {
+int GifPace::NextDelay(double monitorHz) {
   if (centiseconds_ > 0) return centiseconds_;
-  const double period = 100.0 / hz_;
-  const long end = std::lround(static_cast<double>(frame) * period);
-  const long start = std::lround(static_cast<double>(frame - 1) * period);
+  const double hz = hz_ > 0 ? hz_ : monitorHz;
+  if (!(hz > 0)) return 1;
+  if (hz != rate_) {
+    if (rate_ > 0) rateStart_ += static_cast<double>(framesAtRate_) * 100.0 / rate_;
+    rate_ = hz;
+    framesAtRate_ = 0;
+  }
+  // Counted in frames from where the rate began, so that the rounding never piles up.
+  const double period = 100.0 / hz;
+  const long start = std::lround(rateStart_ + static_cast<double>(framesAtRate_) * period);
+  ++framesAtRate_;
+  const long end = std::lround(rateStart_ + static_cast<double>(framesAtRate_) * period);
   return static_cast<int>(std::clamp(end - start, 1L, static_cast<long>(kMaxDelay)));
 }
 
@@ -359,7 +368,7 @@ void GifRecorder::ChoosePixels(const Rectangle& area, std::uint8_t transparent) 
   }
 }
 
-bool GifRecorder::WriteFrame(const IndexedPicture& picture) {
+bool GifRecorder::WriteFrame(const IndexedPicture& picture, double monitorHz) {
   const int width = std::min(picture.width, width_);
   const int height = std::min(picture.height, height_);
   LearnPalette(picture);
@@ -402,7 +411,7 @@ bool GifRecorder::WriteFrame(const IndexedPicture& picture) {
   }
 
   std::uint8_t* out = frameBytes_.data();
-  const int delay = pace_.DelayOfFrame(frames_ + 1);
+  const int delay = pace_.NextDelay(monitorHz);
   *out++ = 0x21;
   *out++ = 0xF9;
   *out++ = 4;
@@ -426,13 +435,14 @@ bool GifRecorder::WriteFrame(const IndexedPicture& picture) {
          Write(encoded, encodedSize);
 }
 
-void GifRecorder::AddFrame(const IndexedPicture& picture) {
-  if (!failed_ && out_ != nullptr && (begun_ || Begin(picture))) WriteFrame(picture);
+void GifRecorder::AddFrame(const IndexedPicture& picture, double monitorHz) {
+  if (!failed_ && out_ != nullptr && (begun_ || Begin(picture))) WriteFrame(picture, monitorHz);
   ++frames_;
 }
 
-bool GifRecorder::Finish(const IndexedPicture& fallback, std::string& error) {
-  if (!failed_ && out_ != nullptr && frames_ == 0 && Begin(fallback)) WriteFrame(fallback);
+bool GifRecorder::Finish(const IndexedPicture& fallback, double monitorHz, std::string& error) {
+  if (!failed_ && out_ != nullptr && frames_ == 0 && Begin(fallback))
+    WriteFrame(fallback, monitorHz);
   if (!failed_ && out_ != nullptr && begun_) {
     const std::uint8_t trailer = 0x3B;
     Write(&trailer, 1);

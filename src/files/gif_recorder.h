@@ -13,28 +13,35 @@
 #include "files/gif_lzw.h"
 #include "pc/picture.h"
 
-// The frame delays: a fixed number of centiseconds, or the period of a display refresh rate,
-// which rarely is a whole number of centiseconds (70 Hz gives 1 or 2, in the proportion that
-// keeps the recording in step with the display).
+// The frame delays: a fixed number of centiseconds, or the period of a refresh rate, which
+// rarely is a whole number of centiseconds (70 Hz gives 1 or 2, in the proportion that keeps the
+// recording in step with the monitor).
 class GifPace {
  public:
-  // The pace of a display that shows a new picture at every refresh of this rate (in Hz).
+  // Each frame lasts one refresh of the emulated monitor in the mode it was shown in.
+  static GifPace OfMonitor() { return GifPace(0, 0); }
+  // Each frame lasts one refresh of a display of this rate (in Hz), whatever the mode.
   static GifPace OfRefreshRate(double hz) { return GifPace(hz, 0); }
   static GifPace OfFixedDelay(int centiseconds) { return GifPace(0, centiseconds); }
 
-  // The delay of the frame with this number, counted from 1; never less than 1 centisecond.
-  int DelayOfFrame(long frame) const;
+  // The delay of the next frame, shown on a monitor refreshing `monitorHz` times a second; never
+  // less than 1 centisecond.
+  int NextDelay(double monitorHz);
 
  private:
   GifPace(double hz, int centiseconds) : hz_(hz), centiseconds_(centiseconds) {}
   double hz_;
   int centiseconds_;
+  // The frames so far at the rate of the latest, and when the first of them began (centiseconds).
+  double rate_ = 0;
+  long framesAtRate_ = 0;
+  double rateStart_ = 0;
 };
 
 class GifRecorder {
  public:
   // The largest picture a frame can have, in pixels; the buffers are reserved for it.
-  static constexpr int kMaxWidth = 640;
+  static constexpr int kMaxWidth = 720;  // the monochrome cards' text screen
   static constexpr int kMaxHeight = 480;
 
   GifRecorder(std::string path, GifPace pace);
@@ -44,13 +51,14 @@ class GifRecorder {
 
   // Creates the temporary file. Returns false with one line in `error` when it cannot.
   bool Open(std::string& error);
-  // Adds the picture as the next frame. The size of the first picture is the size of the GIF;
-  // a larger one later is cut to it. After a write has failed, frames are only counted.
-  void AddFrame(const IndexedPicture& picture);
+  // Adds the picture as the next frame, shown on a monitor refreshing `monitorHz` times a second.
+  // The size of the first picture is the size of the GIF; a larger one later is cut to it. After a
+  // write has failed, frames are only counted.
+  void AddFrame(const IndexedPicture& picture, double monitorHz);
   // Ends the GIF and renames it to the path. A recording without frames gets `fallback` as its
   // only frame, so that the file is a picture. Returns false with one line in `error` when the
   // file could not be written; then no file is left.
-  bool Finish(const IndexedPicture& fallback, std::string& error);
+  bool Finish(const IndexedPicture& fallback, double monitorHz, std::string& error);
 
   // The frames added so far.
   long FrameCount() const { return frames_; }
@@ -76,7 +84,7 @@ class GifRecorder {
   void ChooseColours();
   // Turns the rectangle's pixels into the encoder's choices, in both ways of writing them.
   void ChoosePixels(const Rectangle& area, std::uint8_t transparent);
-  bool WriteFrame(const IndexedPicture& picture);
+  bool WriteFrame(const IndexedPicture& picture, double monitorHz);
   bool Write(const std::uint8_t* bytes, std::size_t count);
 
   AtomicFile file_;

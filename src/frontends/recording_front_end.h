@@ -12,7 +12,7 @@
 
 // The frame delay of a recording: `delayCentiseconds` when given, else the period of the
 // display's refresh rate `refreshHz`; without either (or with a display that never waits) the
-// period of the 70 Hz refresh of the PC's graphics modes.
+// period of the emulated monitor's refresh in the mode each frame was shown in.
 GifPace RecordingPace(std::optional<int> delayCentiseconds, std::optional<double> refreshHz);
 
 class RecordingFrontEnd : public FrontEnd {
@@ -42,5 +42,4 @@ class RecordingFrontEnd : public FrontEnd {
  private:
   std::unique_ptr<FrontEnd> shown_;
   GifRecorder recorder_;
-  std::vector<std::uint8_t> blank_;
 };

@@ -248,6 +248,12 @@ IndexedPicture Adapter::ScreenPicture() const {
                         mode_->colours};
 }
 
+IndexedPicture Adapter::LastPicture() const {
+  if (shownMode_ == nullptr) return textPicture_.Draw(text_);
+  return IndexedPicture{ShownPixels(), shownMode_->width, shownMode_->height, palette_.data(),
+                        shownMode_->colours};
+}
+
 PageArea Adapter::TakeShownPage(ShownPageCopy& copy) const {
   if (shownMode_ == nullptr) {
     copy.Forget();

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/monitor.h"
 #include "pc/picture.h"
 #include "pc/text_picture.h"
 #include "pc/text_screen.h"
@@ -95,6 +96,14 @@ class Adapter {
   // text screen drawn in the card's font (colour 7 light grey on 0 black), drawn again only
   // where the text changed.
   IndexedPicture ScreenPicture() const;
+  // The picture a file keeps of the run: the visual page of the current or most recent graphics
+  // mode, or the text screen while no graphics mode was ever set.
+  IndexedPicture LastPicture() const;
+  // How the monitor shows the mode in force (the text mode or a graphics mode): its refresh and
+  // the shape of its screen.
+  MonitorMode Monitor() const {
+    return MonitorModeOf(kind_, mode_ == nullptr ? -1 : mode_->number);
+  }
   // The colours of the current (or most recent) graphics mode's colour numbers.
   const std::array<Rgb, 16>& Palette() const { return palette_; }
   // The part of the shown picture that may differ from the one `copy` holds, which then holds

@@ -14,8 +14,6 @@ struct PageArea {
   friend bool operator==(const PageArea&, const PageArea&) = default;
 };
 
-class Adapter;
-
 struct Rgb {
   std::uint8_t r, g, b;
   friend bool operator==(const Rgb&, const Rgb&) = default;
@@ -28,7 +26,3 @@ struct IndexedPicture {
   const Rgb* palette;
   int colours;
 };
-
-// The picture the adapter shows, or last showed, in a graphics mode; a blank 640x480 page when
-// no graphics mode was ever set. `blank` must hold 640x480 bytes for that case.
-IndexedPicture ShownPicture(const Adapter& adapter, std::uint8_t* blank);

@@ -18,6 +18,7 @@
 
 namespace {
 
+// The most pictures a second a terminal is sent; the program keeps its own pace meanwhile.
 constexpr double kMostFramesPerSecond = 60.0;
 // How long an Esc waits for the rest of an escape sequence before it counts as the Esc key.
 constexpr std::chrono::milliseconds kEscapeWait{50};
@@ -38,8 +39,10 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Adapter&, const FrontEndSet
 }
 
 TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings)
-    : depth_(ColourDepthFromColorTerm(std::getenv("COLORTERM"))) {
-  const double hz = settings.refreshHz.value_or(kMostFramesPerSecond);
+    : settings_(settings), depth_(ColourDepthFromColorTerm(std::getenv("COLORTERM"))) {}
+
+void TerminalFrontEnd::FollowPace(const Adapter& adapter) {
+  const double hz = settings_.refreshHz.value_or(adapter.Monitor().refreshHz);
   programPeriod_ = hz > 0 ? PeriodOf(hz) : Clock::duration::zero();
   showPeriod_ = std::max(programPeriod_, PeriodOf(kMostFramesPerSecond));
 }
@@ -47,6 +50,7 @@ TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings)
 TerminalFrontEnd::~TerminalFrontEnd() { EndTerminalSession(); }
 
 void TerminalFrontEnd::ModeChanged(const Adapter& adapter) {
+  FollowPace(adapter);
   if (adapter.InGraphicsMode()) {
     if (!graphics_) {
       graphics_ = true;

@@ -41,6 +41,8 @@ class TerminalFrontEnd : public FrontEnd {
   // Drags with the left button turn in 3D, with the right one into the fourth dimension (Shift
   // and a drag select text in terminals); the wheel zooms.
   void Point(const PointerReport& report, Keyboard& keyboard);
+  // Takes the pace of the mode in force.
+  void FollowPace(const Adapter& adapter);
   void FitToTerminal(const Adapter& adapter);
   void ClearAndRedraw(const Adapter& adapter);
   bool WriteSomePending();
@@ -48,8 +50,11 @@ class TerminalFrontEnd : public FrontEnd {
   long SlotAt(Clock::time_point time) const;
   Clock::time_point SlotStart(long slot) const;
 
-  Clock::duration programPeriod_;  // zero: the program is never held back
-  Clock::duration showPeriod_;     // at least a sixtieth of a second
+  FrontEndSettings settings_;
+  // The program's pace, the monitor's in the mode in force unless the settings give one; zero:
+  // the program is never held back.
+  Clock::duration programPeriod_ = Clock::duration::zero();
+  Clock::duration showPeriod_ = Clock::duration::zero();  // at least a sixtieth of a second
   ColourDepth depth_;
 
   bool graphics_ = false;

@@ -152,7 +152,5 @@ void WebFrontEnd::YieldWhenDue() {
 }
 
 double WebFrontEnd::PaceHz() const {
-  // The monitor's refresh in the modes of the time: 60 Hz for 480 lines, 70 Hz for 350 and 200.
-  const GraphicsMode* mode = adapter_->Mode();
-  return mode != nullptr && mode->height == 480 ? 60.0 : 70.0;
+  return adapter_->Monitor().refreshHz;
 }

@@ -2,13 +2,15 @@
 #include "frontends/window/window_front_end.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "frontends/stop_request.h"
 #include "frontends/window/argb_picture.h"
-#include "frontends/window/picture_fit.h"
 #include "frontends/window/texture_update.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_x11.h"
@@ -136,11 +138,9 @@ bool WindowFrontEnd::Create(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  // A pace of its own (--refresh) is kept by the clock alone; otherwise presenting waits for the
-  // display's refresh, and the clock keeps the mode's refresh where the display is faster.
-  const Uint32 vsync = settings_.refreshHz ? 0 : SDL_RENDERER_PRESENTVSYNC;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, vsync);
+  // Presenting waits for the display's refresh only while that is the mode's (FollowPace).
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
     error = std::string("cannot draw in a window: ") + SDL_GetError();
     return false;
@@ -175,6 +175,7 @@ void WindowFrontEnd::Shutdown() {
 }
 
 void WindowFrontEnd::ModeChanged(const Adapter&) {
+  FollowPace();
   CopyScreen();
   Present();
 }
@@ -257,7 +258,7 @@ SDL_Rect WindowFrontEnd::ScreenArea() const {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PictureArea area = FourByThreeArea(width, height);
+  const PageArea area = MonitorArea(adapter_->Monitor(), width, height);
   return SDL_Rect{area.x, area.y, area.width, area.height};
 }
 
@@ -275,10 +276,21 @@ void WindowFrontEnd::Present() {
 }
 
 double WindowFrontEnd::PaceHz() const {
-  if (settings_.refreshHz) return *settings_.refreshHz;
-  // The monitor's refresh in the modes of the time: 60 Hz for 480 lines, 70 Hz for 350 and 200.
-  const GraphicsMode* mode = adapter_->Mode();
-  return mode != nullptr && mode->height == 480 ? 60.0 : 70.0;
+  return settings_.refreshHz.value_or(adapter_->Monitor().refreshHz);
+}
+
+void WindowFrontEnd::FollowPace() {
+  // The display's refresh paces the presents only where it is the mode's own; elsewhere (another
+  // rate, a display without one, a pace given on the command line) the clock alone keeps it.
+  bool vsync = false;
+  const double hz = PaceHz();
+  SDL_DisplayMode display{};
+  if (!settings_.refreshHz && hz > 0 && window_ != nullptr &&
+      SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0 &&
+      display.refresh_rate > 0) {
+    vsync = std::abs(display.refresh_rate - hz) < 1.0;
+  }
+  if (vsync != vsync_ && SDL_RenderSetVSync(renderer_, vsync ? 1 : 0) == 0) vsync_ = vsync;
 }
 
 void WindowFrontEnd::WaitForNextRefresh(Keyboard& keyboard) {
@@ -290,18 +302,28 @@ void WindowFrontEnd::WaitForNextRefresh(Keyboard& keyboard) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const auto period = static_cast<std::uint64_t>(frequency / hz);
   std::uint64_t now = SDL_GetPerformanceCounter();
-  // The pages are due on a steady beat; after a key wait or a slow display the beat starts anew.
+  // The pages are due on a steady beat, each a period after the one before however late it was
+  // shown, so that the movie keeps the mode's time; after a key wait, or where the display fell a
+  // whole period behind, the beat starts anew. With the display's refresh pacing the presents,
+  // the clock only keeps them from running ahead of the beat: the wait ends half a period early
+  // and the present waits for the refresh.
   nextFrame_ += period;
-  if (nextFrame_ < now) nextFrame_ = now;
+  if (nextFrame_ + period < now) nextFrame_ = now;
+  const std::uint64_t waitUntil = vsync_ ? nextFrame_ - period / 2 : nextFrame_;
   while (true) {
     TakeEvents(keyboard);
     now = SDL_GetPerformanceCounter();
-    if (now >= nextFrame_) return;
-    const auto milliseconds =
-        static_cast<int>(static_cast<double>(nextFrame_ - now) * 1000.0 / frequency);
-    if (milliseconds == 0) return;
+    if (now >= waitUntil) return;
+    const double seconds = static_cast<double>(waitUntil - now) / frequency;
+    if (seconds < 0.002) {
+      // The rest is shorter than the event wait's millisecond steps.
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+      continue;
+    }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) HandleEvent(event, keyboard);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(seconds * 1000.0) - 1) != 0) {
+      HandleEvent(event, keyboard);
+    }
   }
 }
 
@@ -394,7 +416,7 @@ void WindowFrontEnd::HandlePointer(const SDL_Event& event, Keyboard& keyboard) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  const PictureArea area = FourByThreeArea(width, height);
+  const PageArea area = MonitorArea(adapter_->Monitor(), width, height);
   pointer_.SetPictureSize(area.width, area.height);
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN: {

@@ -51,8 +51,11 @@ class WindowFrontEnd : public FrontEnd {
   bool FollowArea(const IndexedPicture& screen, const SDL_Rect& area);
   // The part of the window that the 4:3 screen fills.
   SDL_Rect ScreenArea() const;
-  // Frames per second to pace shown pages at; 0 never waits.
+  // Frames per second to pace shown pages at: the settings' pace, else the monitor's refresh in
+  // the mode in force; 0 never waits.
   double PaceHz() const;
+  // Lets the display's refresh pace the presents where it is the pace of the mode in force.
+  void FollowPace();
   void WaitForNextRefresh(Keyboard& keyboard);
   void TakeEvents(Keyboard& keyboard);
   void HandleEvent(const SDL_Event& event, Keyboard& keyboard);
@@ -81,6 +84,7 @@ class WindowFrontEnd : public FrontEnd {
   SDL_Rect windowedPlace_{};
   bool textChanged_ = false;     // the text screen changed since it was last copied
   std::uint64_t nextFrame_ = 0;  // when the next shown page is due, in performance-counter ticks
+  bool vsync_ = false;           // presenting waits for the display's refresh
   bool dropText_ = false;        // the last press typed its key in place of its text
   PointerKeys pointer_;          // in window coordinates, on the screen area's size
   std::uint8_t dragButton_ = 0;  // the button that holds the drag, 0 for none
