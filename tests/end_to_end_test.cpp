@@ -169,10 +169,21 @@ TEST(EndToEnd, HelpAndVersion) {
     EXPECT_EQ(help.exitStatus, 0) << option;
     EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos) << option;
   }
+  // As GNU programs show it: the name and version, then the copyright of the LICENSE file and
+  // the licence.
+  const std::string license = ReadWholeFile(VELTOR_SOURCE_DIR "/LICENSE");
+  const std::string holders = "2026 The VELTOR developers";
+  ASSERT_NE(license.find("\nCopyright (c) " + holders + "\n"), std::string::npos) << license;
   for (const char* option : {"--version", "-V", "--vers"}) {
     const ProcessRun version = RunVeltor({option});
     EXPECT_EQ(version.exitStatus, 0) << option;
-    EXPECT_EQ(version.out.rfind("veltor ", 0), 0u) << option;
+    EXPECT_EQ(version.out, std::string("veltor 1.0.0\n") + "Copyright (C) " + holders + "\n" +
+                               "License MIT: <https://opensource.org/licenses/MIT>\n"
+                               "This is free software: you are free to change and redistribute "
+                               "it.\n"
+                               "There is NO WARRANTY, to the extent permitted by law.\n")
+        << option;
+    EXPECT_EQ(version.err, "") << option;
   }
 }
 
