@@ -292,7 +292,9 @@ TEST_F(WindowTest, AWindowSmallerThanThePictureLosesNoLineAndCannotShrinkFurther
   AwaitScreen([&](const RgbPicture& s) { return Compare(s, busy).Matches(); });
   // Narrower, lower, and both, than the 640 x 350 picture.
   const std::pair<int, int> sizes[] = {{641, 351}, {1200, 300}, {333, 777}, {400, 260}};
-  for (const auto& [width, height] : sizes) {
+  for (const auto& size : sizes) {
+    const int width = size.first;
+    const int height = size.second;
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     ASSERT_TRUE(xvfb_.Run({"xdotool", "windowsize", std::to_string(window_), std::to_string(width),
                            std::to_string(height)}));
@@ -328,7 +330,9 @@ TEST_F(WindowTest, FullScreenWithoutAWindowManagerFillsTheScreenAndComesBack) {
   ASSERT_NE(width, 1280);
 
   // No window manager runs on the display: the picture follows what the window really is.
-  for (const auto& [wantedWidth, wantedHeight] : {std::pair{1280, 1024}, {width, height}}) {
+  for (const auto& wanted : {std::pair{1280, 1024}, {width, height}}) {
+    const int wantedWidth = wanted.first;
+    const int wantedHeight = wanted.second;
     SCOPED_TRACE(std::to_string(wantedWidth) + "x" + std::to_string(wantedHeight));
     ASSERT_TRUE(Type({"F11"}));
     shot = AwaitScreen([&](const RgbPicture& s) {
