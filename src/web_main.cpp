@@ -10,6 +10,8 @@
 #include "cli/key_script.h"
 #include "cli/options.h"
 #include "control/driver.h"
+#include "files/svg_writer.h"
+#include "frontends/web/canvas_lines.h"
 #include "frontends/web/web_front_end.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
@@ -33,6 +35,9 @@ struct SavedPicture {
   std::uint8_t palette[16 * 3];
 };
 SavedPicture saved;
+// The lines handed to the page for the smooth look, and the SVG handed to "Save as SVG".
+std::vector<double> shownLines;
+std::string savedSvg;
 
 EM_JS(void, JsFail, (const char* message), { veltorPage.fail(UTF8ToString(message)); });
 EM_JS(void, JsEnded, (), { veltorPage.ended(); });
@@ -110,6 +115,28 @@ EMSCRIPTEN_KEEPALIVE const SavedPicture* veltor_saved_picture() {
   return &saved;
 }
 
+// The smooth look's lines of the screen on view: kCanvasLineNumbers numbers a line, their count,
+// the page's size and its background in `info`; a count of -1 where the screen shows no lines
+// (the text screen, or a page written otherwise).
+EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines(int* info) {
+  info[0] = -1;
+  if (adapter == nullptr || !adapter->InGraphicsMode()) return nullptr;
+  const IndexedPicture screen = adapter->ScreenPicture();
+  info[0] = CanvasLines(adapter->ShownLines(), screen, shownLines.data());
+  info[1] = screen.width;
+  info[2] = screen.height;
+  info[3] = screen.palette[0].r << 16 | screen.palette[0].g << 8 | screen.palette[0].b;
+  return shownLines.data();
+}
+
+// "Save as SVG": the file --svg writes for the same keys; its length in `length`.
+EMSCRIPTEN_KEEPALIVE const char* veltor_svg(int* length) {
+  if (adapter == nullptr) return nullptr;
+  savedSvg = SvgText(LastSvgPicture(*adapter));
+  *length = static_cast<int>(savedSvg.size());
+  return savedSvg.data();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -127,6 +154,7 @@ int main(int argc, char** argv) {
   adapter = std::make_unique<Adapter>(
       options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys);
+  shownLines.resize(static_cast<std::size_t>(Adapter::kPageLineRoom) * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);
   InstallMachine(*adapter, keyboard, *frontEnd);
   try {
