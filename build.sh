@@ -66,7 +66,7 @@ web_tests() {
   install_missing "${WEB_TEST_PACKAGES[@]}"
   install_npm
   build_web
-  (cd web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; } &&
+  (cd page-tests && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; } &&
     node --test)
 }
 

@@ -1,4 +1,4 @@
-// The web page's benchmark (not a test): node web/benchmark.mjs, after ./build.sh web
+// The web page's benchmark (not a test): node page-tests/benchmark.mjs, after ./build.sh web
 // --build-only. In headless Chromium: the time from navigation to the intro on screen; over the
 // whole movie at 640x350, the interval between pictures and the time to present each page on the
 // canvas (converting the emulated screen for the canvas and drawing it there).
