@@ -109,7 +109,9 @@ function showLink() {
   const link = linkOf(script);
   const url = location.pathname + location.search + (link || '');
   history.replaceState(null, '', url);
-  if (link === null) $('status').textContent = 'This session is too long to share as a link.';
+  const tooLong = 'This session is too long to share as a link.';
+  if (link === null) $('status').textContent = tooLong;
+  else if ($('status').textContent === tooLong) $('status').textContent = '';
 }
 
 function wake() {
