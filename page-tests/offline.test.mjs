@@ -88,8 +88,14 @@ test('installable, offline with any query and link, and a new version replaces t
     await page.goto(origin);
     await waitForState(page, 'waiting');
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await page.waitForFunction((old) => caches.keys().then((names) => names.length === 1 && names[0] !== old),
-      before[0], { timeout: kHangTimeout, polling: 100 });
+    const started = Date.now();
+    let names = before;
+    while (!(names.length === 1 && names[0] !== before[0]) && Date.now() - started < kHangTimeout) {
+      await page.waitForTimeout(100);
+      names = await page.evaluate(() => caches.keys());
+    }
+    assert.equal(names.length, 1);
+    assert.notEqual(names[0], before[0]);
     const cachedStyle = await page.evaluate(async () => {
       const [name] = await caches.keys();
       return (await (await caches.open(name)).match('style.css')).text();
