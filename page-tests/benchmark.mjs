@@ -54,16 +54,18 @@ try {
   });
   await page.focus('#screen');
   await page.keyboard.press('m');
-  await page.waitForFunction(() => window.paints.length > 1900 &&
-    document.documentElement.dataset.veltorState === 'waiting', null, { timeout: 600000, polling: 100 });
+  await waitForState(page, 'movie');
+  await page.waitForFunction(() => document.documentElement.dataset.veltorState === 'waiting', null,
+    { timeout: 600000, polling: 100 });
   const paints = await page.evaluate(() => window.paints);
   const intervals = paints.slice(1).map((t, i) => t - paints[i]);
   const seconds = (paints[paints.length - 1] - paints[0]) / 1000;
   line('interval between pictures (movie)', intervals);
   const refresh = quantile(intervals, 0.5);
   const dropped = intervals.filter((v) => v > 1.5 * refresh).length;
-  console.log(`movie: ${paints.length} pictures in ${seconds.toFixed(1)} s, ` +
-    `${dropped} intervals longer than 1.5 refreshes`);
+  // Where the display is slower than the mode, pictures are left out to keep the mode's time.
+  console.log(`movie: ${paints.length} pictures shown in ${seconds.toFixed(1)} s, ` +
+    `${dropped} intervals longer than 1.5 display frames`);
 
   const presents = (await page.evaluate(() => window.presents)).slice(1);
   line(`draw a converted page on ${canvas[0]}x${canvas[1]}`, presents);

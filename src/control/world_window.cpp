@@ -42,6 +42,5 @@ void ZoomOut() {
 }
 
 int ZoomSteps() {
-  return static_cast<int>(
-      std::lround((kDefaultHalfWidth - WorldWindow.xMax) / kZoomHalfWidthStep));
+  return static_cast<int>(std::lround((kDefaultHalfWidth - WorldWindow.xMax) / kZoomHalfWidthStep));
 }

@@ -30,7 +30,8 @@ EM_JS(void, JsMovieStarted, (const char* before, int length),
       { Module.veltorPage.movieStarted(HEAPU8.slice(before, before + length)); });
 EM_ASYNC_JS(void, JsWaitForInput, (), { await Module.veltorPage.input(); });
 // Whether the picture is to be shown: one whose successor is already due is not.
-EM_ASYNC_JS(int, JsWaitForFrame, (double hz), { return (await Module.veltorPage.frame(hz)) ? 1 : 0; });
+EM_ASYNC_JS(int, JsWaitForFrame, (double hz),
+            { return (await Module.veltorPage.frame(hz)) ? 1 : 0; });
 EM_ASYNC_JS(void, JsYield, (), { await Module.veltorPage.yieldToBrowser(); });
 
 }  // namespace
@@ -172,6 +173,4 @@ void WebFrontEnd::YieldWhenDue() {
   lastYield_ = emscripten_get_now();
 }
 
-double WebFrontEnd::PaceHz() const {
-  return adapter_->Monitor().refreshHz;
-}
+double WebFrontEnd::PaceHz() const { return adapter_->Monitor().refreshHz; }
