@@ -172,3 +172,35 @@ test('a session longer than a link can hold says so, and the page reads every li
   assert.ok(hash.length <= 6 + 64 * 1024, String(hash.length));
   await check();
 });
+
+test('a run the page leaves behind is freed: after many undos one program lives', async () => {
+  const { page, context, problems } = await openPage(site);
+  await context.addInitScript(() => {
+    window.livePrograms = 0;
+    const freed = new FinalizationRegistry(() => { --window.livePrograms; });
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = async (...args) => {
+      const result = await instantiate.apply(WebAssembly, args);
+      ++window.livePrograms;
+      freed.register(result.instance ?? result, 0);
+      return result;
+    };
+  });
+  const script = '{Enter}' + '12'.repeat(15);
+  await page.goto(site.origin + linkFor(script));
+  await waitForState(page, 'waiting');
+  const cdp = await context.newCDPSession(page);
+  for (let i = 1; i <= 30; ++i) {
+    await page.keyboard.press('Backspace');
+    await settled(page, script.slice(0, script.length - i));
+  }
+  let live = Infinity;
+  for (let tries = 0; tries < 20 && live > 1; ++tries) {
+    await cdp.send('HeapProfiler.collectGarbage');
+    await page.waitForTimeout(100);
+    live = await page.evaluate(() => window.livePrograms);
+  }
+  assert.equal(live, 1);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
