@@ -1,7 +1,7 @@
 // The page's composition: the program's runs, the canvas, the keys from anywhere on the page, the
 // keypad and the pointer, the link, the controls (undo, stop, start again, the adapter, the saved
 // picture and movie, full screen, help), the line that says what the view is, and the errors.
-import { fitCanvas } from './layout.js';
+import { fitCanvas, placeKeypad } from './layout.js';
 import { fillHelp, fillKeypad } from './help.js';
 import { pageKey, pcKey } from './keys.js';
 import { bytesOf, decodeLink, linkOf, withoutLastKey } from './link.js';
@@ -84,6 +84,7 @@ function fail(line) {
 // The canvas.
 function layout() {
   const aspect = program && program.aspect()[0] > 0 ? program.aspect() : [4, 3];
+  placeKeypad($('stage'), keypad, aspect);
   fitCanvas(canvas, area, aspect);
   redraw();
 }
@@ -361,6 +362,7 @@ window.addEventListener('hashchange', () => {
 });
 
 new ResizeObserver(layout).observe(area);
+new ResizeObserver(layout).observe($('stage'));
 // A failure is shown on the page, in one line, and so is not reported again as unhandled.
 window.addEventListener('error', (event) => {
   event.preventDefault();
