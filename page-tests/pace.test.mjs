@@ -77,8 +77,9 @@ describe('the movie takes the mode\'s time on any display', () => {
           `${seconds.toFixed(2)} s, not ${expected.toFixed(2)} s`);
         const shown = endPictures - startPictures;
         const displayFrames = (endTime - startTime) * displayHz / 1000;
-        // The picture before the wait for a key is drawn again, and so may be the first.
-        assert.ok(shown <= displayFrames + 2, `${shown} pictures in ${displayFrames} frames`);
+        // The picture before the wait for a key is drawn again, and so may be the first and one
+        // after a change of the layout.
+        assert.ok(shown <= displayFrames + 3, `${shown} pictures in ${displayFrames} frames`);
         assert.ok(shown >= Math.min(displayFrames, kMoviePictures) * 0.95, `only ${shown} pictures shown`);
         assert.ok(frames > 0);
         assert.equal(firstDifference(await savedPicture(page),

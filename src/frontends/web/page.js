@@ -37,9 +37,15 @@ function setState(next) {
   const previous = state;
   state = next;
   root.dataset.veltorState = next;
-  $('stop').hidden = next !== 'movie' && $('replay').hidden;
+  showStop(next === 'movie' || !$('replay').hidden);
   $('start-again').hidden = next !== 'ended';
   if (next === 'waiting' || next === 'ended' || next === 'movie') describeView(previous);
+}
+
+// Stop takes Undo's place while the movie or a replay runs, so that nothing moves.
+function showStop(shown) {
+  $('stop').hidden = !shown;
+  $('undo').hidden = shown;
 }
 
 function atIntro() { return script === '' && state === 'waiting'; }
@@ -138,7 +144,7 @@ function pageFor(id) {
       if (!current() || performance.now() - replayStart < 300) return;
       if ($('replay').hidden) {
         $('replay').hidden = false;
-        $('stop').hidden = false;
+        showStop(true);
         layout();
       }
       $('replay-progress').value = total > 0 ? done / total : 1;
@@ -149,7 +155,7 @@ function pageFor(id) {
       showLink();
       if (!$('replay').hidden) {
         $('replay').hidden = true;
-        $('stop').hidden = true;
+        showStop(false);
         layout();
       }
     },
@@ -157,7 +163,7 @@ function pageFor(id) {
       if (!current()) return;
       beforeMovie = bytesOf(before);
       setState('movie');
-      $('stop').hidden = false;
+      showStop(true);
     },
     input() {
       if (!current()) return never;
@@ -192,7 +198,7 @@ async function run(keys) {
   root.dataset.veltorState = state;
   $('message').hidden = true;
   $('start-again').hidden = true;
-  $('stop').hidden = true;
+  showStop(false);
   $('replay').hidden = true;
   showLink();
   replayStart = performance.now();
