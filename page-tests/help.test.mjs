@@ -29,7 +29,7 @@ test('the help shows on a first visit only, and "?" and F1 open and close it', a
     terms.map((dt) => `${dt.textContent}: ${dt.nextElementSibling.textContent}`));
   for (const entry of ['1: turn about XW', 'A: turn back about XW', 'P: perspective on or off',
     'B: binocular pair on or off', 'O: axes on or off', 'Z: zoom in', 'U: zoom out',
-    'R: reset the scene', 'M: play the movie', 'Q: quit', '[: turn back about the scene\'s own YZ']) {
+    'R: reset', 'M: movie', 'Q: quit', '7: turn about BXW', '[: turn back about BYZ']) {
     assert.ok(entries.includes(entry), entry);
   }
   assert.equal(entries.length, 33);

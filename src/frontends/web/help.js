@@ -9,10 +9,11 @@ export const kKeyMeanings = [
   ['P', 'perspective on or off'], ['B', 'binocular pair on or off'],
   ...'ASDFGH'.split('').map((key, i) => [key, 'turn back about ' + kPlanes[i]]),
   ['O', 'axes on or off'], ['Z', 'zoom in'],
-  ...'7890-='.split('').map((key, i) => [key, 'turn about the scene\'s own ' + kPlanes[i]]),
-  ['U', 'zoom out'], ['R', 'reset the scene'],
-  ...'JKL;\'['.split('').map((key, i) => [key, 'turn back about the scene\'s own ' + kPlanes[i]]),
-  ['M', 'play the movie'], ['Q', 'quit'],
+  // The planes of the scene's own axes, as the intro names them.
+  ...'7890-='.split('').map((key, i) => [key, 'turn about B' + kPlanes[i]]),
+  ['U', 'zoom out'], ['R', 'reset'],
+  ...'JKL;\'['.split('').map((key, i) => [key, 'turn back about B' + kPlanes[i]]),
+  ['M', 'movie'], ['Q', 'quit'],
 ];
 
 export const kReturnMeaning = 'Return: start (closes the intro)';
@@ -24,8 +25,8 @@ const kPageKeys = [
 ];
 
 const kGestures = [
-  ['Drag on the picture', 'turn: across about YW, up and down about XW'],
-  ['Shift-drag or right-drag', 'the fourth dimension: across about YZ, up and down about XZ'],
+  ['Drag on the picture', 'turn: up and down about XW, across about YW'],
+  ['Shift-drag or right-drag', 'up and down about XZ, across about YZ'],
   ['Wheel, or a two-finger pinch', 'zoom in and out'],
   ['Tap at the intro', 'start'],
   ['Tap during a replay', 'stop the replay'],
