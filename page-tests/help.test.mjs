@@ -78,12 +78,12 @@ test('the line under the picture says what the view is, from the program\'s stat
     ['p', 'Perspective view, binocular pair off, axes on, not zoomed'],
     ['b', 'Perspective view, binocular pair on, axes on, not zoomed'],
     ['o', 'Perspective view, binocular pair on, axes off, not zoomed'],
-    ['z', 'Perspective view, binocular pair on, axes off, zoomed in 1'],
-    ['z', 'Perspective view, binocular pair on, axes off, zoomed in 2'],
-    ['u', 'Perspective view, binocular pair on, axes off, zoomed in 1'],
+    ['z', 'Perspective view, binocular pair on, axes off, zoomed in 1 step'],
+    ['z', 'Perspective view, binocular pair on, axes off, zoomed in 2 steps'],
+    ['u', 'Perspective view, binocular pair on, axes off, zoomed in 1 step'],
     ['u', 'Perspective view, binocular pair on, axes off, not zoomed'],
-    ['u', 'Perspective view, binocular pair on, axes off, zoomed out 1'],
-    ['r', 'Perspective view, binocular pair on, axes off, zoomed out 1'],
+    ['u', 'Perspective view, binocular pair on, axes off, zoomed out 1 step'],
+    ['r', 'Perspective view, binocular pair on, axes off, zoomed out 1 step'],
   ];
   for (const [key, line] of steps) {
     await page.keyboard.press(key);

@@ -62,8 +62,8 @@ function describeView(previous) {
   } else {
     const view = program ? program.view() : null;
     if (!view) return;
-    const zoom = view.zoom === 0 ? 'not zoomed' : view.zoom > 0 ? `zoomed in ${view.zoom}` :
-      `zoomed out ${-view.zoom}`;
+    const steps = Math.abs(view.zoom) + (Math.abs(view.zoom) === 1 ? ' step' : ' steps');
+    const zoom = view.zoom === 0 ? 'not zoomed' : `zoomed ${view.zoom > 0 ? 'in' : 'out'} ${steps}`;
     line = `${view.flat ? 'Flat' : 'Perspective'} view, binocular pair ${view.binocular ? 'on' : 'off'}, ` +
       `axes ${view.axes ? 'on' : 'off'}, ${zoom}` + (previous === 'movie' ? '. The movie has ended.' : '');
   }
@@ -87,7 +87,8 @@ function fail(line) {
   layout();
 }
 
-// The canvas.
+// The canvas, in the shape of the run's monitor (before the first run reports it, the 4:3 that
+// every card's monitor has).
 function layout() {
   const aspect = program && program.aspect()[0] > 0 ? program.aspect() : [4, 3];
   placeKeypad($('stage'), keypad, aspect);
@@ -230,7 +231,7 @@ function stop() {
 }
 
 // The keys: from anywhere on the page but a form control; Enter and Space on a focused button
-// are the button's.
+// or link are its own.
 function formControl(target) {
   return target instanceof HTMLSelectElement || target instanceof HTMLInputElement ||
     target instanceof HTMLTextAreaElement || (target && target.isContentEditable);
@@ -238,7 +239,8 @@ function formControl(target) {
 
 document.addEventListener('keydown', (event) => {
   if (formControl(event.target)) return;
-  if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ')) return;
+  const control = event.target instanceof HTMLButtonElement || event.target instanceof HTMLAnchorElement;
+  if (control && (event.key === 'Enter' || event.key === ' ')) return;
   const own = pageKey(event);
   if (own === 'help' || (own === 'escape' && !help.hidden)) {
     event.preventDefault();
