@@ -110,3 +110,29 @@ describe('the intro closes as a key would', () => {
     });
   }
 });
+
+test('on a phone the keypad, the way back and the saved picture and movie work by taps', async () => {
+  const { page, context, problems } = await openPage(site, '', { ...phone, viewport: { width: 390, height: 844 } });
+  await waitForState(page, 'waiting');
+  const settled = async (script) => {
+    await page.waitForFunction((link) => location.hash === link, linkFor(script), { timeout: 120000 });
+    await waitForState(page, 'waiting', 'ended');
+  };
+  for (const key of ['Return', 'P', '1', '2']) await page.tap(`#keypad button:text-is("${key}")`);
+  await settled('{Enter}P12');
+  await page.tap('#undo');
+  await settled('{Enter}P1');
+  await page.tap('#keypad button:text-is("M")');
+  await waitForState(page, 'movie');
+  await page.tap('#stop');
+  await settled('{Enter}P1');
+  await page.tap('#keypad button:text-is("Q")');
+  await waitForState(page, 'ended');
+  await page.tap('#start-again');
+  await settled('{Enter}P1');
+  assert.equal(firstDifference(await savedPicture(page), await nativePicture('{Enter}P1')), null);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.tap('#save-movie')]);
+  assert.equal(download.suggestedFilename(), 'veltor.gif');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
