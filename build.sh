@@ -132,7 +132,7 @@ case "$command" in
   web)
     build_web
     [ "${1:-}" = "--build-only" ] && exit 0
-    exec node web/serve.mjs build-web/site 8000
+    exec node page-tests/serve.mjs build-web/site 8000
     ;;
   *)
     echo "usage: ./build.sh run|test|bench|pictures|deb|web [--build-only]" >&2
