@@ -10,7 +10,6 @@
 #include "cli/options.h"
 #include "control/driver.h"
 #include "control/world_window.h"
-#include "files/svg_writer.h"
 #include "frontends/web/canvas_lines.h"
 #include "frontends/web/web_front_end.h"
 #include "pc/adapter.h"
@@ -31,13 +30,11 @@ CanvasSize renderedSize{0, 0};
 // The picture that "Save picture" writes: what --png writes (Adapter::LastPicture).
 IndexedPicture saved{};
 std::uint8_t savedPalette[256 * 3];
-// The lines handed to the page for the smooth look, with the page they are of, and the SVG handed
-// to "Save as SVG".
+// The lines handed to the page for the smooth look, with the page they are of.
 std::vector<double> shownLines;
 int shownLineCount = -1;
 CanvasSize shownPageSize{0, 0};
 int shownBackground = 0;
-std::string savedSvg;
 
 // What the line under the picture says of the view, as bits.
 enum ViewBits { kFlatView = 1, kBinocular = 2, kAxes = 4 };
@@ -153,14 +150,6 @@ EMSCRIPTEN_KEEPALIVE int veltor_shown_page_width() { return shownPageSize.width;
 EMSCRIPTEN_KEEPALIVE int veltor_shown_page_height() { return shownPageSize.height; }
 // As 0xRRGGBB.
 EMSCRIPTEN_KEEPALIVE int veltor_shown_background() { return shownBackground; }
-
-// "Save as SVG": the file --svg writes for the same keys, veltor_svg_length() bytes.
-EMSCRIPTEN_KEEPALIVE const char* veltor_svg() {
-  if (adapter == nullptr) return nullptr;
-  savedSvg = SvgText(LastSvgPicture(*adapter));
-  return savedSvg.data();
-}
-EMSCRIPTEN_KEEPALIVE int veltor_svg_length() { return static_cast<int>(savedSvg.size()); }
 
 }  // extern "C"
 
