@@ -1,5 +1,6 @@
-# bash completion for veltor: the options, as the program's own --help lists them; the adapters
-# and front ends after --adapter and --display; file names after --png and --gif.
+# bash completion for veltor: the options, as the program's own --help lists them; the adapters,
+# front ends and terminal graphics after --adapter, --display and --terminal-graphics; file names
+# after --png and --gif.
 
 _veltor() {
   # shellcheck disable=SC2034 # words and cword are _init_completion's, kept local here
@@ -17,6 +18,10 @@ _veltor() {
       ;;
     --display)
       mapfile -t COMPREPLY < <(compgen -W 'window terminal headless' -- "$cur")
+      return
+      ;;
+    --terminal-graphics)
+      mapfile -t COMPREPLY < <(compgen -W 'auto kitty sixel braille' -- "$cur")
       return
       ;;
     --keys | --gif-delay | --video-memory | --refresh)

@@ -31,6 +31,16 @@ DisplayChoice ChoiceOf(DisplayOption option) {
   return DisplayChoice::Automatic;
 }
 
+TerminalGraphicsChoice TerminalGraphicsOf(TerminalGraphicsOption option) {
+  switch (option) {
+    case TerminalGraphicsOption::Kitty: return TerminalGraphicsChoice::Kitty;
+    case TerminalGraphicsOption::Sixel: return TerminalGraphicsChoice::Sixel;
+    case TerminalGraphicsOption::Braille: return TerminalGraphicsChoice::Braille;
+    case TerminalGraphicsOption::Automatic: break;
+  }
+  return TerminalGraphicsChoice::Automatic;
+}
+
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "veltor: %s\n", message.c_str());
   return status;
@@ -55,9 +65,10 @@ int main(int argc, char** argv) {
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
   std::string error;
-  std::unique_ptr<FrontEnd> frontEnd =
-      ChooseFrontEnd(ChoiceOf(options.display), options.keys, adapter,
-                     FrontEndSettings{options.refreshHz}, stdout, error);
+  std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
+      ChoiceOf(options.display), options.keys, adapter,
+      FrontEndSettings{options.refreshHz, TerminalGraphicsOf(options.terminalGraphics)}, stdout,
+      error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
   InstallStopSignalHandlers();

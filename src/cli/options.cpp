@@ -29,6 +29,7 @@ enum OptionId : int {
   kVideoMemory,
   kDisplay,
   kRefresh,
+  kTerminalGraphics,
 };
 
 struct OptionName {
@@ -46,6 +47,7 @@ constexpr OptionName kOptionNames[] = {
     {"adapter", kAdapter, "NAME"},
     {"video-memory", kVideoMemory, "KB"},
     {"refresh", kRefresh, "HZ"},
+    {"terminal-graphics", kTerminalGraphics, "auto|kitty|sixel|braille"},
     {"help", kHelp, nullptr},
     {"version", kVersion, nullptr},
 };
@@ -209,6 +211,20 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
       options.refreshHz = hz;
       return {};
     }
+    case kTerminalGraphics:
+      if (value == "auto") {
+        options.terminalGraphics = TerminalGraphicsOption::Automatic;
+      } else if (value == "kitty") {
+        options.terminalGraphics = TerminalGraphicsOption::Kitty;
+      } else if (value == "sixel") {
+        options.terminalGraphics = TerminalGraphicsOption::Sixel;
+      } else if (value == "braille") {
+        options.terminalGraphics = TerminalGraphicsOption::Braille;
+      } else {
+        return "unknown terminal graphics '" + PrintableText(value) +
+               "' (one of auto, kitty, sixel, braille)";
+      }
+      return {};
     default: return {};
   }
 }
@@ -322,6 +338,10 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
   --adapter=NAME      vga (default), ega, mcga, cga, olivetti, hercules, mono
   --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits
+  --terminal-graphics=auto|kitty|sixel|braille
+                      how the terminal shows pictures (default: kitty's
+                      graphics or sixel where the terminal answers that it
+                      has them, else braille)
   -h, --help          show this text
   -V, --version       show the version
 

@@ -11,6 +11,8 @@
 
 // Where the PC's screen and keyboard are wanted: --display, or the program's own choice.
 enum class DisplayOption { Automatic, Window, Terminal, Headless };
+// How the terminal shows the graphics modes: --terminal-graphics, or what the terminal can.
+enum class TerminalGraphicsOption { Automatic, Kitty, Sixel, Braille };
 
 struct Options {
   AdapterKind adapter = AdapterKind::Vga;
@@ -21,6 +23,7 @@ struct Options {
   std::string gifPath;                   // empty: no GIF
   std::optional<int> gifDelayCentiseconds;
   std::optional<double> refreshHz;  // 0: never wait
+  TerminalGraphicsOption terminalGraphics = TerminalGraphicsOption::Automatic;
   bool help = false;
   bool version = false;
 };

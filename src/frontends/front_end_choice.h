@@ -16,8 +16,12 @@
 // The front end asked for on the command line.
 enum class DisplayChoice { Automatic, Window, Terminal, Headless };
 
+// How the terminal shows the graphics modes; Automatic: as the terminal answers it can.
+enum class TerminalGraphicsChoice { Automatic, Kitty, Sixel, Braille };
+
 struct FrontEndSettings {
   std::optional<double> refreshHz;  // the display's pace; 0 never waits; absent: the mode's own
+  TerminalGraphicsChoice terminalGraphics = TerminalGraphicsChoice::Automatic;
 };
 
 // True when a window can be opened on this machine's graphical display.
