@@ -67,8 +67,7 @@ const Movie& TheMovie() {
 void MoviePictures(benchmark::State& state, TerminalGraphics graphics) {
   const Movie& movie = TheMovie();
   PixelFrameComposer composer(graphics, false);
-  const TerminalPixels terminal =
-      composer.Usable(kColumns, kRows, kCellWidth, kCellHeight, 0, 0);
+  const TerminalPixels terminal = composer.Usable(kColumns, kRows, kCellWidth, kCellHeight, 0, 0);
   composer.Resize(movie.monitor, movie.width, movie.height, terminal);
   std::size_t at = 0;
   double bytes = 0;
@@ -88,10 +87,14 @@ void MoviePictures(benchmark::State& state, TerminalGraphics graphics) {
       benchmark::Counter(bytes / static_cast<double>(state.iterations()));
 }
 
-void BM_SixelMoviePicture(benchmark::State& state) { MoviePictures(state, TerminalGraphics::Sixel); }
+void BM_SixelMoviePicture(benchmark::State& state) {
+  MoviePictures(state, TerminalGraphics::Sixel);
+}
 BENCHMARK(BM_SixelMoviePicture);
 
-void BM_KittyMoviePicture(benchmark::State& state) { MoviePictures(state, TerminalGraphics::Kitty); }
+void BM_KittyMoviePicture(benchmark::State& state) {
+  MoviePictures(state, TerminalGraphics::Kitty);
+}
 BENCHMARK(BM_KittyMoviePicture);
 
 // The scaled pictures and the part of each that changed, as the front end has them.
@@ -106,16 +109,16 @@ const ScaledMovie& TheScaledMovie() {
   static const ScaledMovie scaled = [] {
     const Movie& movie = TheMovie();
     PixelFrameComposer composer(TerminalGraphics::Sixel, false);
-    const PixelFit fit = FitPixels(
-        movie.monitor, movie.width, movie.height,
-        composer.Usable(kColumns, kRows, kCellWidth, kCellHeight, 0, 0));
+    const PixelFit fit = FitPixels(movie.monitor, movie.width, movie.height,
+                                   composer.Usable(kColumns, kRows, kCellWidth, kCellHeight, 0, 0));
     ScaledPage page;
     page.Resize(movie.width, movie.height, fit.width, fit.height);
     ScaledMovie made{fit.width, fit.height, {}, {}};
     bool first = true;
     for (const MoviePicture& picture : movie.pictures) {
-      const PageArea area = page.Update(
-          picture.pixels.data(), first ? PageArea{0, 0, movie.width, movie.height} : picture.changed);
+      const PageArea area =
+          page.Update(picture.pixels.data(),
+                      first ? PageArea{0, 0, movie.width, movie.height} : picture.changed);
       first = false;
       made.pictures.emplace_back(page.Pixels(), page.Pixels() + fit.width * fit.height);
       made.changed.push_back(area);
@@ -139,7 +142,8 @@ void BM_SixelChangedParts(benchmark::State& state) {
     const std::uint8_t* from = movie.pictures[at].data() + area.y * movie.width + area.x;
     ++at;
     if (area.Empty()) continue;
-    const std::string_view sixel = encoder.Encode(from, movie.width, area.width, area.height, palette);
+    const std::string_view sixel =
+        encoder.Encode(from, movie.width, area.width, area.height, palette);
     bytes += static_cast<double>(sixel.size());
     benchmark::DoNotOptimize(sixel.data());
   }
