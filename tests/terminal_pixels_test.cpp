@@ -307,6 +307,8 @@ TEST(TerminalPixelsTest, PartialUpdatesKeepTheTerminalsPictureThePage) {
     EXPECT_GE(partial, pages / 2) << "pages sent in part";
     if (c.graphics == TerminalGraphics::Kitty) {
       EXPECT_LE(terminal.LongestChunk(), 4096u);
+      // kitty takes a frame edit in several chunks for one of the whole picture.
+      EXPECT_EQ(terminal.ChunkedEdits(), 0);
     }
   }
 }

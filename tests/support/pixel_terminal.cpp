@@ -270,13 +270,21 @@ bool PixelTerminal::Sixel(std::string_view body) {
 
 bool PixelTerminal::KittyCommand(std::string_view control, std::string_view payload) {
   longestChunk_ = std::max(longestChunk_, payload.size());
+  // The protocol: the chunks after the first have only the m key.
+  if (kittyChunked_ && control != "m=0" && control != "m=1") {
+    fault_ = "a chunk after the first with keys of its own: " + std::string(control);
+    return false;
+  }
   if (!kittyChunked_) kittyControl_ = std::string(control);
   kittyData_ += payload;
   const int more = Key(control, 'm', 0);
   if (more == 1) {
     kittyChunked_ = true;
+    chunksBefore_ = true;
     return true;
   }
+  const bool chunked = chunksBefore_;
+  chunksBefore_ = false;
   kittyChunked_ = false;
   const std::string keys = kittyControl_;
   const std::string data = kittyData_;
@@ -323,6 +331,7 @@ bool PixelTerminal::KittyCommand(std::string_view control, std::string_view payl
       return false;
     }
   } else {
+    if (chunked) ++chunkedEdits_;
     picture = const_cast<KittyPicture*>(Kitty(id));
     if (picture == nullptr || Key(keys, 'r', 0) != 1 || Key(keys, 'X', 0) != 1) {
       fault_ = "a frame edit of no picture, or not of its pixels";

@@ -39,8 +39,10 @@ class PixelTerminal {
   };
   const KittyPicture* Kitty(int id) const;
   int KittyCount() const { return static_cast<int>(kitty_.size()); }
-  // How many sixel pictures and kitty commands came, and the most bytes of base64 in one chunk.
+  // How many sixel pictures and kitty frame edits sent in more than one chunk came, and the most
+  // bytes of base64 in one chunk.
   int SixelCount() const { return sixelCount_; }
+  int ChunkedEdits() const { return chunkedEdits_; }
   std::size_t LongestChunk() const { return longestChunk_; }
 
  private:
@@ -59,6 +61,8 @@ class PixelTerminal {
   std::string kittyData_;     // base64 so far
   bool kittyChunked_ = false;
   int sixelCount_ = 0;
+  int chunkedEdits_ = 0;
+  bool chunksBefore_ = false;  // the command being gathered came in more than one chunk
   std::size_t longestChunk_ = 0;
   std::string fault_;
 };

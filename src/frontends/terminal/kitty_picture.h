@@ -1,6 +1,8 @@
 // Pictures in kitty's graphics protocol: colour numbers as RGB, deflated with zlib (o=z), in
 // base64 chunks of at most 4096 bytes; the whole picture placed under one id, a changed part
-// written into that picture's pixels, and the picture deleted again.
+// written into that picture's pixels, and the picture deleted again. A changed part goes as bands
+// of rows that fit one chunk each: kitty (0.26) places a frame edit sent in several chunks as if
+// it covered the whole picture.
 #pragma once
 
 #include <zlib.h>
@@ -33,13 +35,17 @@ class KittyEncoder {
   std::string_view Place(const std::uint8_t* pixels, int pitch, int width, int height,
                          const std::array<Rgb, 16>& palette);
   // The same colour numbers written into the placed picture's pixels with their top left at
-  // (x, y).
+  // (x, y), in bands of rows.
   std::string_view Patch(const std::uint8_t* pixels, int pitch, int x, int y, int width, int height,
                          const std::array<Rgb, 16>& palette);
 
  private:
-  std::string_view Encode(std::string_view keys, const std::uint8_t* pixels, int pitch, int width,
-                          int height, const std::array<Rgb, 16>& palette);
+  // Deflates the colours of the rows into deflated_; their size, or 0 when deflating failed.
+  std::size_t Deflate(const std::uint8_t* pixels, int pitch, int width, int rows,
+                      const std::array<Rgb, 16>& palette);
+  // "ESC _ G keys,f=24,o=z,s=width,v=height" and the deflated bytes' base64 in chunks.
+  void AppendCommand(std::string_view keys, int width, int height, std::size_t deflated);
+  void AppendBase64(const std::uint8_t* bytes, std::size_t count);
   void Append(std::string_view bytes);
   void AppendNumber(unsigned value);
 
@@ -49,4 +55,5 @@ class KittyEncoder {
   std::vector<std::uint8_t> deflated_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  int bandRows_ = 16;  // the rows of the last band of a part that fit one chunk
 };
