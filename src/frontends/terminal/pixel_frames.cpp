@@ -46,16 +46,25 @@ void PixelFrameComposer::Resize(const MonitorMode& monitor, int pageWidth, int p
     most = kitty_.Capacity();
   }
   // Through the passthrough every ESC is doubled; there are a few in each chunk.
+  inner_.clear();
+  inner_.reserve(most + 256);
   frame_.clear();
-  frame_.reserve(most + most / 64 + 256);
+  frame_.reserve(insideTmux_ ? most + most / 64 + 512 : 0);
 }
 
-void PixelFrameComposer::Append(std::string_view bytes) {
-  if (!insideTmux_) {
-    frame_ += bytes;
-    return;
+void PixelFrameComposer::Append(std::string_view bytes) { inner_ += bytes; }
+
+std::string_view PixelFrameComposer::Finish() {
+  if (!insideTmux_ || inner_.empty()) return inner_;
+  // One passthrough for the whole frame, so that tmux moves no cursor between the move and the
+  // picture; the move outside it too, for tmux's own idea of the cursor.
+  frame_.clear();
+  const std::size_t move = inner_.find('H');
+  if (inner_.starts_with("\x1b[") && move != std::string::npos) {
+    frame_.append(inner_, 0, move + 1);
   }
-  AppendPassthrough(bytes, frame_);
+  AppendPassthrough(inner_, frame_);
+  return frame_;
 }
 
 void PixelFrameComposer::AppendMove(int row, int column) {
@@ -82,7 +91,7 @@ void PixelFrameComposer::AppendMove(int row, int column) {
 
 std::string_view PixelFrameComposer::Compose(const std::uint8_t* page, const PageArea& changed,
                                              const std::array<Rgb, 16>& palette) {
-  frame_.clear();
+  inner_.clear();
   if (fit_.width == 0 || fit_.height == 0) return {};
   const bool whole = whole_;
   whole_ = false;
@@ -91,13 +100,17 @@ std::string_view PixelFrameComposer::Compose(const std::uint8_t* page, const Pag
   const int width = scaled_.Width();
   if (graphics_ == TerminalGraphics::Kitty) {
     const std::uint8_t* from = scaled_.Pixels() + static_cast<std::ptrdiff_t>(area.y) * width;
+    // A part goes in bands, each a command of its own: a synchronized update (mode 2026, which
+    // kitty has) shows them together.
+    AppendMove(fit_.row, fit_.column);
+    Append("\x1b[?2026h");
     if (whole) {
-      AppendMove(fit_.row, fit_.column);
       Append(kitty_.Place(scaled_.Pixels(), width, fit_.width, fit_.height, palette));
     } else {
       Append(kitty_.Patch(from + area.x, width, area.x, area.y, area.width, area.height, palette));
     }
-    return frame_;
+    Append("\x1b[?2026l");
+    return Finish();
   }
   // A sixel picture begins at the top left of the cursor's cell: the bands start on a cell's
   // edge at or before the change.
@@ -109,5 +122,5 @@ std::string_view PixelFrameComposer::Compose(const std::uint8_t* page, const Pag
   const std::uint8_t* from =
       scaled_.Pixels() + static_cast<std::ptrdiff_t>(area.y) * width + area.x;
   Append(sixel_.Encode(from, width, right - area.x, bottom - area.y, palette));
-  return frame_;
+  return Finish();
 }

@@ -38,6 +38,8 @@ class PixelFrameComposer {
  private:
   void AppendMove(int row, int column);
   void Append(std::string_view bytes);
+  // The frame as it goes to the terminal: inside tmux wrapped for its passthrough.
+  std::string_view Finish();
 
   TerminalGraphics graphics_;
   bool insideTmux_;
@@ -50,5 +52,7 @@ class PixelFrameComposer {
   ScaledPage scaled_;
   SixelEncoder sixel_;
   KittyEncoder kitty_;
-  std::string frame_;  // reserved once per size: never grows in a frame
+  // Reserved once per size: they never grow in a frame.
+  std::string inner_;  // the frame for the terminal
+  std::string frame_;  // the same through tmux's passthrough
 };
