@@ -112,10 +112,14 @@ std::string_view PixelFrameComposer::Compose(const std::uint8_t* page, const Pag
     Append("\x1b[?2026l");
     return Finish();
   }
-  // A sixel picture begins at the top left of the cursor's cell: the bands start on a cell's
-  // edge at or before the change.
-  const int right = area.x + area.width;
-  const int bottom = area.y + area.height;
+  // A sixel picture begins at the top left of the cursor's cell, and mlterm and foot fill the
+  // rest of the cells it ends in with their own background: the bands cover whole cells around
+  // the change, up to the picture's edge.
+  const auto cellEnd = [](int end, int cell, int most) {
+    return std::min(most, (end + cell - 1) / cell * cell);
+  };
+  const int right = cellEnd(area.x + area.width, cellWidth_, fit_.width);
+  const int bottom = cellEnd(area.y + area.height, cellHeight_, fit_.height);
   area.x = area.x / cellWidth_ * cellWidth_;
   area.y = area.y / cellHeight_ * cellHeight_;
   AppendMove(fit_.row + area.y / cellHeight_, fit_.column + area.x / cellWidth_);
