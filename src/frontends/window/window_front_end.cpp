@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "frontends/stop_request.h"
 #include "frontends/window/argb_picture.h"
 #include "frontends/window/texture_update.h"
+#include "frontends/window/window_icon.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_x11.h"
 #include "pc/adapter.h"
@@ -63,6 +65,33 @@ void PrepareSdl() {
   }
 }
 
+// Whether SDL opens its window on an X display: the x11 driver chosen by hand or by PrepareSdl.
+bool X11Chosen() {
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return driver != nullptr && SDL_strcasecmp(driver, "x11") == 0;
+}
+
+// Where the window is to open, for messages: "on display :0", "on Wayland display wayland-0",
+// both where SDL may try both, or "with SDL's video driver 'kmsdrm'".
+std::string WhereWindowOpens() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool x11Only = X11Chosen();
+  const bool waylandOnly = driver != nullptr && SDL_strcasecmp(driver, "wayland") == 0;
+  if (driver != nullptr && *driver != '\0' && !x11Only && !waylandOnly) {
+    return std::string("with SDL's video driver '") + driver + "'";
+  }
+  std::string named;
+  if (!x11Only && EnvironmentHas("WAYLAND_DISPLAY")) {
+    named = std::string("Wayland display ") + wayland;
+  }
+  if (!waylandOnly && EnvironmentHas("DISPLAY")) {
+    named += std::string(named.empty() ? "" : " or ") + "display " + x;
+  }
+  return named.empty() ? "on a display" : "on " + named;
+}
+
 // The window's size at start: a 4:3 window as large as fits the desktop comfortably, at most
 // twice 640x480.
 void StartSize(int& width, int& height) {
@@ -84,6 +113,8 @@ void StartSize(int& width, int& height) {
 extern "C" bool VeltorWindowDisplayAvailable() {
   if (!DesktopNamed()) return false;
   PrepareSdl();
+  // An X display that cannot be reached: SDL would only say so on standard error.
+  if (X11Chosen() && !X11ConnectionProblem(std::getenv("DISPLAY")).empty()) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (IsDesktopVideoDriver(SDL_GetCurrentVideoDriver())) return true;  // stays up for the window
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -116,15 +147,28 @@ bool WindowFrontEnd::Create(std::string& error) {
     return false;
   }
   PrepareSdl();
+  // On an X display, the reason it cannot be reached, which SDL does not give ("x11 not
+  // available"). A video system already up (the automatic choice's) has reached it.
+  if (X11Chosen() && SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    if (!EnvironmentHas("DISPLAY")) {
+      error = "cannot open a window: no X display (DISPLAY is not set)";
+      return false;
+    }
+    const std::string problem = X11ConnectionProblem(std::getenv("DISPLAY"));
+    if (!problem.empty()) {
+      error = "cannot open a window " + WhereWindowOpens() + ": " + problem;
+      return false;
+    }
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = "cannot open a window " + WhereWindowOpens() + ": " + SDL_GetError();
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!EnvironmentHas("SDL_VIDEODRIVER") && driver != nullptr &&
       (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0)) {
-    error = std::string("cannot open a window: SDL found no display, only its '") + driver +
-            "' driver, which shows nothing";
+    error = "cannot open a window " + WhereWindowOpens() +
+            ": SDL found no display there, only its '" + driver + "' driver, which shows nothing";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -138,6 +182,7 @@ bool WindowFrontEnd::Create(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  SetProgramIcon(window_);
   // Presenting waits for the display's refresh only while that is the mode's (FollowPace).
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
