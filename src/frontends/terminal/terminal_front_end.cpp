@@ -271,7 +271,9 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
     packedHeight_ = mode->height;
     return;
   }
-  const PictureFit fit = FitPicture(columns, rows, cellWidth, cellHeight);
+  const MonitorMode monitor = adapter.Monitor();
+  const PictureFit fit =
+      FitPicture(columns, rows, cellWidth, cellHeight, monitor.aspectWidth, monitor.aspectHeight);
   const bool newFit = !(fit == composer_.Fit());
   if (newFit) composer_.Resize(fit);
   pointer_.SetPictureSize(fit.columns, fit.rows);
