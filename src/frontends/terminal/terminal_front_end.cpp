@@ -46,7 +46,7 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Adapter&, const FrontEndSet
   std::string typed;
   const TerminalAbilities abilities =
       AskTerminal(STDIN_FILENO, FrameDescriptor(), insideTmux, kAnswerWait, typed);
-  TerminalGraphics graphics = ChooseTerminalGraphics(settings.terminalGraphics, abilities);
+  const TerminalGraphics graphics = ChooseTerminalGraphics(settings.terminalGraphics, abilities);
   return std::make_unique<TerminalFrontEnd>(settings, graphics, abilities, insideTmux,
                                             std::move(typed));
 }
@@ -63,6 +63,12 @@ TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings, TerminalGra
   int cellWidth = 0;
   int cellHeight = 0;
   TerminalSize(columns, rows);
+  // The text area's size in pixels holds the cell's for the terminal's size now.
+  if ((abilities_.cellWidth <= 0 || abilities_.cellHeight <= 0) && abilities_.windowWidth > 0 &&
+      abilities_.windowHeight > 0) {
+    abilities_.cellWidth = abilities_.windowWidth / columns;
+    abilities_.cellHeight = abilities_.windowHeight / rows;
+  }
   // Pixels only where their size is known, unless asked for on the command line.
   if (graphics != TerminalGraphics::Braille &&
       (CellSize(columns, rows, cellWidth, cellHeight) ||
@@ -82,9 +88,6 @@ bool TerminalFrontEnd::CellSize(int columns, int rows, int& width, int& height) 
   } else if (abilities_.cellWidth > 0 && abilities_.cellHeight > 0) {
     width = abilities_.cellWidth;
     height = abilities_.cellHeight;
-  } else if (abilities_.windowWidth > 0 && abilities_.windowHeight > 0 && columns > 0 && rows > 0) {
-    width = abilities_.windowWidth / columns;
-    height = abilities_.windowHeight / rows;
   } else {
     return false;
   }
