@@ -67,6 +67,89 @@ int Key(std::string_view control, char key, int otherwise) {
   return otherwise;
 }
 
+std::uint32_t Big32(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+         static_cast<unsigned char>(bytes[at + 3]);
+}
+
+// A PNG of colours from a palette (colour type 3, 1 to 8 bits a pixel, no interlace, rows with
+// no filter, the only kind a picture here is made of) as 0xRRGGBB pixels; false with the reason.
+bool DecodePng(const std::string& file, int& width, int& height, std::vector<std::uint32_t>& pixels,
+               std::string& fault) {
+  if (file.size() < 8 || file.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) {
+    fault = "no PNG signature";
+    return false;
+  }
+  int depth = 0;
+  std::vector<std::uint32_t> palette;
+  std::string data;
+  bool ended = false;
+  for (std::size_t at = 8; at + 12 <= file.size() && !ended;) {
+    const std::uint32_t length = Big32(file, at);
+    if (at + 12 + length > file.size()) break;
+    const std::string type = file.substr(at + 4, 4);
+    const std::string body = file.substr(at + 8, length);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(file.data() + at + 4), length + 4);
+    if (crc != Big32(file, at + 8 + length)) {
+      fault = "a PNG chunk with a wrong CRC: " + type;
+      return false;
+    }
+    if (type == "IHDR") {
+      width = static_cast<int>(Big32(body, 0));
+      height = static_cast<int>(Big32(body, 4));
+      depth = static_cast<unsigned char>(body[8]);
+      if (body[9] != 3 || body[12] != 0) {
+        fault = "a PNG that is not of palette colours, or interlaced";
+        return false;
+      }
+    } else if (type == "PLTE") {
+      for (std::size_t i = 0; i + 2 < body.size(); i += 3) {
+        palette.push_back(static_cast<std::uint32_t>(static_cast<unsigned char>(body[i])) << 16 |
+                          static_cast<std::uint32_t>(static_cast<unsigned char>(body[i + 1])) << 8 |
+                          static_cast<unsigned char>(body[i + 2]));
+      }
+    } else if (type == "IDAT") {
+      data += body;
+    } else if (type == "IEND") {
+      ended = true;
+    }
+    at += 12 + length;
+  }
+  if (!ended || width <= 0 || height <= 0 || depth < 1 || depth > 8) {
+    fault = "a PNG cut short or of no size";
+    return false;
+  }
+  const std::size_t rowBytes = 1 + (static_cast<std::size_t>(width) * depth + 7) / 8;
+  std::vector<unsigned char> rows(rowBytes * static_cast<std::size_t>(height));
+  uLongf size = static_cast<uLongf>(rows.size());
+  if (uncompress(rows.data(), &size, reinterpret_cast<const Bytef*>(data.data()),
+                 static_cast<uLong>(data.size())) != Z_OK ||
+      size != rows.size()) {
+    fault = "PNG image data that does not inflate to its rows";
+    return false;
+  }
+  pixels.assign(static_cast<std::size_t>(width * height), 0);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = rows.data() + static_cast<std::size_t>(y) * rowBytes;
+    if (row[0] != 0) {
+      fault = "a PNG row with a filter";
+      return false;
+    }
+    for (int x = 0; x < width; ++x) {
+      const int bit = x * depth;
+      const int index = (row[1 + bit / 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1);
+      if (index >= static_cast<int>(palette.size())) {
+        fault = "a PNG pixel outside its palette";
+        return false;
+      }
+      pixels[static_cast<std::size_t>(y * width + x)] = palette[static_cast<std::size_t>(index)];
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 PixelTerminal::PixelTerminal(int columns, int rows, int cellWidth, int cellHeight)
@@ -300,23 +383,32 @@ bool PixelTerminal::KittyCommand(std::string_view control, std::string_view payl
     fault_ = "an unknown kitty action";
     return false;
   }
-  if (Key(keys, 'f', 32) != 24 || Key(keys, 'o', 0) != 'z') {
-    fault_ = "a kitty picture not RGB deflated";
-    return false;
-  }
-  const int width = Key(keys, 's', 0);
-  const int height = Key(keys, 'v', 0);
-  std::string deflated;
-  if (!Base64(data, deflated)) {
+  // RGB deflated (f=24, o=z) or a PNG (f=100).
+  int width = Key(keys, 's', 0);
+  int height = Key(keys, 'v', 0);
+  std::string decoded;
+  if (!Base64(data, decoded)) {
     fault_ = "bad base64";
     return false;
   }
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3));
-  uLongf size = static_cast<uLongf>(rgb.size());
-  if (uncompress(rgb.data(), &size, reinterpret_cast<const Bytef*>(deflated.data()),
-                 static_cast<uLong>(deflated.size())) != Z_OK ||
-      size != rgb.size()) {
-    fault_ = "a kitty payload that does not inflate to its size";
+  std::vector<std::uint32_t> pixels;
+  if (Key(keys, 'f', 32) == 100) {
+    if (!DecodePng(decoded, width, height, pixels, fault_)) return false;
+  } else if (Key(keys, 'f', 32) == 24 && Key(keys, 'o', 0) == 'z') {
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3));
+    uLongf size = static_cast<uLongf>(rgb.size());
+    if (uncompress(rgb.data(), &size, reinterpret_cast<const Bytef*>(decoded.data()),
+                   static_cast<uLong>(decoded.size())) != Z_OK ||
+        size != rgb.size()) {
+      fault_ = "a kitty payload that does not inflate to its size";
+      return false;
+    }
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+      pixels.push_back(static_cast<std::uint32_t>(rgb[i]) << 16 |
+                       static_cast<std::uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2]);
+    }
+  } else {
+    fault_ = "a kitty picture neither RGB deflated nor PNG";
     return false;
   }
   KittyPicture* picture = nullptr;
@@ -346,9 +438,8 @@ bool PixelTerminal::KittyCommand(std::string_view control, std::string_view payl
   }
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const unsigned char* p = rgb.data() + (y * width + x) * 3;
       picture->pixels[static_cast<std::size_t>((top + y) * picture->width + left + x)] =
-          static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+          pixels[static_cast<std::size_t>(y * width + x)];
     }
   }
   return true;

@@ -1,7 +1,8 @@
 // A terminal's pixels for the tests, decoded from the bytes sent to it by a decoder of the tests'
 // own: cursor moves, sixel pictures (registers in percent, as xterm and libsixel take them to
 // 8 bits: p * 255 / 100 rounded; bits not set leave the pixel), kitty's graphics commands (a=T
-// and a=f with r=1, RGB deflated, in base64 chunks; a=d), and tmux's passthrough around them.
+// and a=f with r=1, RGB deflated or a PNG of palette colours, in base64 chunks; a=d), and tmux's
+// passthrough around them.
 #pragma once
 
 #include <cstdint>

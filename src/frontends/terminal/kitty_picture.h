@@ -1,5 +1,6 @@
-// Pictures in kitty's graphics protocol: colour numbers as RGB, deflated with zlib (o=z), in
-// base64 chunks of at most 4096 bytes; the whole picture placed under one id, a changed part
+// Pictures in kitty's graphics protocol: colour numbers as a PNG of the sixteen colours (f=100,
+// four bits a pixel, deflated with zlib: a sixth of the bytes RGB would take), in base64 chunks
+// of at most 4096 bytes; the whole picture placed under one id, a changed part
 // written into that picture's pixels, and the picture deleted again. A changed part goes as bands
 // of rows that fit one chunk each: kitty (0.26) places a frame edit sent in several chunks as if
 // it covered the whole picture.
@@ -40,19 +41,19 @@ class KittyEncoder {
                          const std::array<Rgb, 16>& palette);
 
  private:
-  // Deflates the colours of the rows into deflated_; their size, or 0 when deflating failed.
-  std::size_t Deflate(const std::uint8_t* pixels, int pitch, int width, int rows,
+  // The rows as a PNG in png_; its size, or 0 when deflating failed.
+  std::size_t MakePng(const std::uint8_t* pixels, int pitch, int width, int rows,
                       const std::array<Rgb, 16>& palette);
-  // "ESC _ G keys,f=24,o=z,s=width,v=height" and the deflated bytes' base64 in chunks.
-  void AppendCommand(std::string_view keys, int width, int height, std::size_t deflated);
+  // "ESC _ G keys,f=100" and the PNG's base64 in chunks.
+  void AppendCommand(std::string_view keys, std::size_t size);
   void AppendBase64(const std::uint8_t* bytes, std::size_t count);
   void Append(std::string_view bytes);
   void AppendNumber(unsigned value);
 
   z_stream stream_{};
   bool streamReady_ = false;
-  std::vector<std::uint8_t> rgb_;
-  std::vector<std::uint8_t> deflated_;
+  std::vector<std::uint8_t> rows_;  // the PNG's rows: a filter byte, then two pixels a byte
+  std::vector<std::uint8_t> png_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   int bandRows_ = 16;  // the rows of the last band of a part that fit one chunk
