@@ -349,15 +349,19 @@ std::size_t PlainSixelBytes(const std::uint8_t* pixels, int pitch, int width, in
   return bytes + 2;
 }
 
-// The whole movie with the perspective and binocular views: what the front end writes, beside
-// what the plain encoder writes for the part of each scaled page that changed (bytes, not time).
+// The whole movie with the perspective and binocular views: what the front end writes in sixel
+// and in kitty's pictures, beside what the plain sixel encoder writes for the part of each scaled
+// page that changed (bytes, not time).
 TEST(TerminalPixelsTest, TheMoviesBytesStayNearAPlainSixelEncodersForWhatChanged) {
   const int columns = 120, rows = 45, cellWidth = 8, cellHeight = 16;
   PixelFrameComposer composer(TerminalGraphics::Sixel, false);
+  PixelFrameComposer kitty(TerminalGraphics::Kitty, false);
   ShownPageCopy copy;
+  ShownPageCopy kittyCopy;
   ShownPageCopy plainCopy;
   ScaledPage plainScaled;
   long long written = 0;
+  long long kittyWritten = 0;
   long long plain = 0;
   int pages = 0;
   RunScript("{Enter}pbm", AdapterKind::Vga, 0, false, [&](const Adapter& adapter) {
@@ -366,9 +370,13 @@ TEST(TerminalPixelsTest, TheMoviesBytesStayNearAPlainSixelEncodersForWhatChanged
       composer.Resize(adapter.Monitor(), page.width, page.height,
                       composer.Usable(columns, rows, cellWidth, cellHeight, 0, 0));
       plainScaled.Resize(page.width, page.height, composer.Fit().width, composer.Fit().height);
+      kitty.Resize(adapter.Monitor(), page.width, page.height,
+                   kitty.Usable(columns, rows, cellWidth, cellHeight, 0, 0));
     }
     written += static_cast<long long>(
         composer.Compose(page.pixels.data(), adapter.TakeShownPage(copy), page.palette).size());
+    kittyWritten += static_cast<long long>(
+        kitty.Compose(page.pixels.data(), adapter.TakeShownPage(kittyCopy), page.palette).size());
     const PageArea area = plainScaled.Update(page.pixels.data(), adapter.TakeShownPage(plainCopy));
     if (!area.Empty()) {
       plain += static_cast<long long>(
@@ -379,6 +387,9 @@ TEST(TerminalPixelsTest, TheMoviesBytesStayNearAPlainSixelEncodersForWhatChanged
   ASSERT_GT(pages, 1900) << "the movie did not play";
   EXPECT_LE(static_cast<double>(written), 1.25 * static_cast<double>(plain))
       << written << " bytes beside the plain encoder's " << plain;
+  // kitty's pictures (a picture a row taller: they may reach the last row) too.
+  EXPECT_LE(static_cast<double>(kittyWritten), 1.25 * static_cast<double>(plain))
+      << kittyWritten << " bytes of kitty's beside the plain sixel encoder's " << plain;
 }
 
 }  // namespace
