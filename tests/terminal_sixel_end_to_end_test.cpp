@@ -1,14 +1,17 @@
-// The real binary in xterm started as a VT340 (sixel pictures) on a private Xvfb display: the
-// terminal is asked what it can show, the picture on the screen is the program's page pixel for
-// pixel at its scale, and after Q the user's screen is as it was, the picture gone.
+// The real binary in xterm started as a VT340 (sixel pictures) on a private Xvfb display, alone
+// and through tmux's passthrough: the terminal is asked what it can show, the picture on the
+// screen is the program's page pixel for pixel at its scale, and after Q the user's screen is as
+// it was, the picture gone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/png_file.h"
@@ -61,11 +64,15 @@ int Differences(const RgbPicture& screen, const Box& box, const RgbPicture& page
   return wrong;
 }
 
-TEST(TerminalSixelEndToEndTest, XtermAsAVt340ShowsThePageExactlyAndTheUsersScreenStays) {
+class TerminalSixelEndToEndTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TerminalSixelEndToEndTest, XtermAsAVt340ShowsThePageExactlyAndTheUsersScreenStays) {
+  const bool throughTmux = GetParam();
   if (FindProgram("xterm").empty() || FindProgram("Xvfb").empty() ||
       FindProgram("xdotool").empty() || FindProgram("import").empty()) {
     GTEST_SKIP() << "xterm, Xvfb, xdotool or ImageMagick is not installed";
   }
+  if (throughTmux && FindProgram("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
   ScratchFolder folder;
   // The 640x480 page: its pixels are square, so it is shown at its own size (xterm takes sixel
   // pictures up to 1000x1000).
@@ -82,12 +89,33 @@ TEST(TerminalSixelEndToEndTest, XtermAsAVt340ShowsThePageExactlyAndTheUsersScree
   const std::string shell =
       "printf 'kept on the screen\\n'; read line; " + std::string(VELTOR_BINARY) +
       " --display=terminal --video-memory=512; echo $? > " + status + "; sleep 600";
+  std::vector<std::string> command = {"xterm",      "-ti", "vt340",        "-fa",
+                                      "",           "-fn", "fixed",        "-geometry",
+                                      "130x52+0+0", "-T",  "veltor-sixel", "-e"};
+  // tmux of its own, with the passthrough on and no status line.
+  const std::string socket = folder.Path("tmux");
+  if (throughTmux) {
+    const std::string configuration = folder.Path("tmux.conf");
+    std::FILE* file = std::fopen(configuration.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("set -g allow-passthrough on\nset -g status off\n", file);
+    std::fclose(file);
+    command.insert(command.end(),
+                   {"tmux", "-S", socket, "-f", configuration, "new-session", shell});
+  } else {
+    command.insert(command.end(), {"sh", "-c", shell});
+  }
   ChildProcess xterm;
   ChildOptions options;
   options.environment = {display.DisplayVariable(), "TMUX", "LANG=C.UTF-8", "COLORTERM"};
-  ASSERT_TRUE(xterm.Start({"xterm", "-ti", "vt340", "-fa", "", "-fn", "fixed", "-geometry",
-                           "130x52+0+0", "-T", "veltor-sixel", "-e", "sh", "-c", shell},
-                          options));
+  ASSERT_TRUE(xterm.Start(command, options));
+  struct TmuxServerEnd {
+    bool running;
+    std::string socket;
+    ~TmuxServerEnd() {
+      if (running) RunProcess({"tmux", "-S", socket, "kill-server"});
+    }
+  } tmuxServerEnd{throughTmux, socket};
   const unsigned long window = display.FindWindow("veltor-sixel", kPatience);
   ASSERT_NE(window, 0u) << "no xterm window";
 
@@ -148,5 +176,10 @@ TEST(TerminalSixelEndToEndTest, XtermAsAVt340ShowsThePageExactlyAndTheUsersScree
   }
   xterm.Kill();
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalSixelEndToEndTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "ThroughTmux" : "Alone";
+                         });
 
 }  // namespace

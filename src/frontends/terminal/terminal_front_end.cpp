@@ -43,9 +43,15 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Adapter&, const FrontEndSet
   if (!BeginTerminalSession(error)) return nullptr;
   const char* tmux = std::getenv("TMUX");
   const bool insideTmux = tmux != nullptr && *tmux != '\0';
+  // Asked on the alternate screen, where a terminal that shows a question instead of taking it
+  // shows it on a screen cleared afterwards; inside tmux before it, as tmux drops what goes
+  // through its passthrough while it redraws the pane after the switch.
+  if (!insideTmux) TakeTerminalScreen();
   std::string typed;
   const TerminalAbilities abilities =
       AskTerminal(STDIN_FILENO, FrameDescriptor(), insideTmux, kAnswerWait, typed);
+  TakeTerminalScreen();
+  WriteToTerminal("\x1b[H\x1b[2J");
   const TerminalGraphics graphics = ChooseTerminalGraphics(settings.terminalGraphics, abilities);
   return std::make_unique<TerminalFrontEnd>(settings, graphics, abilities, insideTmux,
                                             std::move(typed));

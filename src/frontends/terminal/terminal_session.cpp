@@ -41,6 +41,7 @@ int frameDescriptor = -1;
 std::string_view pictureDeletion;
 
 volatile std::sig_atomic_t active = 0;
+volatile std::sig_atomic_t screenTaken = 0;  // on the alternate screen, mouse reports on
 volatile std::sig_atomic_t onGraphicsScreen = 0;
 volatile std::sig_atomic_t suspended = 0;
 volatile std::sig_atomic_t resized = 0;
@@ -65,10 +66,12 @@ void WriteFully(int descriptor, std::string_view bytes) {
 // Gives the terminal back; callable from a signal handler.
 void RestoreTerminal() {
   if (active == 0) return;
-  WriteFully(STDOUT_FILENO, "\x18");
-  WriteFully(STDOUT_FILENO, pictureDeletion);
-  WriteFully(STDOUT_FILENO, kPointerOff);
-  WriteFully(STDOUT_FILENO, kLeaveSession);
+  if (screenTaken != 0) {
+    WriteFully(STDOUT_FILENO, "\x18");
+    WriteFully(STDOUT_FILENO, pictureDeletion);
+    WriteFully(STDOUT_FILENO, kPointerOff);
+    WriteFully(STDOUT_FILENO, kLeaveSession);
+  }
   tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
 }
 
@@ -171,17 +174,25 @@ bool BeginTerminalSession(std::string& error) {
     return false;
   }
   active = 1;
+  return true;
+}
+
+void TakeTerminalScreen() {
+  if (active == 0 || screenTaken != 0) return;
   WriteFully(frameDescriptor, kEnterSession);
   WriteFully(frameDescriptor, kPointerOn);
-  return true;
+  screenTaken = 1;
 }
 
 void EndTerminalSession() {
   if (active == 0) return;
-  WriteFully(frameDescriptor, "\x18");
-  WriteFully(frameDescriptor, pictureDeletion);
-  WriteFully(frameDescriptor, kPointerOff);
-  WriteFully(frameDescriptor, kLeaveSession);
+  if (screenTaken != 0) {
+    WriteFully(frameDescriptor, "\x18");
+    WriteFully(frameDescriptor, pictureDeletion);
+    WriteFully(frameDescriptor, kPointerOff);
+    WriteFully(frameDescriptor, kLeaveSession);
+  }
+  screenTaken = 0;
   // Keys typed for veltor and not read are dropped, not left for the shell.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
   active = 0;
@@ -240,8 +251,10 @@ bool RetakeTerminal() {
   if (active == 0 || tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
   tcsetattr(STDIN_FILENO, TCSANOW, &rawSettings);
   suspended = 0;
-  WriteFully(frameDescriptor, kEnterSession);
-  WriteFully(frameDescriptor, kPointerOn);
+  if (screenTaken != 0) {
+    WriteFully(frameDescriptor, kEnterSession);
+    WriteFully(frameDescriptor, kPointerOn);
+  }
   if (onGraphicsScreen != 0) WriteFully(frameDescriptor, kEnterGraphics);
   return true;
 }

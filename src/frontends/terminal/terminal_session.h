@@ -9,9 +9,12 @@
 #include <string_view>
 
 // Takes the terminal on standard input and output: saves its settings, turns off echo, line
-// buffering and the keys that send signals, turns on mouse reports, and installs the handlers for
-// suspend, resume, resize and crashes. Returns false with the reason when it cannot.
+// buffering and the keys that send signals, and installs the handlers for suspend, resume, resize
+// and crashes; the screen is left as it is, for the questions asked of the terminal. Returns
+// false with the reason when it cannot.
 bool BeginTerminalSession(std::string& error);
+// Then the alternate screen, cleared, and mouse reports on; once, however often it is called.
+void TakeTerminalScreen();
 // Gives everything back: pictures deleted, main screen, cursor, colours, mouse reports, settings,
 // signal handlers. Safe to repeat.
 void EndTerminalSession();
