@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontends/front_end.h"
@@ -34,6 +35,10 @@ class WebFrontEnd : public FrontEnd {
   void StopReplay() { stopRequested_ = true; }
   bool Replaying() const { return next_ < script_.size() || unpaced_; }
 
+  // The key script of the keys typed before the one the program read last (the movie's M, the
+  // quit key): the session as it was before that key.
+  std::string_view ScriptBeforeLastKeyRead() const;
+
   // The screen converted for a canvas of this many device pixels.
   CanvasSize Render(CanvasSize target);
   const std::uint8_t* Rgba() const { return rgba_.data(); }
@@ -55,7 +60,11 @@ class WebFrontEnd : public FrontEnd {
   bool unpaced_ = false;  // the replay's pages, until the program next waits for a key
   bool stopRequested_ = false;
   double lastYield_ = 0;
+  // The pages shown since the program last waited for a key: a second one is the movie's.
+  int pagesSinceKeyWait_ = 0;
   std::string linkScript_;  // every key typed since the start, as a key script
+  // Where each key's piece of linkScript_ ends, in the order typed.
+  std::vector<std::size_t> pieceEnds_;
   CanvasPicture canvas_;
   std::vector<std::uint8_t> rgba_;
   CanvasSize target_{640, 480};

@@ -43,8 +43,8 @@ describe('the keyboard', () => {
         'rgba(0, 0, 0, 0)');
       const cases = [
         ['Enter', '{Enter}'], ['ArrowUp', '{Up}'], ['ArrowLeft', '{Left}'], ['PageDown', '{PgDn}'],
-        ['Home', '{Home}'], ['Insert', '{Ins}'], ['Delete', '{Del}'], ['F1', '{F1}'],
-        ['F10', '{F10}'], ['Escape', '{Esc}'], ['Backspace', '{Backspace}'], ['p', 'p'],
+        ['Home', '{Home}'], ['Insert', '{Ins}'], ['Delete', '{Del}'], ['F2', '{F2}'],
+        ['F10', '{F10}'], ['Escape', '{Esc}'], ['p', 'p'],
         ['Shift+KeyP', 'P'], ['{', '{{}'], [' ', '%20'], ['Control+KeyA', '{Ctrl+a}'], [';', '%3B'],
         ['Numpad7', '{Home}'], ['Shift+Numpad7', '7'],
       ];
@@ -111,11 +111,11 @@ test('the keypad shows on a touch screen and each button types its key', async (
   const { page, check } = await intro('', { hasTouch: true, isMobile: true });
   assert.equal(await page.isVisible('#keypad'), true);
   const labels = await page.$$eval('#keypad button', (buttons) => buttons.map((b) => b.textContent));
-  assert.equal(labels.join(''), '1A2S3D4F5G6H7J8K9L0;-\'=[PBOZURMQ');
+  assert.deepEqual(labels, [...'123456PBASDFGHOZ7890-=URJKL;\'[MQ', 'Return']);
   let script = '';
-  for (const label of labels.filter((key) => key !== 'M' && key !== 'Q')) {
+  for (const label of labels.filter((key) => !['M', 'Q'].includes(key))) {
     await page.tap(`#keypad button:text-is("${label}")`);
-    script += label;
+    script += label === 'Return' ? '{Enter}' : label;
     await settled(page, linkFor(script));
   }
   assert.equal(firstDifference(await savedPicture(page), await nativePicture(script)), null);
@@ -219,7 +219,7 @@ test('keys typed during the movie wait in the type-ahead, fifteen of them as on 
     const { page, check } = await intro();
     await typeScript(page, '{Enter}m');
     await page.waitForFunction(() => location.hash === '#keys={Enter}m');
-    assert.equal(await state(page), 'running');
+    assert.equal(await state(page), 'movie');
     for (let i = 0; i < 20; ++i) await page.keyboard.press('1');
     const script = '{Enter}m' + '1'.repeat(15);
     await settled(page, linkFor(script));
@@ -254,10 +254,11 @@ test('the link keeps up with the keys, shows the same picture after a reload and
   await check();
 });
 
-test('Q ends the run with the farewell on the text screen, and the page starts again', async () => {
+test('Q ends the run with the farewell on the text screen, and Start again goes back before Q', async () => {
   const { page, check } = await intro();
   assert.match(await page.textContent('#text'), /Hit Return to start\./);
-  assert.equal(await page.getAttribute('#text', 'aria-live'), 'polite');
+  // The text screen is there for a screen reader, and not announced again on the way out.
+  assert.equal(await page.getAttribute('#text', 'aria-live'), null);
   await page.focus('#screen');
   await typeScript(page, '{Enter}1q');
   assert.equal(await waitForState(page, 'ended'), 'ended');
@@ -274,10 +275,10 @@ test('Q ends the run with the farewell on the text screen, and the page starts a
   });
   // The intro ends in the 14th of 25 rows; the farewell is the 15th.
   assert.ok(litRows > 14 / 25 && litRows < 15 / 25, String(litRows));
+  // Start again goes back to the picture before Q, in the same tab.
   await page.click('#start-again');
-  await page.waitForURL((url) => url.hash === '');
-  assert.equal(await waitForState(page, 'waiting'), 'waiting');
-  assert.match(await page.textContent('#text'), /Hit Return to start\.$/);
+  await settled(page, linkFor('{Enter}1'));
+  assert.equal(firstDifference(await savedPicture(page), await nativePicture('{Enter}1')), null);
   await check();
 });
 
@@ -302,7 +303,8 @@ describe('a fault is one line on the page and runs nothing', () => {
     test(name, async () => {
       const { page, context, problems } = await openPage(site, url);
       assert.equal(await waitForState(page, 'waiting', 'error'), 'error');
-      assert.equal(await page.textContent('#message'), prefix + (await nativeError(options)));
+      assert.equal(await page.textContent('#message-line'),
+        prefix + (await nativeError(options)).replace(/^--video-memory/, '?video-memory='));
       assert.equal(await page.textContent('#text'), '');
       assert.deepEqual(problems, []);
       await context.close();
@@ -312,7 +314,7 @@ describe('a fault is one line on the page and runs nothing', () => {
   test('a malformed percent sign', async () => {
     const { page, context, problems } = await openPage(site, '#keys=12%zz');
     assert.equal(await waitForState(page, 'waiting', 'error'), 'error');
-    assert.equal(await page.textContent('#message'),
+    assert.equal(await page.textContent('#message-line'),
       "malformed percent sign at position 3 of the link's keys");
     assert.deepEqual(problems, []);
     await context.close();
@@ -321,7 +323,7 @@ describe('a fault is one line on the page and runs nothing', () => {
   test('a link over 64 KB', async () => {
     const { page, context, problems } = await openPage(site, '#keys=' + '1'.repeat(70000));
     assert.equal(await waitForState(page, 'waiting', 'error'), 'error');
-    assert.match(await page.textContent('#message'), /longer than 64 KB/);
+    assert.match(await page.textContent('#message-line'), /longer than 64 KB/);
     assert.equal(await page.textContent('#text'), '');
     assert.deepEqual(problems, []);
     await context.close();
@@ -331,7 +333,7 @@ describe('a fault is one line on the page and runs nothing', () => {
     const url = pathToFileURL(join(siteFolder, 'index.html')).href;
     const { page, context, problems } = await openPage(site, url);
     assert.equal(await waitForState(page, 'waiting', 'error'), 'error');
-    assert.match(await page.textContent('#message'), /web server.*\.\/build\.sh web/);
+    assert.match(await page.textContent('#message-line'), /web server.*\.\/build\.sh web/);
     assert.deepEqual(problems, []);
     await context.close();
   });
@@ -353,7 +355,7 @@ describe('a link of a hundred movies never freezes the tab', () => {
         await page.focus('#screen');
         await page.keyboard.press('x');
       } else {
-        await page.click('#replay-stop');
+        await page.click('#stop');
       }
       assert.equal(await waitForState(page, 'waiting'), 'waiting');
       assert.equal(await page.isVisible('#replay'), false);
@@ -417,21 +419,26 @@ test('a page opened small keeps every line from its first picture on', async () 
   await check();
 });
 
-test('the site is five small files, and the page asks no other host', async () => {
+test('the page loads at most 250 KB, all of it from its own site', async () => {
   const { readdir, stat } = await import('node:fs/promises');
   const files = (await readdir(siteFolder)).sort();
-  assert.deepEqual(files, ['icon.svg', 'index.html', 'style.css', 'veltor.js', 'veltor.wasm']);
-  let bytes = 0;
-  for (const file of files) bytes += (await stat(join(siteFolder, file))).size;
-  assert.ok(bytes <= 250 * 1024, `${bytes} bytes`);
+  for (const file of ['index.html', 'page.js', 'veltor.js', 'veltor.wasm', 'movie_recorder.wasm',
+    'manifest.webmanifest', 'service_worker.js']) assert.ok(files.includes(file), file);
 
   const requests = [];
   const opened = await openPage(site);
   opened.page.on('request', (request) => requests.push(request.url()));
   await opened.page.goto(site.origin);
   await waitForState(opened.page, 'waiting');
-  assert.ok(requests.length >= 4);
+  await opened.page.evaluate(() => navigator.serviceWorker.ready);
   for (const url of requests) assert.ok(url.startsWith(site.origin), url);
+  const loaded = new Set(requests.map((url) => new URL(url).pathname.slice(1) || 'index.html'));
+  assert.ok(loaded.has('veltor.wasm') && loaded.has('style.css') && loaded.has('page.js'));
+  // The movie's recorder comes only when a movie is saved.
+  assert.ok(!loaded.has('movie_recorder.wasm'), [...loaded].join(' '));
+  let bytes = 0;
+  for (const file of loaded) bytes += (await stat(join(siteFolder, file))).size;
+  assert.ok(bytes <= 250 * 1024, `${bytes} bytes: ${[...loaded].join(' ')}`);
   assert.deepEqual(opened.problems, []);
   await opened.context.close();
 });
@@ -441,8 +448,8 @@ test('a failure to load is one line on the page', async () => {
   await opened.page.route('**/veltor.wasm', (route) => route.fulfill({ status: 404, body: '' }));
   await opened.page.goto(site.origin);
   assert.equal(await waitForState(opened.page, 'waiting', 'error'), 'error');
-  assert.match(await opened.page.textContent('#message'), /^VELTOR could not be loaded: /);
-  assert.doesNotMatch(await opened.page.textContent('#message'), /\n/);
+  assert.match(await opened.page.textContent('#message-line'), /^VELTOR could not be loaded: /);
+  assert.doesNotMatch(await opened.page.textContent('#message-line'), /\n/);
   // The browser's own report of the missing file is the only error.
   assert.ok(opened.problems.every((problem) => /404/.test(problem)), opened.problems.join('\n'));
   await opened.context.close();

@@ -1,4 +1,4 @@
-// Makes the README's screenshot of the page in Chromium: node web/screenshot.mjs [PNG]
+// Makes the README's screenshot of the page in Chromium: node page-tests/screenshot.mjs [PNG]
 // (docs/web.png by default), after ./build.sh web --build-only.
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';

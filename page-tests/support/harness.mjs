@@ -35,13 +35,19 @@ export async function startSite() {
   };
 }
 
-// A new page in a context of its own; `problems` collects console errors and page errors.
-export async function openPage(site, url, contextOptions = {}) {
+// A new page in a context of its own; `problems` collects console errors and page errors. The
+// help panel that a first visit shows is taken as seen, unless `firstVisit` is set.
+export async function openPage(site, url, { firstVisit = false, ...contextOptions } = {}) {
   const context = await site.browser.newContext({
     viewport: { width: 800, height: 700 },
     acceptDownloads: true,
     ...contextOptions,
   });
+  if (!firstVisit) {
+    await context.addInitScript(() => {
+      try { localStorage.setItem('veltor-help-seen', '1'); } catch { /* a file: page */ }
+    });
+  }
   const page = await context.newPage();
   const problems = [];
   page.on('console', (entry) => {

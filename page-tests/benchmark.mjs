@@ -1,7 +1,7 @@
-// The web page's benchmark (not a test): node web/benchmark.mjs, after ./build.sh web
+// The web page's benchmark (not a test): node page-tests/benchmark.mjs, after ./build.sh web
 // --build-only. In headless Chromium: the time from navigation to the intro on screen; over the
-// whole movie at 640x350, the interval between pictures and the time to present each page on the
-// canvas (converting the emulated screen for the canvas and drawing it there).
+// whole movie at 640x350, the interval between pictures and the time to draw each converted page
+// on the canvas (the conversion itself is in bench/).
 import { linkFor, openPage, startSite, waitForState } from './support/harness.mjs';
 
 function quantile(values, q) {
@@ -31,35 +31,44 @@ try {
     { viewport: { width: 660, height: 620 } });
   await waitForState(page, 'waiting');
   const canvas = await page.$eval('#screen', (c) => [c.width, c.height]);
-  await page.evaluate(([width, height]) => {
+  await page.evaluate(() => {
     window.paints = [];
     window.presents = [];
-    const paint = veltorPage.paint;
-    const size = Module._malloc(8);
-    // Each page the program shows is presented as the page does it, timed from the conversion on.
-    veltorPage.paint = () => {
-      const start = performance.now();
-      window.paints.push(start);
-      const rgba = Module._veltor_render(width, height, size);
-      paint(rgba, HEAP32[size >> 2], HEAP32[(size >> 2) + 1]);
-      window.presents.push(performance.now() - start);
+    // Each picture reaches the canvas as a putImageData on the page's work canvas, then a
+    // drawImage onto the screen: timed from the one to the other.
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    const draw = CanvasRenderingContext2D.prototype.drawImage;
+    let start = 0;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      start = performance.now();
+      return put.apply(this, args);
     };
-  }, canvas);
+    CanvasRenderingContext2D.prototype.drawImage = function (...args) {
+      const result = draw.apply(this, args);
+      if (this.canvas.id === 'screen') {
+        window.paints.push(start);
+        window.presents.push(performance.now() - start);
+      }
+      return result;
+    };
+  });
   await page.focus('#screen');
   await page.keyboard.press('m');
-  await page.waitForFunction(() => window.paints.length > 1900 &&
-    document.documentElement.dataset.veltorState === 'waiting', null, { timeout: 600000, polling: 100 });
+  await waitForState(page, 'movie');
+  await page.waitForFunction(() => document.documentElement.dataset.veltorState === 'waiting', null,
+    { timeout: 600000, polling: 100 });
   const paints = await page.evaluate(() => window.paints);
   const intervals = paints.slice(1).map((t, i) => t - paints[i]);
   const seconds = (paints[paints.length - 1] - paints[0]) / 1000;
   line('interval between pictures (movie)', intervals);
   const refresh = quantile(intervals, 0.5);
   const dropped = intervals.filter((v) => v > 1.5 * refresh).length;
-  console.log(`movie: ${paints.length} pictures in ${seconds.toFixed(1)} s, ` +
-    `${dropped} intervals longer than 1.5 refreshes`);
+  // Where the display is slower than the mode, pictures are left out to keep the mode's time.
+  console.log(`movie: ${paints.length} pictures shown in ${seconds.toFixed(1)} s, ` +
+    `${dropped} intervals longer than 1.5 display frames`);
 
   const presents = (await page.evaluate(() => window.presents)).slice(1);
-  line(`present a 640x350 page on ${canvas[0]}x${canvas[1]}`, presents);
+  line(`draw a converted page on ${canvas[0]}x${canvas[1]}`, presents);
   if (problems.length > 0) throw new Error(problems.join('\n'));
   await context.close();
 } finally {
