@@ -15,7 +15,6 @@
 class PixelFrameComposer {
  public:
   PixelFrameComposer(TerminalGraphics graphics, bool insideTmux);
-  TerminalGraphics Graphics() const { return graphics_; }
   // The bytes that delete the pictures on the way out (fixed at compile time), or empty.
   std::string_view Deletion() const;
   // The terminal as the pictures may cover it: a sixel picture leaves the last row free, since
@@ -26,8 +25,6 @@ class PixelFrameComposer {
   void Resize(const MonitorMode& monitor, int pageWidth, int pageHeight,
               const TerminalPixels& terminal);
   const PixelFit& Fit() const { return fit_; }
-  int CellWidth() const { return cellWidth_; }
-  int CellHeight() const { return cellHeight_; }
   // The terminal was cleared: the next frame is the whole picture.
   void Invalidate() { whole_ = true; }
   // The bytes that show the page where `changed` holds every pixel that may differ from the

@@ -18,7 +18,8 @@ struct TerminalAbilities {
   // How many device attributes replies came: every reply to a query before them is in. Inside
   // tmux there are two, the outer terminal's through the passthrough, and tmux's own.
   int deviceAttributes = 0;
-  bool sixel = false;  // device attributes naming sixel graphics (4) came
+  // Device attributes naming sixel graphics (4) came, or the number of colour registers.
+  bool sixel = false;
   bool kitty = false;  // kitty's graphics protocol answered OK
   int colourRegisters = 0;
   int largestWidth = 0;  // the largest sixel picture, in pixels
