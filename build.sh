@@ -15,8 +15,8 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev libsdl2-d
   libgtest-dev libbenchmark-dev scdoc)
 # What making the Debian package needs besides; the tests check the package and what it installs.
 PACKAGE_PACKAGES=(dpkg-dev file)
-TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils tmux xterm libsixel-bin libsixel-dev procps
-  clang libclang-rt-14-dev "${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils man-db groff-base bash-completion)
+TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils tmux xterm mlterm kitty libsixel-bin
+  libsixel-dev procps clang libclang-rt-14-dev "${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils man-db groff-base bash-completion)
 # The web page, and its tests in Chromium.
 WEB_PACKAGES=(emscripten cmake ninja-build)
 WEB_TEST_PACKAGES=(chromium)
