@@ -32,6 +32,16 @@ DisplayChoice ChoiceOf(DisplayOption option) {
   return DisplayChoice::Automatic;
 }
 
+TerminalGraphicsChoice TerminalGraphicsOf(TerminalGraphicsOption option) {
+  switch (option) {
+    case TerminalGraphicsOption::Kitty: return TerminalGraphicsChoice::Kitty;
+    case TerminalGraphicsOption::Sixel: return TerminalGraphicsChoice::Sixel;
+    case TerminalGraphicsOption::Braille: return TerminalGraphicsChoice::Braille;
+    case TerminalGraphicsOption::Automatic: break;
+  }
+  return TerminalGraphicsChoice::Automatic;
+}
+
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "veltor: %s\n", message.c_str());
   return status;
@@ -58,7 +68,9 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
       ChoiceOf(options.display), options.keys, adapter,
-      FrontEndSettings{options.refreshHz, options.look == LookOption::Smooth}, stdout, error);
+      FrontEndSettings{options.refreshHz, TerminalGraphicsOf(options.terminalGraphics),
+                       options.look == LookOption::Smooth},
+      stdout, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
   InstallStopSignalHandlers();
