@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { firstDifference, linkFor, nativePicture, openPage, savedPicture, startSite,
+import { chooseSaveItem, firstDifference, linkFor, nativePicture, openPage, savedPicture, startSite,
   waitForState } from './support/harness.mjs';
 
 let site;
@@ -47,12 +47,19 @@ describe('the picture, the keypad and the controls fit the screen', () => {
         // It takes the height left by the controls.
         assert.ok(picture.height >= viewport.height * 0.7, JSON.stringify(picture));
       }
-      const controls = await page.$$eval('#controls button:not([hidden]), #controls select',
-        (elements) => elements.map((e) => e.getBoundingClientRect().toJSON()));
-      for (const box of controls) {
+      // The controls shown, and then the Save menu's items, opened.
+      const shownControls = () => page.$$eval('#controls button, #controls select',
+        (elements) => elements.filter((e) => e.getClientRects().length > 0)
+          .map((e) => e.getBoundingClientRect().toJSON()));
+      const closed = await shownControls();
+      await (options.hasTouch ? page.tap('#save-menu') : page.click('#save-menu'));
+      const opened = await shownControls();
+      assert.equal(opened.length, closed.length + 3);
+      for (const box of opened) {
         assert.ok(inside(box, viewport), JSON.stringify(box));
         if (options.hasTouch) assert.ok(box.width >= 44 && box.height >= 44, JSON.stringify(box));
       }
+      await (options.hasTouch ? page.tap('#save-menu') : page.click('#save-menu'));
       if (keypadPlace === 'none') {
         assert.equal(await page.isVisible('#keypad'), false);
       } else {
@@ -131,7 +138,7 @@ test('on a phone the keypad, the way back and the saved picture and movie work b
   await page.tap('#start-again');
   await settled('{Enter}P1');
   assert.equal(firstDifference(await savedPicture(page), await nativePicture('{Enter}P1')), null);
-  const [download] = await Promise.all([page.waitForEvent('download'), page.tap('#save-movie')]);
+  const [download] = await Promise.all([page.waitForEvent('download'), chooseSaveItem(page, 'save-movie', true)]);
   assert.equal(download.suggestedFilename(), 'veltor.gif');
   assert.deepEqual(problems, []);
   await context.close();

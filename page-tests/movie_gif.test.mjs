@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { after, before, test } from 'node:test';
 
-import { kHangTimeout, linkFor, nativeBinary, openPage, startSite, waitForState } from './support/harness.mjs';
+import { chooseSaveItem, kHangTimeout, linkFor, nativeBinary, openPage, startSite, waitForState } from './support/harness.mjs';
 
 let site;
 before(async () => { site = await startSite(); });
@@ -27,7 +27,7 @@ async function nativeGif(script, options) {
 async function savedGif(page) {
   const [download] = await Promise.all([
     page.waitForEvent('download', { timeout: kHangTimeout }),
-    page.click('#save-movie'),
+    chooseSaveItem(page, 'save-movie'),
   ]);
   assert.equal(download.suggestedFilename(), 'veltor.gif');
   return readFile(await download.path());

@@ -11,7 +11,7 @@ import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  kHangTimeout, linkFor, nativeBinary, openPage, startSite, waitForState,
+  chooseSaveItem, kHangTimeout, linkFor, nativeBinary, openPage, startSite, waitForState,
 } from './support/harness.mjs';
 
 let site;
@@ -21,7 +21,7 @@ after(async () => { await site.close(); });
 async function savedSvg(page) {
   const [download] = await Promise.all([
     page.waitForEvent('download', { timeout: kHangTimeout }),
-    page.click('#save-svg'),
+    chooseSaveItem(page, 'save-svg'),
   ]);
   return { name: download.suggestedFilename(), text: await readFile(await download.path(), 'utf8') };
 }

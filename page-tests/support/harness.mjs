@@ -89,10 +89,17 @@ export function linkFor(script) {
 }
 
 // The picture "Save picture" downloads, decoded.
+// Chooses an item of the Save menu, opening the menu first; by taps with `tap`.
+export async function chooseSaveItem(page, id, tap = false) {
+  const press = (selector) => (tap ? page.tap(selector) : page.click(selector));
+  if (await page.isHidden('#save-items')) await press('#save-menu');
+  await press('#' + id);
+}
+
 export async function savedPicture(page) {
   const [download] = await Promise.all([
     page.waitForEvent('download', { timeout: kHangTimeout }),
-    page.click('#save-picture'),
+    chooseSaveItem(page, 'save-picture'),
   ]);
   const name = download.suggestedFilename();
   const picture = decodePng(await readFile(await download.path()));

@@ -6,12 +6,14 @@ import { fitCanvas, placeKeypad } from './layout.js';
 import { fillHelp, fillKeypad } from './help.js';
 import { pageKey, pcKey } from './keys.js';
 import { bytesOf, decodeLink, linkOf, withoutLastKey } from './link.js';
-import { recordMovie, recordSvg } from './movie_gif.js';
 import { FrameClock } from './pace.js';
 import { attachPointer } from './pointer.js';
-import { download, pngOf } from './png.js';
 import { startProgram } from './program.js';
 import { chooseLook, smoothWanted, strokeLines } from './smooth_look.js';
+
+// What only a saved file needs is loaded when the first file is saved.
+const files = () => Promise.all([import('./png.js'), import('./movie_gif.js')])
+  .then(([png, recorder]) => ({ ...png, ...recorder }));
 
 const $ = (id) => document.getElementById(id);
 const root = document.documentElement;
@@ -247,6 +249,12 @@ function formControl(target) {
 
 document.addEventListener('keydown', (event) => {
   if (formControl(event.target)) return;
+  if (event.key === 'Escape' && !$('save-items').hidden) {
+    event.preventDefault();
+    showSaveMenu(false);
+    $('save-menu').focus();
+    return;
+  }
   const control = event.target instanceof HTMLButtonElement || event.target instanceof HTMLAnchorElement;
   if (control && (event.key === 'Enter' || event.key === ' ')) return;
   const own = pageKey(event);
@@ -323,13 +331,38 @@ clicked('copy-link', () => {
   if (navigator.clipboard) navigator.clipboard.writeText(link).then(done, shown);
   else shown();
 });
+// The Save menu: open while its button says so; an item chosen, Esc or a click elsewhere closes it.
+function showSaveMenu(shown) {
+  const menu = $('save-items');
+  menu.hidden = !shown;
+  $('save-menu').setAttribute('aria-expanded', String(shown));
+  if (!shown) return;
+  // Centred over its button, moved as far as it must be to stay on the screen.
+  const holder = menu.parentElement.getBoundingClientRect();
+  const width = menu.getBoundingClientRect().width;
+  const left = Math.min(Math.max(0, holder.left + (holder.width - width) / 2),
+    Math.max(0, document.documentElement.clientWidth - width));
+  menu.style.left = `${left - holder.left}px`;
+}
+$('save-menu').addEventListener('click', () => {
+  const shown = $('save-items').hidden;
+  showSaveMenu(shown);
+  if (shown) $('save-picture').focus({ preventScroll: true });
+});
+$('save-items').addEventListener('click', () => showSaveMenu(false));
+document.addEventListener('pointerdown', (event) => {
+  if (!event.target.closest('.menu-holder')) showSaveMenu(false);
+});
 clicked('save-picture', async () => {
   const picture = program && program.savedPicture();
-  if (picture) download(await pngOf(picture), 'veltor.png');
+  if (!picture) return;
+  const { download, pngOf } = await files();
+  download(await pngOf(picture), 'veltor.png');
 });
 clicked('save-svg', async () => {
   if (state === 'loading' || state === 'error') return;
   try {
+    const { download, recordSvg } = await files();
     const svg = await recordSvg(args, script);
     download(new Blob([svg], { type: 'image/svg+xml' }), 'veltor.svg');
   } catch (error) {
@@ -349,6 +382,7 @@ clicked('save-movie', async () => {
   const status = $('status');
   status.textContent = 'Recording the movie';
   try {
+    const { download, recordMovie } = await files();
     const gif = await recordMovie(args, script, (share) => {
       status.textContent = `Recording the movie: ${Math.round(share * 100)}%`;
     });
