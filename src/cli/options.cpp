@@ -31,6 +31,7 @@ enum OptionId : int {
   kRefresh,
   kSvg,
   kLook,
+  kBinocular,
 };
 
 struct OptionName {
@@ -50,6 +51,7 @@ constexpr OptionName kOptionNames[] = {
     {"refresh", kRefresh, "HZ"},
     {"svg", kSvg, "FILE"},
     {"look", kLook, "pc|smooth"},
+    {"binocular", kBinocular, "colours|cross-eyed|parallel"},
     {"help", kHelp, nullptr},
     {"version", kVersion, nullptr},
 };
@@ -175,6 +177,18 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
         options.look = LookOption::Smooth;
       } else {
         return "unknown look '" + PrintableText(value) + "' (one of pc, smooth)";
+      }
+      return {};
+    case kBinocular:
+      if (value == "colours") {
+        options.binocular = BinocularOption::Colours;
+      } else if (value == "cross-eyed") {
+        options.binocular = BinocularOption::CrossEyed;
+      } else if (value == "parallel") {
+        options.binocular = BinocularOption::Parallel;
+      } else {
+        return "unknown binocular layout '" + PrintableText(value) +
+               "' (one of colours, cross-eyed, parallel)";
       }
       return {};
     case kAdapter: {
@@ -339,6 +353,10 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
   --refresh=HZ        the display's refresh rate; 0 never waits
   --look=pc|smooth    the window's picture: the PC's pixels (default) or smooth
                       lines at the screen's resolution; F2 switches
+  --binocular=colours|cross-eyed|parallel
+                      the binocular pair (B): two colours over each other
+                      (default), or side by side for crossed or parallel
+                      eyes; F3 cycles
   -h, --help          show this text
   -V, --version       show the version
 

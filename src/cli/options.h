@@ -13,6 +13,8 @@
 enum class DisplayOption { Automatic, Window, Terminal, Headless };
 // How the window shows a graphics picture: the PC's pixels, or its lines drawn smooth.
 enum class LookOption { Pc, Smooth };
+// How the binocular pair is shown: two colours over each other, or side by side.
+enum class BinocularOption { Colours, CrossEyed, Parallel };
 
 struct Options {
   AdapterKind adapter = AdapterKind::Vga;
@@ -25,6 +27,7 @@ struct Options {
   std::optional<int> gifDelayCentiseconds;
   std::optional<double> refreshHz;  // 0: never wait
   LookOption look = LookOption::Pc;
+  BinocularOption binocular = BinocularOption::Colours;
   bool help = false;
   bool version = false;
 };
