@@ -36,13 +36,23 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# build DIR [CMAKE_OPTION]... [-- TARGET...]: configures DIR once, then builds the targets named
+# (everything without a name).
 build() {
   local dir=$1
   shift
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    options+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  for target in "$@"; do targets+=(--target "$target"); done
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTOR_WERROR=ON "$@"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTOR_WERROR=ON \
+      "${options[@]}"
   fi
-  cmake --build "$dir"
+  cmake --build "$dir" "${targets[@]}"
 }
 
 # npm, for the browser tests' packages: Debian's, unless a node of its own is installed with its
@@ -76,7 +86,8 @@ command=${1:-run}
 case "$command" in
   run)
     install_missing "${BUILD_PACKAGES[@]}"
-    build build
+    # The program and its window module alone; the tests and benchmarks wait for the test command.
+    build build -- veltor
     exec ./build/veltor "$@"
     ;;
   test)
@@ -85,6 +96,9 @@ case "$command" in
     trap 'rm -f "$results"' EXIT
     build build
     ctest --test-dir build --output-on-failure -j "$(nproc)" | tee -a "$results"
+    echo "== The tests again built with clang"
+    CXX=clang++ build build-clang
+    ctest --test-dir build-clang --output-on-failure -j "$(nproc)" | tee -a "$results"
     echo "== The tests again with AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-sanitize -DVELTOR_SANITIZE=ON -DVELTOR_BENCHMARKS=OFF
     ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^Soak\.' |
@@ -101,13 +115,13 @@ case "$command" in
     ;;
   bench)
     install_missing "${BUILD_PACKAGES[@]}"
-    build build
+    build build -- veltor_bench veltor_plain_bench
     ./build/bench/veltor_bench "$@"
     ./build/bench/veltor_plain_bench "$@"
     ;;
   pictures)
     install_missing "${BUILD_PACKAGES[@]}"
-    build build
+    build build -- veltor
     scripts/make_pictures.sh build/veltor docs
     ;;
   deb)

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "control/driver.h"
+#include "frontends/smooth_picture.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"
-#include "pc/monitor.h"
 #include "measuring.h"
 #include "pc/adapter.h"
+#include "pc/monitor.h"
 #include "render/views.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"
@@ -235,6 +236,40 @@ BENCHMARK(BM_WindowUploadShrunk)
     ->Args({320, 240})
     ->UseManualTime();
 
+// The page's lines drawn smooth at a screen area's size, as the window's smooth look draws them.
+void BM_SmoothLines(benchmark::State& state) {
+  MovieFrames frames;
+  SmoothPicture smooth;
+  const auto width = static_cast<int>(state.range(0));
+  const auto height = static_cast<int>(state.range(1));
+  smooth.Resize(width, height);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  const auto draw = [&] {
+    const IndexedPicture page{frames.Shown(), frames.Width(), frames.Height(),
+                              frames.PC().Palette().data(), 16};
+    return smooth.Draw(frames.PC().ShownLines(), frames.Width(), frames.Height(), ArgbColours(page),
+                       pixels.data(), width * 4);
+  };
+  draw();
+  double changed = 0;
+  for (auto _ : state) {
+    frames.NextFrame();
+    const auto start = Clock::now();
+    const PageArea area = draw();
+    benchmark::ClobberMemory();
+    state.SetIterationTime(Seconds(Clock::now() - start));
+    changed += static_cast<double>(area.width) * area.height;
+  }
+  state.counters["pixels_changed"] = benchmark::Counter(
+      changed / (static_cast<double>(width) * height), benchmark::Counter::kAvgIterations);
+  state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
+}
+BENCHMARK(BM_SmoothLines)
+    ->ArgNames({"width", "height"})
+    ->Args({1280, 960})
+    ->Args({1920, 1440})
+    ->UseManualTime();
+
 #if VELTOR_BENCH_SDL
 // SDL2's software renderer drawing into a surface of the window's size, with the window's
 // streaming texture of the page.
@@ -329,6 +364,98 @@ BENCHMARK(BM_WindowUploadSdl)
     ->ArgNames({"width", "height"})
     ->Args({640, 480})
     ->Args({1280, 960})
+    ->Args({1920, 1440})
+    ->UseManualTime();
+
+// The smooth look on SDL2's software renderer: the page's lines drawn straight on the window
+// surface, as the window does there; beside the PC's look of the same page as the window shows it
+// there (the part of the page that changed sent to its texture, scaled onto the cleared surface).
+// Neither sends the surface to the display here. The benchmark's time is the smooth look's.
+class SmoothWindow {
+ public:
+  SmoothWindow(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    const PageArea area = MonitorArea(MonitorModeOf(AdapterKind::Vga, 16), width, height);
+    area_ = SDL_Rect{area.x, area.y, area.width, area.height};
+    smooth_.Resize(area.width, area.height);
+  }
+  ~SmoothWindow() {
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  }
+  bool Ready() const { return surface_ != nullptr; }
+
+  void Show(const Adapter& adapter) {
+    const GraphicsMode* mode = adapter.ShownMode();
+    const IndexedPicture page{adapter.ShownPixels(), mode->width, mode->height,
+                              adapter.Palette().data(), mode->colours};
+    auto* pixels = static_cast<std::uint32_t*>(surface_->pixels) +
+                   static_cast<std::ptrdiff_t>(area_.y) * (surface_->pitch / 4) + area_.x;
+    smooth_.Draw(adapter.ShownLines(), mode->width, mode->height, ArgbColours(page), pixels,
+                 surface_->pitch);
+  }
+
+  // How many of the screen area's pixels are neither black nor a colour of the palette.
+  int BlendedPixels(const Adapter& adapter) const {
+    int blended = 0;
+    for (int y = area_.y; y < area_.y + area_.h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
+      for (int x = area_.x; x < area_.x + area_.w; ++x) {
+        const std::uint32_t p = row[x] & 0xFFFFFF;
+        const bool inPalette = std::any_of(
+            adapter.Palette().begin(), adapter.Palette().end(),
+            [&](Rgb c) { return p == (std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b); });
+        blended += inPalette ? 0 : 1;
+      }
+    }
+    return blended;
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Rect area_{};
+  SmoothPicture smooth_;
+};
+
+void BM_WindowSmoothSdl(benchmark::State& state) {
+  const auto width = static_cast<int>(state.range(0));
+  const auto height = static_cast<int>(state.range(1));
+  MovieFrames frames;
+  SoftwareWindow pixels(width, height, frames.Width(), frames.Height());
+  SmoothWindow smooth(width, height);
+  if (!pixels.Ready() || !smooth.Ready()) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  ShownPageCopy copy;
+  bool shown = pixels.Show(frames.PC(), &copy);
+  smooth.Show(frames.PC());
+  std::vector<double> pcTimes, smoothTimes;
+  for (auto _ : state) {
+    frames.NextFrame();
+    auto start = Clock::now();
+    shown = pixels.Show(frames.PC(), &copy) && shown;
+    pcTimes.push_back(Seconds(Clock::now() - start));
+    start = Clock::now();
+    smooth.Show(frames.PC());
+    smoothTimes.push_back(Seconds(Clock::now() - start));
+    state.SetIterationTime(smoothTimes.back());
+  }
+  if (!shown) {
+    state.SkipWithError(SDL_GetError());
+  } else if (smooth.BlendedPixels(frames.PC()) < 1000) {
+    state.SkipWithError("the smooth look drew no anti-aliased line");
+  }
+  const double pc = Median(pcTimes), lines = Median(smoothTimes);
+  state.counters["pc_look_us"] = pc * 1e6;
+  state.counters["smooth_look_us"] = lines * 1e6;
+  state.counters["smooth_over_pc"] = lines / pc;
+  state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " window");
+}
+BENCHMARK(BM_WindowSmoothSdl)
+    ->ArgNames({"width", "height"})
+    ->Args({1280, 960})
+    ->Args({1920, 1440})
     ->UseManualTime();
 #endif
 

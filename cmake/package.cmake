@@ -23,7 +23,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for four-dimensional geometry on a
 # The long description as Debian shows it: lines of at most 80 columns.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "VELTOR shows a cross of nine hypercubes in four-dimensional space as a\n"
-  "wireframe and turns it in the six planes of four-space, flat or in\n"
+  "wireframe and turns it about the six planes of four-space, flat or in\n"
   "perspective, with a binocular pair, zoom and a long rotation movie.\n"
   "It runs on an emulated PC with a VGA, EGA, MCGA, CGA, Olivetti, Hercules or\n"
   "monochrome adapter, shown in a window, in the terminal as braille pictures\n"

@@ -1,5 +1,6 @@
 # bash completion for veltor: the options, as the program's own --help lists them; the adapters
-# and front ends after --adapter and --display; file names after --png and --gif.
+# and front ends after --adapter and --display, the looks after --look; file names after --png,
+# --svg and --gif.
 
 _veltor() {
   # shellcheck disable=SC2034 # words and cword are _init_completion's, kept local here
@@ -7,7 +8,7 @@ _veltor() {
   _init_completion -s || return
 
   case $prev in
-    --png | --gif)
+    --png | --svg | --gif)
       _filedir
       return
       ;;
@@ -17,6 +18,10 @@ _veltor() {
       ;;
     --display)
       mapfile -t COMPREPLY < <(compgen -W 'window terminal headless' -- "$cur")
+      return
+      ;;
+    --look)
+      mapfile -t COMPREPLY < <(compgen -W 'pc smooth' -- "$cur")
       return
       ;;
     --keys | --gif-delay | --video-memory | --refresh)

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("veltor %s\n", kVersion);
+    std::fputs(VersionText().c_str(), stdout);
     return 0;
   }
 

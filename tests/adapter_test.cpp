@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 TEST(Adapter, FitsAsManyPagesAsItsVideoMemoryHolds) {
   struct Case {
@@ -32,6 +34,55 @@ TEST(Adapter, FitsAsManyPagesAsItsVideoMemoryHolds) {
       EXPECT_EQ(adapter.Config().pageCount, c.pages) << static_cast<int>(c.kind);
     }
   }
+}
+
+// The cards as a user meets them with --adapter=NAME and no --video-memory: the real card's
+// video memory and the pages each of its modes has in it, written out by hand.
+TEST(Adapter, EachCardHasItsStandardMemoryModesAndPages) {
+  struct Mode {
+    int number, width, height, colours;
+  };
+  const Mode modes[] = {{18, 640, 480, 16}, {16, 640, 350, 16}, {4, 320, 200, 4}, {6, 640, 200, 2}};
+  struct Card {
+    const char* name;
+    int code;
+    int memoryKB;
+    int textPages;
+    int pages[4];  // of the modes above in their order; 0: the card lacks the mode
+  };
+  const Card cards[] = {
+      {"vga", 8, 256, 8, {1, 2, 16, 16}},    {"ega", 4, 256, 8, {0, 2, 16, 16}},
+      {"mcga", 16, 64, 8, {0, 0, 4, 4}},     {"cga", 2, 16, 4, {0, 0, 1, 1}},
+      {"olivetti", 66, 32, 8, {0, 0, 2, 2}}, {"hercules", 32, 64, 1, {0, 0, 0, 4}},
+      {"mono", 1, 4, 1, {0, 0, 0, 1}},
+  };
+  for (const Card& card : cards) {
+    SCOPED_TRACE(card.name);
+    const std::optional<AdapterKind> kind = AdapterKindFromName(card.name);
+    ASSERT_TRUE(kind.has_value());
+    EXPECT_EQ(StandardVideoMemoryKB(*kind), card.memoryKB);
+    Adapter adapter(*kind, StandardVideoMemoryKB(*kind));
+    const VideoConfig text = adapter.Config();
+    EXPECT_EQ(text.adapter, card.code);
+    EXPECT_EQ(text.videoMemory, card.memoryKB);
+    EXPECT_EQ(text.pageCount, card.textPages);
+    for (std::size_t i = 0; i < std::size(modes); ++i) {
+      const Mode& mode = modes[i];
+      const int pages = card.pages[i];
+      EXPECT_EQ(adapter.HasMode(mode.number), pages > 0) << "mode " << mode.number;
+      EXPECT_EQ(adapter.SetMode(mode.number), pages > 0) << "mode " << mode.number;
+      if (pages == 0) continue;
+      const VideoConfig c = adapter.Config();
+      EXPECT_EQ(c.videoMode, mode.number);
+      EXPECT_EQ(c.pixelWidth, mode.width) << "mode " << mode.number;
+      EXPECT_EQ(c.pixelHeight, mode.height) << "mode " << mode.number;
+      EXPECT_EQ(c.colourCount, mode.colours) << "mode " << mode.number;
+      EXPECT_EQ(c.pageCount, pages) << "mode " << mode.number;
+      EXPECT_EQ(c.videoMemory, card.memoryKB);
+    }
+  }
+  EXPECT_FALSE(AdapterKindFromName("tandy").has_value());
+  EXPECT_FALSE(AdapterKindFromName("VGA").has_value());
 }
 
 TEST(Adapter, ReportsTheCurrentModeAndCard) {
@@ -67,25 +118,38 @@ TEST(Adapter, ReportsTheCurrentModeAndCard) {
 }
 
 TEST(Adapter, ShowsTheStandardColours) {
-  Adapter vga(AdapterKind::Vga, 256);
-  vga.SetMode(16);
-  EXPECT_EQ(vga.Palette()[0], (Rgb{0, 0, 0}));
-  EXPECT_EQ(vga.Palette()[1], (Rgb{0, 0, 0xAA}));
-  EXPECT_EQ(vga.Palette()[3], (Rgb{0, 0xAA, 0xAA}));
-  EXPECT_EQ(vga.Palette()[4], (Rgb{0xAA, 0, 0}));
-  EXPECT_EQ(vga.Palette()[15], (Rgb{0xFF, 0xFF, 0xFF}));
+  // The sixteen colours of the 16-colour modes, the four palettes of the 320x200 mode (colours 1
+  // to 3; 0 is the background) and the two-colour mode's white.
+  const Rgb sixteen[16] = {
+      {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+      {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+      {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+  };
+  const Rgb fourColour[4][3] = {
+      {{0x00, 0xAA, 0x00}, {0xAA, 0x00, 0x00}, {0xAA, 0x55, 0x00}},  // green, red, brown
+      {{0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0xAA}, {0xAA, 0xAA, 0xAA}},  // cyan, magenta, grey
+      {{0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}, {0xFF, 0xFF, 0x55}},
+      {{0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0xFF}},
+  };
+  for (int mode : {18, 16}) {
+    Adapter vga(AdapterKind::Vga, 512);
+    ASSERT_TRUE(vga.SetMode(mode));
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(vga.Palette()[i], sixteen[i]) << mode << ": " << i;
+  }
 
   Adapter cga(AdapterKind::Cga, 16);
-  cga.SetMode(4);
-  cga.SelectPalette(0);
-  EXPECT_EQ(cga.Palette()[1], (Rgb{0, 0xAA, 0}));
-  EXPECT_EQ(cga.Palette()[2], (Rgb{0xAA, 0, 0}));
-  EXPECT_EQ(cga.Palette()[3], (Rgb{0xAA, 0x55, 0}));
-  cga.SelectPalette(3);
-  EXPECT_EQ(cga.Palette()[3], (Rgb{0xFF, 0xFF, 0xFF}));
+  ASSERT_TRUE(cga.SetMode(4));
+  EXPECT_EQ(cga.PaletteNumber(), 1) << "the palette a mode set starts with";
+  for (int palette = 0; palette < 4; ++palette) {
+    cga.SelectPalette(palette);
+    EXPECT_EQ(cga.Palette()[0], (Rgb{0, 0, 0}));
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(cga.Palette()[i], fourColour[palette][i - 1]) << palette;
+  }
 
   Adapter hercules(AdapterKind::Hercules, 64);
-  hercules.SetMode(6);
+  ASSERT_TRUE(hercules.SetMode(6));
+  EXPECT_EQ(hercules.Palette()[0], (Rgb{0, 0, 0}));
   EXPECT_EQ(hercules.Palette()[1], (Rgb{0xFF, 0xFF, 0xFF}));
   hercules.SetBackground(0x123456);
   EXPECT_EQ(hercules.Palette()[0], (Rgb{0x12, 0x34, 0x56}));

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/intro_screen.h"
 #include "control/movie.h"
 #include "control/video_mode.h"
 #include "control/world_window.h"
 #include "render/view_state.h"
 #include "scene/rotation_step.h"
 #include "scene/rotations.h"
+#include "support/intro_screen_text.h"
 #include "support/program_harness.h"
 #include "support/scene_checks.h"
 
@@ -25,10 +25,30 @@ HypercubeSet SceneAfter(const std::string& script) {
 
 }  // namespace
 
+TEST(Driver, ShowsTheIntroOnTheClearedTextScreenAndWaitsForAKey) {
+  ProgramRun run = RunScript("");
+  const auto& lines = run.frontEnd->lines;
+  ASSERT_EQ(lines.size(), kIntroScreen.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i], kIntroScreen[i]) << "intro line " << i + 1;
+  }
+  // Line 1 is the top row: the title stands on the second; the rest of the screen is blank.
+  const TextScreen& text = run.adapter->Text();
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    std::string shown(row < 14 ? kIntroScreen[static_cast<std::size_t>(row)] : "");
+    shown.resize(80, ' ');
+    EXPECT_EQ(text.Row(row), shown) << "row " << row;
+  }
+  EXPECT_EQ(text.CursorRow(), 14);
+  EXPECT_EQ(run.frontEnd->textClears, 1);
+  EXPECT_FALSE(run.adapter->InGraphicsMode());
+  EXPECT_EQ(run.frontEnd->framesShown, 0);
+}
+
 TEST(Driver, StartsWithTheIntroAndTheDefaultState) {
   ProgramRun run = RunScript("{Enter}");
   ASSERT_GE(run.frontEnd->lines.size(), 14u);
-  for (std::size_t i = 0; i < 14; ++i) EXPECT_EQ(run.frontEnd->lines[i], IntroLines[i]);
+  for (std::size_t i = 0; i < 14; ++i) EXPECT_EQ(run.frontEnd->lines[i], kIntroScreen[i]);
   EXPECT_EQ(run.frontEnd->textClears, 1);
   EXPECT_EQ(run.frontEnd->framesShown, 1);
   EXPECT_EQ(ViewFlags.binocular, 0);

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "control/intro_screen.h"
 #include "support/child_process.h"
+#include "support/intro_screen_text.h"
 #include "support/png_file.h"
 #include "support/test_files.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 std::string IntroText() {
   std::string text;
-  for (auto line : IntroLines) text += std::string(line) + "\n";
+  for (auto line : kIntroScreen) text += std::string(line) + "\n";
   return text;
 }
 
@@ -140,6 +140,8 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"--keys=1", "--png=" + folder.Path("missing/x.png")}, "does not exist"},
       {{"--keys=1", "--png=" + folder.Path("")}, "is a folder"},
       {{"--keys=1", "--display=vr", png}, "vr"},
+      {{"--keys=1", "--look=crisp", png}, "unknown look 'crisp' (one of pc, smooth)"},
+      {{"--keys=1", "--svg=" + folder.Path("missing/x.svg"), png}, "does not exist"},
       {{"--display=headless", png}, "--keys"},
       {{"--keys=1", "--display=window", png}, "cannot go with"},
       {{"stray", png}, "stray"},
@@ -164,15 +166,63 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
 }
 
 TEST(EndToEnd, HelpAndVersion) {
+  // The help as a user reads it, written out here once.
+  const std::string kHelp = R"(Usage: veltor [OPTION]...
+A viewer for a cross of nine hypercubes in four-dimensional space.
+
+A value goes after '=' or as the next word (--png=FILE or --png FILE), and an
+option may be shortened to any beginning that is its alone (--dis, --vid).
+
+  --display=window|terminal|headless
+                      where the PC's screen is shown (default: headless with
+                      --keys, else a window, else the terminal)
+  --keys=SCRIPT       run headless, typing SCRIPT: each character is a key;
+                      {Enter} {Esc} {Tab} {Backspace} {Space} {Up} {Down}
+                      {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del}
+                      {F1}..{F12} are named keys, {Alt+X} is Alt with a
+                      letter, digit, - or =, {Ctrl+X} is Ctrl with a letter,
+                      and {{} is a brace
+  --png=FILE          write the last picture shown as a PNG
+  --svg=FILE          write the last picture shown as an SVG of its lines
+  --gif=FILE          record every picture shown as an animated GIF
+  --gif-delay=CS      the GIF's frame delay in centiseconds
+  --adapter=NAME      vga (default), ega, mcga, cga, olivetti, hercules, mono
+  --video-memory=KB   the adapter's video memory in kilobytes
+  --refresh=HZ        the display's refresh rate; 0 never waits
+  --look=pc|smooth    the window's picture: the PC's pixels (default) or smooth
+                      lines at the screen's resolution; F2 switches
+  -h, --help          show this text
+  -V, --version       show the version and the licence
+
+Keys: 1-6 turn about the planes XW YW ZW XY XZ YZ, A S D F G H the other way;
+7 8 9 0 - = turn about the planes of the scene's own axes, J K L ; ' [ the
+other way; P perspective, B binocular, O axes, Z zoom, U unzoom, R reset,
+M movie, Q quit. Other keys do nothing; keys typed during the movie wait, up to
+15, and act after it.
+Pointer: a drag up and down turns about XW (1 A), across about YW (2 S); with
+Shift or the right button about XZ (5 G) and YZ (6 H). The wheel zooms.
+)";
   for (const char* option : {"--help", "-h", "--he"}) {
     const ProcessRun help = RunVeltor({option});
     EXPECT_EQ(help.exitStatus, 0) << option;
-    EXPECT_NE(help.out.find("--keys=SCRIPT"), std::string::npos) << option;
+    EXPECT_EQ(help.out, kHelp) << option;
+    EXPECT_EQ(help.err, "") << option;
   }
+  // As GNU programs show it: the name and version, then the copyright of the LICENSE file and
+  // the licence.
+  const std::string license = ReadWholeFile(VELTOR_SOURCE_DIR "/LICENSE");
+  const std::string holders = "2026 The VELTOR developers";
+  ASSERT_NE(license.find("\nCopyright (c) " + holders + "\n"), std::string::npos) << license;
   for (const char* option : {"--version", "-V", "--vers"}) {
     const ProcessRun version = RunVeltor({option});
     EXPECT_EQ(version.exitStatus, 0) << option;
-    EXPECT_EQ(version.out.rfind("veltor ", 0), 0u) << option;
+    EXPECT_EQ(version.out, std::string("veltor 1.0.0\n") + "Copyright (C) " + holders + "\n" +
+                               "License MIT: <https://opensource.org/licenses/MIT>\n"
+                               "This is free software: you are free to change and redistribute "
+                               "it.\n"
+                               "There is NO WARRANTY, to the extent permitted by law.\n")
+        << option;
+    EXPECT_EQ(version.err, "") << option;
   }
 }
 

@@ -49,15 +49,18 @@ bool StartVeltor(ChildProcess& veltor, const std::vector<std::string>& arguments
   return veltor.Start(argv, options);
 }
 
-// A headless front end that keeps the digest of every picture shown.
+// A headless front end that keeps the digest of every picture shown: the visual page's pixels
+// in the palette's colours.
 class PageDigests : public HeadlessFrontEnd {
  public:
   explicit PageDigests(std::vector<Key> script) : HeadlessFrontEnd(std::move(script), nullptr) {}
   void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
-    const IndexedPicture picture = adapter.LastPicture();
-    RgbPicture colours{picture.width, picture.height, {}};
-    for (int i = 0; i < picture.width * picture.height; ++i)
-      colours.pixels.push_back(picture.palette[picture.pixels[i]]);
+    const GraphicsMode& mode = *adapter.Mode();
+    const std::uint8_t* page = adapter.PagePixels(adapter.VisualPage());
+    RgbPicture colours{mode.width, mode.height, {}};
+    for (int i = 0; i < mode.width * mode.height; ++i) {
+      colours.pixels.push_back(adapter.Palette()[page[i]]);
+    }
     digests.push_back(ScreenDigest(colours));
     HeadlessFrontEnd::PageShown(adapter, keyboard);
   }
@@ -399,7 +402,7 @@ TEST(Recording, TheGifShowsWhatThePngsShow) {
       {"M", {}, 1970, "1"},  // the movie starts with a turn about XW
       {"{Enter}12B", {"--adapter=cga", "--gif-delay=5"}, 4, "{Enter}"},
       {"P1", {"--video-memory=512"}, 2, "P"},
-      // Nothing shown: the GIF holds the blank screen the PNG holds.
+      // Nothing shown but the intro: the GIF holds the text screen the PNG holds.
       {"q", {}, 1, "q"},
   };
   for (const Case& c : cases) {

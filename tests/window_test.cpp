@@ -1,6 +1,7 @@
 // The window, end to end: the real program in a window on a private Xvfb display, typed at with
 // xdotool and looked at through screenshots, against the headless pictures of the same keys.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -226,6 +227,20 @@ TEST_F(WindowTest, ShowsTheIntroThenThePicturesOfTheKeysAndQuitsWithQ) {
   EXPECT_EQ(lines.back(), kFarewell);
 }
 
+TEST_F(WindowTest, TheWindowHasTheProgramsIcon) {
+  const std::optional<RgbPicture> expected =
+      ReadPng(VELTOR_SOURCE_DIR "/packaging/icons/hicolor/64x64/apps/veltor.png");
+  ASSERT_TRUE(expected);
+  ASSERT_TRUE(AnythingLit(*expected));
+  StartViewer({});
+  const std::optional<WindowIcon> icon = xvfb_.Icon(window_);
+  ASSERT_TRUE(icon) << "the window has no _NET_WM_ICON";
+  EXPECT_TRUE(icon->opaque);
+  EXPECT_EQ(icon->picture.width, expected->width);
+  EXPECT_EQ(icon->picture.height, expected->height);
+  EXPECT_TRUE(icon->picture == *expected) << "the icon is not the desktop entry's";
+}
+
 TEST_F(WindowTest, AltAndCtrlWithAKeyActOnNothingAsOnThePc) {
   // Alt with a key gives 0 and its Alt code, Ctrl with a letter a control code: each draws one
   // frame and changes nothing. Read as the plain keys, O would hide the axes and 1 turn the scene.
@@ -277,7 +292,9 @@ TEST_F(WindowTest, AWindowSmallerThanThePictureLosesNoLineAndCannotShrinkFurther
   AwaitScreen([&](const RgbPicture& s) { return Compare(s, busy).Matches(); });
   // Narrower, lower, and both, than the 640 x 350 picture.
   const std::pair<int, int> sizes[] = {{641, 351}, {1200, 300}, {333, 777}, {400, 260}};
-  for (const auto& [width, height] : sizes) {
+  for (const auto& size : sizes) {
+    const int width = size.first;
+    const int height = size.second;
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     ASSERT_TRUE(xvfb_.Run({"xdotool", "windowsize", std::to_string(window_), std::to_string(width),
                            std::to_string(height)}));
@@ -313,7 +330,9 @@ TEST_F(WindowTest, FullScreenWithoutAWindowManagerFillsTheScreenAndComesBack) {
   ASSERT_NE(width, 1280);
 
   // No window manager runs on the display: the picture follows what the window really is.
-  for (const auto& [wantedWidth, wantedHeight] : {std::pair{1280, 1024}, {width, height}}) {
+  for (const auto& wanted : {std::pair{1280, 1024}, {width, height}}) {
+    const int wantedWidth = wanted.first;
+    const int wantedHeight = wanted.second;
     SCOPED_TRACE(std::to_string(wantedWidth) + "x" + std::to_string(wantedHeight));
     ASSERT_TRUE(Type({"F11"}));
     shot = AwaitScreen([&](const RgbPicture& s) {
@@ -431,6 +450,83 @@ TEST(WindowWithoutDisplayTest, AskingForAWindowWithoutADisplayFailsWithOneLine) 
   const std::vector<std::string> lines = Lines(run.err);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("cannot open a window: "), std::string::npos) << lines[0];
+}
+
+// The environment of a run on this X display, and on no other kind.
+ChildOptions OnDisplay(const std::string& display) {
+  ChildOptions options;
+  options.environment = {"DISPLAY=" + display, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  return options;
+}
+
+TEST(WindowWithoutDisplayTest, ADisplayThatCannotBeOpenedIsNamedWithTheReasonInOneLine) {
+  // A display number that no server has: there is no socket of its number.
+  int number = 6000;
+  while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0) ++number;
+  const std::string absent = ":" + std::to_string(number);
+  const std::string noServer =
+      "no X server runs there (there is no /tmp/.X11-unix/X" + std::to_string(number) + ")";
+  struct Case {
+    std::string display;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {absent, noServer},
+      {absent + ".0", noServer},
+      {"no:such:display", "the display's name cannot be read"},
+  };
+  for (const Case& c : cases) {
+    const ProcessRun run = RunVeltor({"--display=window"}, OnDisplay(c.display));
+    EXPECT_EQ(run.exitStatus, 2) << c.display;
+    EXPECT_EQ(run.out, "") << c.display;
+    EXPECT_EQ(run.err,
+              "veltor: cannot open a window on display " + c.display + ": " + c.reason + "\n");
+  }
+}
+
+// The server's own reason, which Xlib and libxcb write to standard error by themselves, is part
+// of the one line, once; a window only tried (without --display) leaves nothing of it.
+TEST(WindowWithoutDisplayTest, AServerThatRefusesTheConnectionIsQuotedOnceInTheLine) {
+  for (const char* tool : {"Xvfb", "xauth"}) {
+    if (!FindProgram(tool).empty()) continue;
+    if (std::getenv("CI") != nullptr) FAIL() << tool << " is missing";
+    GTEST_SKIP() << tool << " is not installed";
+  }
+  ScratchFolder folder;
+  // The server takes only the clients that show this cookie.
+  const std::string cookie = "00112233445566778899aabbccddeeff";
+  const ProcessRun serverAuth =
+      RunProcess({"xauth", "-q", "-f", folder.Path("server"), "add", ":0", ".", cookie});
+  ASSERT_EQ(serverAuth.exitStatus, 0) << serverAuth.err;
+  XvfbServer xvfb;
+  std::string error;
+  ASSERT_TRUE(xvfb.Start(640, 480, error, {"-auth", folder.Path("server")})) << error;
+
+  ChildOptions refused = OnDisplay(xvfb.Display());
+  refused.environment.push_back("XAUTHORITY=" + folder.Path("none"));
+  const ProcessRun asked = RunVeltor({"--display=window"}, refused);
+  EXPECT_EQ(asked.exitStatus, 2);
+  const std::string said = "veltor: cannot open a window on display " + xvfb.Display() +
+                           ": the X server refused the connection: ";
+  EXPECT_EQ(asked.err.rfind(said, 0), 0u) << asked.err;
+  EXPECT_NE(asked.err.find("uthoriz"), std::string::npos) << asked.err;
+  EXPECT_EQ(Lines(asked.err).size(), 1u) << asked.err;
+
+  const ProcessRun tried = RunVeltor({}, refused);
+  EXPECT_EQ(tried.exitStatus, 2);
+  EXPECT_EQ(Lines(tried.err).size(), 1u) << tried.err;
+  EXPECT_NE(tried.err.find("no display found"), std::string::npos) << tried.err;
+
+  // With the cookie, the server is reached: a screen it does not have is what is wrong.
+  const ProcessRun clientAuth =
+      RunProcess({"xauth", "-q", "-f", folder.Path("client"), "add", xvfb.Display(), ".", cookie});
+  ASSERT_EQ(clientAuth.exitStatus, 0) << clientAuth.err;
+  ChildOptions allowed = OnDisplay(xvfb.Display() + ".3");
+  allowed.environment.push_back("XAUTHORITY=" + folder.Path("client"));
+  const ProcessRun run = RunVeltor({"--display=window"}, allowed);
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.err, "veltor: cannot open a window on display " + xvfb.Display() +
+                         ".3: the X server there has no screen 3\n");
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The window's texture brought up to date from the part of each page that may have changed: it
-// shows, through SDL's software renderer, exactly the page that a whole conversion would.
+// shows, through SDL's software renderer, exactly the page in its palette's colours.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "frontends/window/argb_picture.h"
 #include "frontends/window/texture_update.h"
 #include "support/program_harness.h"
 
@@ -47,7 +46,7 @@ class SoftwareScreen {
   SDL_Texture* texture_ = nullptr;
 };
 
-TEST(WindowTexture, ShowsEveryPageAsAWholeConversionWouldFromThePartThatChanged) {
+TEST(WindowTexture, ShowsEveryPageInItsColoursFromThePartThatChanged) {
   struct Case {
     AdapterKind kind;
     const char* script;
@@ -75,10 +74,12 @@ TEST(WindowTexture, ShowsEveryPageAsAWholeConversionWouldFromThePartThatChanged)
       changedPixels += static_cast<long>(area.width) * area.height;
       pagePixels += static_cast<long>(mode->width) * mode->height;
       ASSERT_TRUE(UploadShownPage(screen->Texture(), adapter, copy)) << SDL_GetError();
-      std::vector<std::uint32_t> expected(static_cast<std::size_t>(mode->width * mode->height));
-      IndexedToArgb(IndexedPicture{adapter.ShownPixels(), mode->width, mode->height,
-                                   adapter.Palette().data(), mode->colours},
-                    expected.data(), mode->width * 4);
+      // Each pixel's colour from the palette, opaque.
+      std::vector<std::uint32_t> expected;
+      for (int i = 0; i < mode->width * mode->height; ++i) {
+        const Rgb c = adapter.Palette()[adapter.ShownPixels()[i]];
+        expected.push_back(0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b);
+      }
       ASSERT_EQ(screen->Shown(), expected) << c.script << ": page " << pages;
       ++pages;
     });

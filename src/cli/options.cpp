@@ -358,10 +358,23 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       (default), or side by side for crossed or parallel
                       eyes; F3 cycles
   -h, --help          show this text
-  -V, --version       show the version
+  -V, --version       show the version and the licence
 
-Keys: 1-6 turn in the six planes, A S D F G H the other way; 7 8 9 0 - = turn
-in the planes of the scene's own axes, J K L ; ' [ the other way; P perspective,
-B binocular, O axes, Z zoom, U unzoom, R reset, M movie, Q quit.
+Keys: 1-6 turn about the planes XW YW ZW XY XZ YZ, A S D F G H the other way;
+7 8 9 0 - = turn about the planes of the scene's own axes, J K L ; ' [ the
+other way; P perspective, B binocular, O axes, Z zoom, U unzoom, R reset,
+M movie, Q quit. Other keys do nothing; keys typed during the movie wait, up to
+15, and act after it.
+Pointer: a drag up and down turns about XW (1 A), across about YW (2 S); with
+Shift or the right button about XZ (5 G) and YZ (6 H). The wheel zooms.
+)";
+}
+
+std::string VersionText() {
+  return std::string("veltor ") + ::kVersion + R"(
+Copyright (C) 2026 The VELTOR developers
+License MIT: <https://opensource.org/licenses/MIT>
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
 )";
 }

@@ -41,3 +41,5 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 
 // The text of --help.
 std::string UsageText();
+// The text of --version: the version, the copyright and the licence, as GNU programs show them.
+std::string VersionText();

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "files/gif_recorder.h"
 #include "frontends/headless_front_end.h"
 #include "pc/keyboard.h"
@@ -13,14 +15,26 @@ constexpr auto kQuietStart = std::chrono::seconds(1);
 constexpr auto kRedrawPeriod = std::chrono::milliseconds(100);
 constexpr const char* kEraseLine = "\r\033[K";
 
+// The quiet time the tests ask for: up to six digits of milliseconds; a second otherwise.
+ProgressLine::Clock::duration QuietTime() {
+  const char* asked = std::getenv("VELTOR_PROGRESS_QUIET_MS");
+  if (asked == nullptr || *asked == '\0') return kQuietStart;
+  long milliseconds = 0;
+  for (const char* c = asked; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9' || c - asked >= 6) return kQuietStart;
+    milliseconds = milliseconds * 10 + (*c - '0');
+  }
+  return std::chrono::milliseconds(milliseconds);
+}
+
 }  // namespace
 
-ProgressLine::ProgressLine(std::FILE* terminal, Clock::time_point start)
-    : terminal_(terminal), start_(start) {}
+ProgressLine::ProgressLine(std::FILE* terminal, Clock::time_point start, Clock::duration quiet)
+    : terminal_(terminal), start_(start), quiet_(quiet) {}
 
 void ProgressLine::Update(std::size_t keysTyped, std::size_t keys, long frames, long long bytes,
                           Clock::time_point now) {
-  if (now - start_ < kQuietStart || (shown_ && now - drawn_ < kRedrawPeriod)) return;
+  if (now - start_ < quiet_ || (shown_ && now - drawn_ < kRedrawPeriod)) return;
   char text[160];
   if (bytes < 0) {
     std::snprintf(text, sizeof text, "%sveltor: key %zu of %zu, %ld frames shown", kEraseLine,
@@ -47,7 +61,7 @@ ProgressFrontEnd::ProgressFrontEnd(std::unique_ptr<FrontEnd> shown, const Headle
     : shown_(std::move(shown)),
       keys_(keys),
       recorder_(recorder),
-      line_(terminal, ProgressLine::Clock::now()) {}
+      line_(terminal, ProgressLine::Clock::now(), QuietTime()) {}
 
 void ProgressFrontEnd::Update(const Keyboard& keyboard) {
   // The keys the program has read: those typed less those still waiting in the type-ahead.

@@ -17,11 +17,13 @@ class ProgressLine {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Writes to `terminal`, counting the time from `start`.
-  ProgressLine(std::FILE* terminal, Clock::time_point start);
+  // Writes to `terminal`, counting the time from `start`; the line stays away for the first
+  // `quiet` of the run.
+  ProgressLine(std::FILE* terminal, Clock::time_point start,
+               Clock::duration quiet = std::chrono::seconds(1));
 
-  // Shows the figures (keys read of the script's), when the run has gone on for a second and the
-  // line was not drawn in the last tenth of a second. `bytes` < 0: nothing is recorded.
+  // Shows the figures (keys read of the script's), when the run has gone on for the quiet time
+  // and the line was not drawn in the last tenth of a second. `bytes` < 0: nothing is recorded.
   void Update(std::size_t keysTyped, std::size_t keys, long frames, long long bytes,
               Clock::time_point now);
   // Removes the line, if it is shown; the next Update draws it again.
@@ -31,13 +33,15 @@ class ProgressLine {
  private:
   std::FILE* terminal_;
   Clock::time_point start_;
+  Clock::duration quiet_;
   Clock::time_point drawn_{};
   bool shown_ = false;
 };
 
 // A front end that passes every call on to the front end it wraps and keeps the progress line
 // of the headless run it holds up to date; the line is cleared before a line of text is written
-// and when the run is over.
+// and when the run is over. The tests set the quiet time in milliseconds with the environment
+// variable VELTOR_PROGRESS_QUIET_MS, so that the line shows however fast the run is.
 class ProgressFrontEnd : public FrontEnd {
  public:
   // `keys` is the headless front end inside `shown`; `recorder`, when not null, the recording.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: its name and control fields, its dependencies as dpkg-shlibdeps found them
-# (SDL2 among them), its files all under /usr with the copyright file and the changelog, and,
-# unpacked into a temporary folder, a program that runs as the build's does, its window included.
+# (SDL2 among them), its files all under /usr with the copyright file (MIT for the program, their
+# own terms for the card fonts) and the changelog, and, unpacked into a temporary folder, a
+# program that runs as the build's does, its window included.
 #   package_test.sh PACKAGE-FOLDER VELTOR-BINARY MODULE-FOLDER
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -13,7 +14,7 @@ packages=("$1"/veltor_*.deb)
 if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then fail "not one package in $1"; fi
 deb=${packages[0]}
 
-version=$("$built" --version | sed -n 's/^veltor //p')
+version=$("$built" --version | sed -n '1s/^veltor //p')
 architecture=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "veltor_${version}_$architecture.deb" ] ||
   fail "the package is $(basename "$deb"), not veltor_${version}_$architecture.deb"
@@ -43,6 +44,13 @@ outside=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v -e '^\./usr/' -e '^\
 doc=$scratch/root/usr/share/doc/veltor
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$doc/copyright" || fail "no machine-readable copyright file"
+# The program is under the MIT licence, its text in the file; the card fonts keep their own terms.
+awk -v RS= '/^Files: \*\n/ && /\nLicense: MIT$/' "$doc/copyright" | grep -q . ||
+  fail "the copyright file does not put Files: * under License: MIT"
+awk -v RS= '/^License: MIT\n/ && /Permission is hereby granted/' "$doc/copyright" | grep -q . ||
+  fail "the copyright file lacks the MIT licence's text"
+awk -v RS= '/^Files: src\/pc\/card_fonts.cpp\n/ && /Bolkhovityanov/' "$doc/copyright" |
+  grep -q . || fail "the copyright file lacks the card fonts' terms"
 [ "$(dpkg-parsechangelog -l "$doc/changelog.gz" -S Version 2>/dev/null)" = "$version" ] ||
   fail "the changelog's version is not $version"
 [ -f "$scratch/root/usr/share/man/man1/veltor.1.gz" ] || fail "no manual page"

@@ -1,4 +1,4 @@
-// PNG reading with libpng's simplified API.
+// PNG reading and writing with libpng's simplified API.
 #include "support/png_file.h"
 
 #include <png.h>
@@ -20,4 +20,16 @@ std::optional<RgbPicture> ReadPng(const std::string& path) {
     picture.pixels.push_back(Rgb{bytes[i], bytes[i + 1], bytes[i + 2]});
   }
   return picture;
+}
+
+bool WritePng(const std::string& path, const RgbPicture& picture) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(picture.pixels.size() * 3);
+  for (const Rgb& p : picture.pixels) bytes.insert(bytes.end(), {p.r, p.g, p.b});
+  return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
 }

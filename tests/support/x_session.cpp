@@ -2,8 +2,10 @@
 // a child process with that display, and the close request is an X client message.
 #include "support/x_session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -15,15 +17,17 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-bool XvfbServer::Start(int width, int height, std::string& error) {
+bool XvfbServer::Start(int width, int height, std::string& error,
+                       const std::vector<std::string>& extraArguments) {
   ChildOptions options;
   options.environment = {"DISPLAY"};
   options.extraDescriptor = 3;
   options.extraPath = folder_.Path("display");
-  if (!server_.Start({"Xvfb", "-displayfd", "3", "-screen", "0",
-                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                      "tcp", "-noreset"},
-                     options)) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<std::string> argv = {"Xvfb", "-displayfd", "3",   "-screen", "0",
+                                   size,   "-nolisten",  "tcp", "-noreset"};
+  argv.insert(argv.end(), extraArguments.begin(), extraArguments.end());
+  if (!server_.Start(argv, options)) {
     error = "cannot start Xvfb";
     return false;
   }
@@ -78,6 +82,43 @@ bool XvfbServer::TypeKeys(unsigned long window, const std::vector<std::string>& 
                                    "key",     "--delay",     "20"};
   argv.insert(argv.end(), keys.begin(), keys.end());
   return Run(argv).has_value();
+}
+
+std::optional<WindowIcon> XvfbServer::Icon(unsigned long window) const {
+  ::Display* x = XOpenDisplay(display_.c_str());
+  if (x == nullptr) return std::nullopt;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  const Atom icon = XInternAtom(x, "_NET_WM_ICON", False);
+  std::optional<WindowIcon> found;
+  if (XGetWindowProperty(x, window, icon, 0, 1L << 24, False, XA_CARDINAL, &type, &format, &count,
+                         &left, &data) == Success &&
+      type == XA_CARDINAL && format == 32 && count >= 2) {
+    // Xlib hands 32-bit items as longs: the width, the height, then ARGB pixels row by row.
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    const unsigned long width = items[0];
+    const unsigned long height = items[1];
+    if (width > 0 && height > 0 && width * height <= count - 2) {
+      WindowIcon read;
+      read.picture.width = static_cast<int>(width);
+      read.picture.height = static_cast<int>(height);
+      read.opaque = true;
+      for (unsigned long i = 0; i < width * height; ++i) {
+        const unsigned long argb = items[2 + i];
+        read.picture.pixels.push_back(Rgb{static_cast<std::uint8_t>(argb >> 16),
+                                          static_cast<std::uint8_t>(argb >> 8),
+                                          static_cast<std::uint8_t>(argb)});
+        if (((argb >> 24) & 0xFF) != 0xFF) read.opaque = false;
+      }
+      found = std::move(read);
+    }
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(x);
+  return found;
 }
 
 bool XvfbServer::SendCloseRequest(unsigned long window) const {

@@ -11,12 +11,21 @@
 #include "support/rgb_picture.h"
 #include "support/test_files.h"
 
+// A window's icon as window managers read it: its first image, and whether all of it is opaque.
+struct WindowIcon {
+  RgbPicture picture;
+  bool opaque = false;
+};
+
 // An Xvfb server on a free display number, for the life of the object.
 class XvfbServer {
  public:
-  // Starts the server with one screen of this size; false (with the reason) when it cannot.
-  bool Start(int width, int height, std::string& error);
-  // The environment change that puts a child on this display.
+  // Starts the server with one screen of this size and the extra arguments (such as "-auth",
+  // FILE); false (with the reason) when it cannot.
+  bool Start(int width, int height, std::string& error,
+             const std::vector<std::string>& extraArguments = {});
+  // The display's name, ":N", and the environment change that puts a child on it.
+  const std::string& Display() const { return display_; }
   std::string DisplayVariable() const { return "DISPLAY=" + display_; }
   // Ends the server, as when the display goes away under its clients.
   void Stop() { server_.Stop(); }
@@ -30,6 +39,8 @@ class XvfbServer {
   std::optional<RgbPicture> Screenshot(unsigned long window) const;
   // Focuses the window and types the keys (xdotool key names).
   bool TypeKeys(unsigned long window, const std::vector<std::string>& keys) const;
+  // The window's icon (_NET_WM_ICON); nullopt when it has none.
+  std::optional<WindowIcon> Icon(unsigned long window) const;
   // Asks the window to close, as its title bar's close button does.
   bool SendCloseRequest(unsigned long window) const;
 

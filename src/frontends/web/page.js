@@ -253,7 +253,7 @@ var veltorPage = (function () {
   });
 
   for (const button of keypad.querySelectorAll('button')) {
-    button.setAttribute('aria-label', 'key ' + button.textContent);
+    button.setAttribute('aria-label', 'key ' + button.textContent + ': ' + button.title);
     button.addEventListener('click', () => typeKey(button.textContent.charCodeAt(0), 0));
   }
   const touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;

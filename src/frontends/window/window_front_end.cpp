@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "frontends/stop_request.h"
 #include "frontends/window/argb_picture.h"
 #include "frontends/window/texture_update.h"
+#include "frontends/window/window_icon.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_x11.h"
 #include "pc/adapter.h"
@@ -85,6 +87,33 @@ bool OpenGlInSoftware(SDL_Renderer* renderer) {
          (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr);
 }
 
+// Whether SDL opens its window on an X display: the x11 driver chosen by hand or by PrepareSdl.
+bool X11Chosen() {
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return driver != nullptr && SDL_strcasecmp(driver, "x11") == 0;
+}
+
+// Where the window is to open, for messages: "on display :0", "on Wayland display wayland-0",
+// both where SDL may try both, or "with SDL's video driver 'kmsdrm'".
+std::string WhereWindowOpens() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool x11Only = X11Chosen();
+  const bool waylandOnly = driver != nullptr && SDL_strcasecmp(driver, "wayland") == 0;
+  if (driver != nullptr && *driver != '\0' && !x11Only && !waylandOnly) {
+    return std::string("with SDL's video driver '") + driver + "'";
+  }
+  std::string named;
+  if (!x11Only && EnvironmentHas("WAYLAND_DISPLAY")) {
+    named = std::string("Wayland display ") + wayland;
+  }
+  if (!waylandOnly && EnvironmentHas("DISPLAY")) {
+    named += std::string(named.empty() ? "" : " or ") + "display " + x;
+  }
+  return named.empty() ? "on a display" : "on " + named;
+}
+
 // The window's size at start: a 4:3 window as large as fits the desktop comfortably, at most
 // twice 640x480.
 void StartSize(int& width, int& height) {
@@ -106,6 +135,8 @@ void StartSize(int& width, int& height) {
 extern "C" bool VeltorWindowDisplayAvailable() {
   if (!DesktopNamed()) return false;
   PrepareSdl();
+  // An X display that cannot be reached: SDL would only say so on standard error.
+  if (X11Chosen() && !X11ConnectionProblem(std::getenv("DISPLAY")).empty()) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (IsDesktopVideoDriver(SDL_GetCurrentVideoDriver())) return true;  // stays up for the window
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -138,15 +169,28 @@ bool WindowFrontEnd::Create(std::string& error) {
     return false;
   }
   PrepareSdl();
+  // On an X display, the reason it cannot be reached, which SDL does not give ("x11 not
+  // available"). A video system already up (the automatic choice's) has reached it.
+  if (X11Chosen() && SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    if (!EnvironmentHas("DISPLAY")) {
+      error = "cannot open a window: no X display (DISPLAY is not set)";
+      return false;
+    }
+    const std::string problem = X11ConnectionProblem(std::getenv("DISPLAY"));
+    if (!problem.empty()) {
+      error = "cannot open a window " + WhereWindowOpens() + ": " + problem;
+      return false;
+    }
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = "cannot open a window " + WhereWindowOpens() + ": " + SDL_GetError();
     return false;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!EnvironmentHas("SDL_VIDEODRIVER") && driver != nullptr &&
       (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0)) {
-    error = std::string("cannot open a window: SDL found no display, only its '") + driver +
-            "' driver, which shows nothing";
+    error = "cannot open a window " + WhereWindowOpens() +
+            ": SDL found no display there, only its '" + driver + "' driver, which shows nothing";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -160,6 +204,11 @@ bool WindowFrontEnd::Create(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (!CreateWindowAndRenderer(error)) return false;
   }
+  // SDL's software renderer draws on the window surface, where the smooth look draws its lines
+  // itself and sends only the part that changed.
+  SDL_RendererInfo info{};
+  onSurface_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
+               SDL_strcasecmp(info.name, "software") == 0;
   // Shown only now: making the renderer may have put a new window in place of the first one.
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   WatchX11Window(window_);
@@ -180,6 +229,7 @@ bool WindowFrontEnd::CreateWindowAndRenderer(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  SetProgramIcon(window_);
   // Presenting waits for the display's refresh only while that is the mode's (FollowPace).
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -259,23 +309,73 @@ void WindowFrontEnd::DrawLines(const SDL_Rect& area) {
   if (linesTexture_ == nullptr || lines_.Width() != area.w || lines_.Height() != area.h) {
     if (linesTexture_ != nullptr) SDL_DestroyTexture(linesTexture_);
     lines_.Resize(area.w, area.h);
+    linesPixels_.assign(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h), 0);
     linesTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
   }
   if (linesTexture_ == nullptr) return;
   const IndexedPicture screen = adapter_->ScreenPicture();
-  const PageArea changed =
-      lines_.Draw(adapter_->ShownLines(), screen.width, screen.height, ArgbColours(screen));
+  const int pitch = area.w * static_cast<int>(sizeof(std::uint32_t));
+  const PageArea changed = lines_.Draw(adapter_->ShownLines(), screen.width, screen.height,
+                                       ArgbColours(screen), linesPixels_.data(), pitch);
   if (changed.Empty()) return;
   const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
-  const std::uint32_t* first =
-      lines_.Pixels() + static_cast<std::ptrdiff_t>(changed.y) * lines_.Width() + changed.x;
-  SDL_UpdateTexture(linesTexture_, &rect, first, lines_.Pitch());
+  SDL_UpdateTexture(
+      linesTexture_, &rect,
+      linesPixels_.data() + static_cast<std::ptrdiff_t>(changed.y) * area.w + changed.x, pitch);
+}
+
+bool WindowFrontEnd::ShowLinesOnSurface(const SDL_Rect& area, bool newPage) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+  const bool whole =
+      !newPage || surface != linesSurface_ || lines_.Width() != area.w || lines_.Height() != area.h;
+  if (whole) {
+    if (lines_.Width() != area.w || lines_.Height() != area.h) lines_.Resize(area.w, area.h);
+    lines_.Forget();
+    linesSurface_ = surface;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
+  const IndexedPicture screen = adapter_->ScreenPicture();
+  PixelColours colours{};
+  for (int i = 0; i < screen.colours && i < 16; ++i) {
+    const Rgb c = screen.palette[i];
+    colours[static_cast<std::size_t>(i)] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  auto* pixels = static_cast<std::uint32_t*>(surface->pixels) +
+                 static_cast<std::ptrdiff_t>(area.y) * (surface->pitch / 4) + area.x;
+  const PageArea changed = lines_.Draw(adapter_->ShownLines(), screen.width, screen.height, colours,
+                                       pixels, surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!changed.Empty()) {
+    const SDL_Rect rect{area.x + changed.x, area.y + changed.y, changed.width, changed.height};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
+  return true;
+}
+
+void WindowFrontEnd::ShowLines(bool newPage) {
+  const SDL_Rect area = ScreenArea();
+  if (onSurface_) {
+    if (ShowLinesOnSurface(area, newPage)) return;
+    onSurface_ = false;
+  }
+  if (newPage || linesTexture_ == nullptr || lines_.Width() != area.w ||
+      lines_.Height() != area.h) {
+    DrawLines(area);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
+  SDL_RenderClear(renderer_);
+  if (linesTexture_ != nullptr) SDL_RenderCopy(renderer_, linesTexture_, nullptr, &area);
+  SDL_RenderPresent(renderer_);
 }
 
 void WindowFrontEnd::CopyScreen() {
   if (ShowsLines()) {
-    DrawLines(ScreenArea());
+    linesDue_ = true;
     return;
   }
   const IndexedPicture screen = adapter_->ScreenPicture();
@@ -328,21 +428,20 @@ SDL_Rect WindowFrontEnd::ScreenArea() const {
 }
 
 void WindowFrontEnd::Present() {
+  if (ShowsLines()) {
+    ShowLines(linesDue_);
+    linesDue_ = false;
+    EndRunIfWindowLost();
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
   SDL_RenderClear(renderer_);
   const SDL_Rect area = ScreenArea();
-  if (ShowsLines()) {
-    if (linesTexture_ == nullptr || lines_.Width() != area.w || lines_.Height() != area.h) {
-      DrawLines(area);
-    }
-    if (linesTexture_ != nullptr) SDL_RenderCopy(renderer_, linesTexture_, nullptr, &area);
-  } else {
-    if (FollowArea(adapter_->ScreenPicture(), area) ||
-        (textChanged_ && !adapter_->InGraphicsMode())) {
-      CopyScreen();
-    }
-    if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
+  if (FollowArea(adapter_->ScreenPicture(), area) ||
+      (textChanged_ && !adapter_->InGraphicsMode())) {
+    CopyScreen();
   }
+  if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
   SDL_RenderPresent(renderer_);
   EndRunIfWindowLost();
 }
@@ -455,7 +554,8 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
           smooth_ = !smooth_;
           // Each look's picture is brought up to date only while it is shown.
           pictureCopy_.Forget();
-          if (linesTexture_ != nullptr) lines_.Resize(lines_.Width(), lines_.Height());
+          lines_.Forget();
+          linesSurface_ = nullptr;
           CopyScreen();
           Present();
           break;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
@@ -55,6 +56,12 @@ class WindowFrontEnd : public FrontEnd {
   bool ShowsLines() const;
   // Draws the shown page's lines into the smooth texture, made anew for the area's size.
   void DrawLines(const SDL_Rect& area);
+  // Shows the page's lines, drawn anew for a new page, or all of them again (after an expose, a
+  // resize, a switch of the look).
+  void ShowLines(bool newPage);
+  // The same straight on the window surface, for SDL's software renderer; false where the
+  // surface cannot take them.
+  bool ShowLinesOnSurface(const SDL_Rect& area, bool newPage);
   // Lays the picture out anew when the screen area or the picture's size changed since it was
   // laid out: the texture for the new size, which CopyScreen then fills. True when it did.
   bool FollowArea(const IndexedPicture& screen, const SDL_Rect& area);
@@ -85,9 +92,13 @@ class WindowFrontEnd : public FrontEnd {
   int areaWidth_ = 0;
   int areaHeight_ = 0;
   ShrunkPicture shrunk_;
-  bool smooth_ = false;                  // the smooth look; F2 switches
-  SmoothPicture lines_;                  // the page's lines at the screen area's size
-  SDL_Texture* linesTexture_ = nullptr;  // lines_ as the renderer shows it
+  bool smooth_ = false;                     // the smooth look; F2 switches
+  SmoothPicture lines_;                     // the page's lines at the screen area's size
+  std::vector<std::uint32_t> linesPixels_;  // lines_ drawn for the texture
+  SDL_Texture* linesTexture_ = nullptr;     // lines_ as the renderer shows it
+  bool onSurface_ = false;                  // lines_ drawn straight on the window surface
+  SDL_Surface* linesSurface_ = nullptr;     // the window surface lines_ was last drawn on
+  bool linesDue_ = false;                   // a new page's lines wait to be drawn
   // The page the texture holds, when it holds the page unshrunk and updated only where it changed.
   ShownPageCopy pictureCopy_;
   // Full screen without a window manager: the window moved and sized to cover the display, and

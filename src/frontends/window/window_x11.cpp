@@ -1,9 +1,18 @@
-// The window on an X display: its window manager, and the X connection's errors.
+// The window on an X display: whether the display can be reached, its window manager, and the X
+// connection's errors.
 #include "frontends/window/window_x11.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "pc/run_ended.h"
 
@@ -54,6 +63,66 @@ int OnXIoError(Display*) {
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
+// What libxcb writes to standard error while `attempt` runs (the server's reason for refusing a
+// connection, which it writes there and nowhere else), caught in a pipe. Its writes cannot block:
+// a reason too long for the pipe is cut short.
+template <typename Attempt>
+std::string CaughtStandardError(Attempt attempt) {
+  int caught[2] = {-1, -1};
+  if (pipe2(caught, O_NONBLOCK | O_CLOEXEC) != 0) {
+    attempt();
+    return {};
+  }
+  const int saved = dup(STDERR_FILENO);
+  if (saved >= 0) dup2(caught[1], STDERR_FILENO);
+  attempt();
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  close(caught[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t count; (count = read(caught[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(caught[0]);
+  return text;
+}
+
+// The text as a part of one line: control characters and runs of blanks become one space, and
+// a long text is cut short.
+std::string OneLine(const std::string& text) {
+  constexpr std::size_t kLongest = 200;
+  std::string line;
+  for (const char c : text) {
+    const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0 ||
+                       std::iscntrl(static_cast<unsigned char>(c)) != 0;
+    if (blank) {
+      if (!line.empty() && line.back() != ' ') line += ' ';
+    } else {
+      line += c;
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  if (line.size() > kLongest) line = line.substr(0, kLongest) + "...";
+  return line;
+}
+
+// The socket of a display on this machine (":0", "unix:0.1"), or empty for one elsewhere.
+std::string LocalSocket(const std::string& display) {
+  const std::size_t colon = display.rfind(':');
+  if (colon == std::string::npos) return {};
+  const std::string host = display.substr(0, colon);
+  if (!host.empty() && host != "unix") return {};
+  std::string number;
+  for (std::size_t i = colon + 1;
+       i < display.size() && std::isdigit(static_cast<unsigned char>(display[i])) != 0; ++i) {
+    number += display[i];
+  }
+  return number.empty() ? std::string() : "/tmp/.X11-unix/X" + number;
+}
+
 // The window that the property names on a window, or 0; also 0 when that window is gone.
 ::Window SupportingWindow(Display* display, ::Window of, Atom check) {
   Atom type = None;
@@ -72,6 +141,37 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 }
 
 }  // namespace
+
+std::string X11ConnectionProblem(const char* display) {
+  int screen = 0;
+  int failure = 0;
+  int cause = 0;
+  const std::string told = OneLine(CaughtStandardError([&] {
+    errno = 0;
+    xcb_connection_t* connection = xcb_connect(display, &screen);
+    cause = errno;
+    failure = xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+  }));
+  switch (failure) {
+    case 0: return {};
+    case XCB_CONN_CLOSED_PARSE_ERR: return "the display's name cannot be read";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+      return "the X server there has no screen " + std::to_string(screen);
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
+    case XCB_CONN_ERROR: {
+      if (!told.empty()) return "the X server refused the connection: " + told;
+      const std::string socket = LocalSocket(display != nullptr ? display : "");
+      struct stat status;
+      if (!socket.empty() && stat(socket.c_str(), &status) != 0 && errno == ENOENT) {
+        return "no X server runs there (there is no " + socket + ")";
+      }
+      if (cause != 0) return std::string("the X server cannot be reached: ") + std::strerror(cause);
+      return "the X server cannot be reached";
+    }
+    default: return "the connection failed (libxcb's error " + std::to_string(failure) + ")";
+  }
+}
 
 void InstallX11ErrorHandlers() {
   if (installed) return;

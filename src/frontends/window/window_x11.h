@@ -5,6 +5,14 @@
 
 #include <SDL.h>
 
+#include <string>
+
+// Why no connection can be made to the X display of this name (DISPLAY's form, ":0" or
+// "host:0.1"), in a few words for one line: no server there, a refusal in the server's own words,
+// a bad name or screen; empty when a connection can be made. The connection tried is closed again
+// at once, and nothing is written to standard error.
+std::string X11ConnectionProblem(const char* display);
+
 // Installs Xlib error handlers, before SDL opens its display, so that SDL takes them for the
 // ones it puts back when it closes the display: an error about the watched window once another
 // client has destroyed it marks the window lost; the loss of the display's connection throws
