@@ -1,5 +1,5 @@
 # bash completion for veltor: the options, as the program's own --help lists them; the adapters
-# and front ends after --adapter and --display, the looks after --look; file names after --png,
+# and front ends after --adapter and --display, the looks after --look, the layouts after --binocular; file names after --png,
 # --svg and --gif.
 
 _veltor() {
@@ -22,6 +22,10 @@ _veltor() {
       ;;
     --look)
       mapfile -t COMPREPLY < <(compgen -W 'pc smooth' -- "$cur")
+      return
+      ;;
+    --binocular)
+      mapfile -t COMPREPLY < <(compgen -W 'colours cross-eyed parallel' -- "$cur")
       return
       ;;
     --keys | --gif-delay | --video-memory | --refresh)
