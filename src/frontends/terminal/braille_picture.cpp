@@ -43,11 +43,11 @@ void DivideEvenly(int pixels, int dots, auto& spans) {
 
 }  // namespace
 
-PictureFit FitPicture(int terminalColumns, int terminalRows) {
+PictureFit FitPicture(int terminalColumns, int terminalRows, int screens) {
   PictureFit fit;
   // Square dots: a 4:3 picture of `rows` cells is 8/3 as many columns wide.
-  fit.rows = std::max(0, std::min(terminalRows, terminalColumns * 3 / 8));
-  fit.columns = std::max(0, std::min(terminalColumns, (fit.rows * 8 + 1) / 3));
+  fit.rows = std::max(0, std::min(terminalRows, terminalColumns * 3 / (8 * screens)));
+  fit.columns = std::max(0, std::min(terminalColumns, (fit.rows * 8 * screens + 1) / 3));
   if (fit.rows == 0 || fit.columns == 0) return PictureFit{};
   fit.left = (terminalColumns - fit.columns) / 2;
   fit.top = (terminalRows - fit.rows) / 2;

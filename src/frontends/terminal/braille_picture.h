@@ -39,9 +39,9 @@ struct CellArea {
   friend bool operator==(const CellArea&, const CellArea&) = default;
 };
 
-// The largest 4:3 picture that fits a terminal of that size, centred. A cell is taken to be twice
-// as tall as wide, so its 2 x 4 dots are square.
-PictureFit FitPicture(int terminalColumns, int terminalRows);
+// The largest picture of `screens` 4:3 screens side by side that fits a terminal of that size,
+// centred. A cell is taken to be twice as tall as wide, so its 2 x 4 dots are square.
+PictureFit FitPicture(int terminalColumns, int terminalRows, int screens = 1);
 
 // Packs width x height pictures into columns x rows cells. Each dot stands for a block of
 // pixels and is lit when any pixel of the block is not colour 0, so thin lines never vanish.

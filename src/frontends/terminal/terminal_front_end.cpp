@@ -22,6 +22,8 @@ namespace {
 constexpr double kMostFramesPerSecond = 60.0;
 // How long an Esc waits for the rest of an escape sequence before it counts as the Esc key.
 constexpr std::chrono::milliseconds kEscapeWait{50};
+// F3 cycles the binocular pair's layouts; the program never sees it.
+constexpr std::uint8_t kCycleBinocularKey = scan::kF1 + 2;
 
 std::chrono::steady_clock::duration PeriodOf(double hz) {
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -39,7 +41,9 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Adapter&, const FrontEndSet
 }
 
 TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings)
-    : settings_(settings), depth_(ColourDepthFromColorTerm(std::getenv("COLORTERM"))) {}
+    : settings_(settings),
+      layout_(settings.binocular),
+      depth_(ColourDepthFromColorTerm(std::getenv("COLORTERM"))) {}
 
 void TerminalFrontEnd::FollowPace(const Adapter& adapter) {
   const double hz = settings_.refreshHz.value_or(adapter.Monitor().refreshHz);
@@ -154,14 +158,16 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
     columns = 80;
     rows = 24;
   }
-  const PictureFit fit = FitPicture(columns, rows);
   const GraphicsMode* mode = adapter.ShownMode();
+  pairFit_ = mode != nullptr && ShownSideBySide(adapter.ShownLines(), layout_);
+  const PictureFit fit = FitPicture(columns, rows, pairFit_ ? 2 : 1);
+  const int width = mode == nullptr ? 0 : pairFit_ ? 2 * mode->width : mode->width;
   const bool newFit = !(fit == composer_.Fit());
   if (newFit) composer_.Resize(fit);
   pointer_.SetPictureSize(fit.columns, fit.rows);
   packedCopy_.Forget();
-  if (mode != nullptr && (newFit || mode->width != packedWidth_ || mode->height != packedHeight_)) {
-    packedWidth_ = mode->width;
+  if (mode != nullptr && (newFit || width != packedWidth_ || mode->height != packedHeight_)) {
+    packedWidth_ = width;
     packedHeight_ = mode->height;
     packer_.Resize(packedWidth_, packedHeight_, fit.columns, fit.rows);
   }
@@ -185,10 +191,24 @@ void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) 
     pageWaiting_ = false;
     return;
   }
-  if (mode->width != packedWidth_ || mode->height != packedHeight_) FitToTerminal(adapter);
-  // The cells outside those that cover what changed still hold the picture.
-  const CellArea changed = packer_.CellsCovering(adapter.TakeShownPage(packedCopy_));
-  packer_.Pack(pixels, composer_.Cells(), changed);
+  // The pair side by side comes or goes: the picture takes another part of the terminal.
+  const bool pair = ShownSideBySide(adapter.ShownLines(), layout_);
+  if (pair != pairFit_) ClearAndRedraw(adapter);
+  if ((pair ? 2 * mode->width : mode->width) != packedWidth_ || mode->height != packedHeight_) {
+    FitToTerminal(adapter);
+  }
+  CellArea changed;
+  if (pair) {
+    const IndexedPicture page{pixels, mode->width, mode->height, adapter.Palette().data(), 16};
+    packedCopy_.Forget();
+    changed = CellArea{0, 0, composer_.Fit().columns, composer_.Fit().rows};
+    packer_.Pack(pair_.Compose(page, adapter.ShownLines(), layout_).pixels, composer_.Cells(),
+                 changed);
+  } else {
+    // The cells outside those that cover what changed still hold the picture.
+    changed = packer_.CellsCovering(adapter.TakeShownPage(packedCopy_));
+    packer_.Pack(pixels, composer_.Cells(), changed);
+  }
   pending_ = composer_.Compose(adapter.Palette(), depth_, changed);
   pageWaiting_ = false;
   lastSlot_ = slot;
@@ -258,7 +278,15 @@ void TerminalFrontEnd::Deliver(const DecodedInputs& inputs, Keyboard& keyboard) 
   for (int i = 0; i < inputs.count; ++i) {
     const TerminalInput& input = inputs.inputs[static_cast<std::size_t>(i)];
     switch (input.kind) {
-      case TerminalInputKind::Key: keyboard.Push(input.key); break;
+      case TerminalInputKind::Key:
+        if (input.key == Key{0, kCycleBinocularKey}) {
+          // The terminal's own key: the page is shown again in the next layout.
+          layout_ = NextBinocularLayout(layout_);
+          pageWaiting_ = graphics_;
+          break;
+        }
+        keyboard.Push(input.key);
+        break;
       case TerminalInputKind::Interrupt: RequestStop(SIGINT); break;
       case TerminalInputKind::Suspend: SuspendProcess(); break;
       case TerminalInputKind::EndOfInput: throw RunEnded{};
