@@ -141,6 +141,8 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"--keys=1", "--png=" + folder.Path("")}, "is a folder"},
       {{"--keys=1", "--display=vr", png}, "vr"},
       {{"--keys=1", "--look=crisp", png}, "unknown look 'crisp' (one of pc, smooth)"},
+      {{"--keys=1", "--binocular=crossed", png},
+       "unknown binocular layout 'crossed' (one of colours, cross-eyed, parallel)"},
       {{"--keys=1", "--svg=" + folder.Path("missing/x.svg"), png}, "does not exist"},
       {{"--display=headless", png}, "--keys"},
       {{"--keys=1", "--display=window", png}, "cannot go with"},
@@ -191,6 +193,9 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
   --refresh=HZ        the display's refresh rate; 0 never waits
   --look=pc|smooth    the window's picture: the PC's pixels (default) or smooth
                       lines at the screen's resolution; F2 switches
+  --binocular=LAYOUT  the binocular pair (B): colours (default) over each
+                      other, or side by side for free viewing: cross-eyed
+                      or parallel; F3 cycles
   -h, --help          show this text
   -V, --version       show the version and the licence
 

@@ -353,10 +353,9 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
   --refresh=HZ        the display's refresh rate; 0 never waits
   --look=pc|smooth    the window's picture: the PC's pixels (default) or smooth
                       lines at the screen's resolution; F2 switches
-  --binocular=colours|cross-eyed|parallel
-                      the binocular pair (B): two colours over each other
-                      (default), or side by side for crossed or parallel
-                      eyes; F3 cycles
+  --binocular=LAYOUT  the binocular pair (B): colours (default) over each
+                      other, or side by side for free viewing: cross-eyed
+                      or parallel; F3 cycles
   -h, --help          show this text
   -V, --version       show the version and the licence
 
