@@ -10,6 +10,7 @@
 #include "cli/key_script.h"
 #include "cli/options.h"
 #include "control/driver.h"
+#include "frontends/stereo_pair.h"
 #include "frontends/web/web_front_end.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
@@ -33,6 +34,8 @@ struct SavedPicture {
   std::uint8_t palette[16 * 3];
 };
 SavedPicture saved;
+BinocularLayout binocularLayout = BinocularLayout::Colours;
+StereoPair savedPair;
 
 EM_JS(void, JsFail, (const char* message), { veltorPage.fail(UTF8ToString(message)); });
 EM_JS(void, JsEnded, (), { veltorPage.ended(); });
@@ -95,9 +98,19 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* veltor_render(int width, int height, in
   return frontEnd->Rgba();
 }
 
+// The page's binocular control: 0 colours, 1 cross-eyed, 2 parallel.
+EMSCRIPTEN_KEEPALIVE void veltor_binocular(int layout) {
+  binocularLayout = layout == 1   ? BinocularLayout::CrossEyed
+                    : layout == 2 ? BinocularLayout::Parallel
+                                  : BinocularLayout::Colours;
+  if (frontEnd != nullptr) frontEnd->SetLayout(binocularLayout);
+}
+
 EMSCRIPTEN_KEEPALIVE const SavedPicture* veltor_saved_picture() {
   if (adapter == nullptr) return nullptr;
-  const IndexedPicture picture = adapter->LastPicture();
+  // What --png writes: the pair side by side where the page shows it.
+  const IndexedPicture picture =
+      savedPair.Compose(adapter->LastPicture(), adapter->ShownLines(), binocularLayout);
   saved.pixels = picture.pixels;
   saved.width = picture.width;
   saved.height = picture.height;
@@ -126,7 +139,12 @@ int main(int argc, char** argv) {
   const Options& options = parsed.options;
   adapter = std::make_unique<Adapter>(
       options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
-  frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys);
+  switch (options.binocular) {
+    case BinocularOption::CrossEyed: binocularLayout = BinocularLayout::CrossEyed; break;
+    case BinocularOption::Parallel: binocularLayout = BinocularLayout::Parallel; break;
+    case BinocularOption::Colours: binocularLayout = BinocularLayout::Colours; break;
+  }
+  frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, binocularLayout);
   frontEnd->Render(canvasSize);
   InstallMachine(*adapter, keyboard, *frontEnd);
   try {

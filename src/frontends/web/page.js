@@ -15,6 +15,8 @@ var veltorPage = (function () {
   const startAgain = document.getElementById('start-again');
   const status = document.getElementById('status');
   const adapterChoice = document.getElementById('adapter');
+  const binocularChoice = document.getElementById('binocular');
+  const kBinocularLayouts = ['colours', 'cross-eyed', 'parallel'];
   const context = canvas.getContext('2d', { alpha: false });
   const work = document.createElement('canvas');
   const workContext = work.getContext('2d', { alpha: false });
@@ -29,6 +31,7 @@ var veltorPage = (function () {
   let replayStart = 0;
   let wakeProgram = null;
   let lastFrame = -Infinity;
+  let screens = 1;  // the monitor's 4:3 screens side by side in the picture: 2 for the pair
 
   function setState(next) {
     if (state === 'error') return;
@@ -44,15 +47,16 @@ var veltorPage = (function () {
     setState('error');
   }
 
-  // The canvas: 4:3, as large as the viewport allows above the controls.
+  // The canvas: 4:3 (8:3 for the binocular pair side by side), as large as the viewport allows
+  // above the controls.
   function layout() {
     const below = document.getElementById('controls').offsetHeight +
         (keypad.hidden ? 0 : keypad.offsetHeight) + (replayBox.hidden ? 0 : replayBox.offsetHeight) +
         (message.hidden ? 0 : message.offsetHeight + 10);
     const width = Math.max(160, window.innerWidth);
     const height = Math.max(120, window.innerHeight - below - 4);
-    const cssWidth = Math.floor(Math.min(width, height * 4 / 3));
-    const cssHeight = Math.floor(cssWidth * 3 / 4);
+    const cssWidth = Math.floor(Math.min(width, height * 4 * screens / 3));
+    const cssHeight = Math.floor(cssWidth * 3 / (4 * screens));
     const ratio = window.devicePixelRatio || 1;
     area.style.height = height + 'px';
     canvas.style.width = cssWidth + 'px';
@@ -70,7 +74,13 @@ var veltorPage = (function () {
     Module._free(size);
   }
 
-  function paint(rgba, width, height) {
+  function paint(rgba, width, height, shownScreens = screens) {
+    if (shownScreens !== screens) {
+      // The pair came or went: the canvas takes its shape, and layout() paints it.
+      screens = shownScreens;
+      layout();
+      return;
+    }
     if (work.width !== width || work.height !== height) {
       work.width = width;
       work.height = height;
@@ -418,7 +428,9 @@ var veltorPage = (function () {
     const args = [];
     if (query.has('adapter')) args.push('--adapter=' + query.get('adapter'));
     if (query.has('video-memory')) args.push('--video-memory=' + query.get('video-memory'));
+    if (query.has('binocular')) args.push('--binocular=' + query.get('binocular'));
     adapterChoice.value = query.get('adapter') || 'vga';
+    binocularChoice.value = query.get('binocular') || 'colours';
     let bytes = [];
     if (location.hash.startsWith('#keys=')) {
       const encoded = location.hash.slice('#keys='.length);
@@ -443,7 +455,23 @@ var veltorPage = (function () {
   }
 
   adapterChoice.addEventListener('change', () => {
-    location.href = location.pathname + '?adapter=' + encodeURIComponent(adapterChoice.value);
+    const query = new URLSearchParams({ adapter: adapterChoice.value });
+    const binocular = new URLSearchParams(location.search).get('binocular');
+    if (binocular) query.set('binocular', binocular);
+    location.href = location.pathname + '?' + query.toString();
+  });
+  // The binocular layout: the picture shown again at once, and kept in the link's query.
+  binocularChoice.addEventListener('change', () => {
+    const query = new URLSearchParams(location.search);
+    if (binocularChoice.value === 'colours') {
+      query.delete('binocular');
+    } else {
+      query.set('binocular', binocularChoice.value);
+    }
+    const search = query.toString();
+    history.replaceState(null, '', location.pathname + (search ? '?' + search : '') + location.hash);
+    if (runtimeReady) Module._veltor_binocular(kBinocularLayouts.indexOf(binocularChoice.value));
+    canvas.focus();
   });
   window.addEventListener('resize', layout);
   // A failure is shown on the page, in one line, and so is not reported again as unhandled.

@@ -13,8 +13,9 @@ namespace {
 // How long the replay of a link runs before it gives the browser its turn.
 constexpr double kReplaySliceMilliseconds = 40;  // under 50, with a page's work to spare
 
-EM_JS(void, JsPaint, (const std::uint8_t* rgba, int width, int height),
-      { veltorPage.paint(rgba, width, height); });
+// `screens`: how many of the monitor's 4:3 screens the picture holds side by side.
+EM_JS(void, JsPaint, (const std::uint8_t* rgba, int width, int height, int screens),
+      { veltorPage.paint(rgba, width, height, screens); });
 EM_JS(void, JsText, (const char* text), { veltorPage.text(UTF8ToString(text)); });
 EM_JS(void, JsState, (const char* state), { veltorPage.setState(UTF8ToString(state)); });
 // Key scripts go as bytes: a key is a byte of the PC's code page, not UTF-8.
@@ -29,12 +30,14 @@ EM_ASYNC_JS(void, JsYield, (), { await veltorPage.yieldToBrowser(); });
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script)
+WebFrontEnd::WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script,
+                         BinocularLayout layout)
     : adapter_(&adapter),
       keyboard_(&keyboard),
       script_(std::move(script)),
       unpaced_(!script_.empty()),
-      rgba_(std::size_t{640} * 480 * 4) {
+      layout_(layout),
+      rgba_(std::size_t{2 * StereoPair::kMaxHalfWidth} * StereoPair::kMaxHeight * 4) {
   lastYield_ = emscripten_get_now();
 }
 
@@ -117,14 +120,26 @@ void WebFrontEnd::EndReplay() {
   JsReplayEnded(linkScript_.data(), static_cast<int>(linkScript_.size()));
 }
 
+void WebFrontEnd::SetLayout(BinocularLayout layout) {
+  layout_ = layout;
+  Paint();
+}
+
+IndexedPicture WebFrontEnd::Shown() {
+  const IndexedPicture screen = adapter_->ScreenPicture();
+  if (!adapter_->InGraphicsMode()) return screen;
+  return pair_.Compose(screen, adapter_->ShownLines(), layout_);
+}
+
 CanvasSize WebFrontEnd::Render(CanvasSize target) {
   target_ = target;
-  return canvas_.Convert(adapter_->ScreenPicture(), target_, rgba_.data());
+  return canvas_.Convert(Shown(), target_, rgba_.data());
 }
 
 void WebFrontEnd::Paint() {
   const CanvasSize size = Render(target_);
-  JsPaint(rgba_.data(), size.width, size.height);
+  const bool pair = adapter_->InGraphicsMode() && ShownSideBySide(adapter_->ShownLines(), layout_);
+  JsPaint(rgba_.data(), size.width, size.height, pair ? 2 : 1);
 }
 
 void WebFrontEnd::ShowText() {
@@ -151,6 +166,4 @@ void WebFrontEnd::YieldWhenDue() {
   lastYield_ = emscripten_get_now();
 }
 
-double WebFrontEnd::PaceHz() const {
-  return adapter_->Monitor().refreshHz;
-}
+double WebFrontEnd::PaceHz() const { return adapter_->Monitor().refreshHz; }

@@ -9,13 +9,15 @@
 
 #include "frontends/front_end.h"
 #include "frontends/pointer_keys.h"
+#include "frontends/stereo_pair.h"
 #include "frontends/web/canvas_picture.h"
 #include "pc/keyboard.h"
 
 class WebFrontEnd : public FrontEnd {
  public:
   // `script`: the link's keys, typed first without pacing.
-  WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script);
+  WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script,
+              BinocularLayout layout);
 
   void ModeChanged(const Adapter& adapter) override;
   void TextCleared(const Adapter& adapter) override;
@@ -34,6 +36,10 @@ class WebFrontEnd : public FrontEnd {
   void StopReplay() { stopRequested_ = true; }
   bool Replaying() const { return next_ < script_.size() || unpaced_; }
 
+  // The page's binocular control: the picture is shown again in the layout.
+  void SetLayout(BinocularLayout layout);
+  // The picture on the screen: the screen's picture, or the binocular pair side by side.
+  IndexedPicture Shown();
   // The screen converted for a canvas of this many device pixels.
   CanvasSize Render(CanvasSize target);
   const std::uint8_t* Rgba() const { return rgba_.data(); }
@@ -56,6 +62,8 @@ class WebFrontEnd : public FrontEnd {
   bool stopRequested_ = false;
   double lastYield_ = 0;
   std::string linkScript_;  // every key typed since the start, as a key script
+  BinocularLayout layout_;
+  StereoPair pair_;
   CanvasPicture canvas_;
   std::vector<std::uint8_t> rgba_;
   CanvasSize target_{640, 480};
