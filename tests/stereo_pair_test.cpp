@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "files/svg_writer.h"
 #include "render/display_state.h"
 #include "render/view_state.h"
 #include "render/views.h"
@@ -238,6 +241,91 @@ TEST(StereoPair, NearerPointsLieApartInTheCrossingSense) {
                                               BinocularLayout::CrossEyed);
   EXPECT_EQ(LitColumns(crossed, 0).first, 197);
   EXPECT_EQ(LitColumns(crossed, 1).first, 640 + 200);
+}
+
+// The pair is there exactly while the program draws the second image: the page keeps every line,
+// also one wholly off the page, so a second image turned or zoomed off it still makes the pair
+// (an empty half), and a second image is drawn in the first image's colour.
+TEST(StereoPair, TheSecondImageCountsAlsoWhollyOffThePage) {
+  constexpr int kWidth = 32, kHeight = 16;
+  const PageLine lines[] = {
+      {{2, 3}, {20, 3}, 2, 3, 20, 3, 1, LineImage::Ordinary},
+      {{-50, -9}, {-40, -2}, -50, -9, -40, -2, 4, LineImage::Second},
+  };
+  const PageLines pageLines{lines, 2, true};
+  ASSERT_TRUE(HoldsBinocularPair(pageLines));
+  // The adapter keeps such a line as it keeps any other.
+  Adapter adapter(AdapterKind::Vga, StandardVideoMemoryKB(AdapterKind::Vga));
+  ASSERT_TRUE(adapter.SetMode(18));
+  adapter.MoveTo(-50, -9);
+  adapter.LineTo(-40, -2, ExactPoint{-40, -2}, LineImage::Second);
+  EXPECT_TRUE(HoldsBinocularPair(adapter.LinesOf(adapter.ActivePage())));
+  Pixels page(kWidth * kHeight, 0);
+  DrawPageLines(pageLines, page.data(), kWidth, kHeight);
+  const std::array<Rgb, 16> palette{};
+  StereoPair pair;
+  const IndexedPicture crossed = pair.Compose({page.data(), kWidth, kHeight, palette.data(), 16},
+                                              pageLines, BinocularLayout::CrossEyed);
+  ASSERT_EQ(crossed.width, 2 * kWidth);
+  EXPECT_EQ(LitCount(Half(crossed, 0)), 0);
+  EXPECT_EQ(Half(crossed, 1), page);
+
+  const PageLine onPage[] = {
+      lines[0],
+      {{4, 8}, {9, 12}, 4, 8, 9, 12, 4, LineImage::Second},
+  };
+  const IndexedPicture second =
+      pair.Compose({page.data(), kWidth, kHeight, palette.data(), 16}, PageLines{onPage, 2, true},
+                   BinocularLayout::CrossEyed);
+  const Pixels left = Half(second, 0);
+  EXPECT_EQ(LitCount(left), 6);
+  for (const std::uint8_t pixel : left) EXPECT_TRUE(pixel == 0 || pixel == 1);
+}
+
+// The SVG of the pair: a group for each half, each with its image's lines in the first image's
+// colour and the axes in theirs, at the points the program computed.
+TEST(StereoPair, SvgHalvesHoldOneImageAndTheAxesEach) {
+  ProgramRun run = RunScript("{Enter}12PB");
+  SvgPicture svg = LastSvgPicture(*run.adapter);
+  svg.halves = std::array<LineImage, 2>{LineImage::Second, LineImage::Ordinary};
+  const std::string text = SvgText(svg);
+  const std::size_t right = text.find("<g id=\"right-half\"");
+  ASSERT_NE(right, std::string::npos);
+  const std::size_t left = text.find("<g id=\"left-half\">");
+  ASSERT_LT(left, right);
+  const auto count = [](const std::string& part, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = part.find(what); at != std::string::npos; at = part.find(what, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  const std::string leftPart = text.substr(left, right - left);
+  const std::string rightPart = text.substr(right);
+  const int mainColour = MainColour, axisColour = AxisColour, secondColour = SecondColour;
+  const auto stroke = [&](int colour) {
+    const Rgb rgb = run.adapter->Palette()[static_cast<std::size_t>(colour)];
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "stroke=\"#%02x%02x%02x\"", rgb.r, rgb.g, rgb.b);
+    return std::string(hex);
+  };
+  for (const std::string& part : {leftPart, rightPart}) {
+    EXPECT_EQ(count(part, "<line "), 288 + 4);
+    EXPECT_EQ(count(part, "stroke=\"#"), 2);
+    EXPECT_EQ(count(part, stroke(mainColour)), 1);
+    EXPECT_EQ(count(part, stroke(axisColour)), 1);
+    EXPECT_EQ(count(part, stroke(secondColour)), 0);
+  }
+  // The second image's first line, in the left half at the point the program computed.
+  for (const PageLine& line : run.adapter->ShownLines()) {
+    if (line.image != LineImage::Second) continue;
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "<line x1=\"%.2f\" y1=\"%.2f\"", line.from.x,
+                  line.from.y);
+    EXPECT_NE(leftPart.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(rightPart.find(expected), std::string::npos) << expected;
+    break;
+  }
 }
 
 TEST(StereoPair, LayoutNamesAndCycle) {
