@@ -62,6 +62,42 @@ bool LitOutside(const RgbPicture& shot, const Area& area) {
   return false;
 }
 
+// A picture shown smaller than its size in `area`: its lit pixels each with a lit window pixel
+// where it falls, give or take one, and no window pixel in a colour of none of the picture pixels
+// it stands for. The count of those that fail; -1 when nothing is lit.
+int UnfaithfulPixels(const RgbPicture& shot, const RgbPicture& picture, const Area& area) {
+  const int w = picture.width, h = picture.height;
+  const auto litIn = [](const RgbPicture& p, int x0, int x1, int y0, int y1, const Rgb* colour) {
+    for (int y = std::max(y0, 0); y <= std::min(y1, p.height - 1); ++y) {
+      for (int x = std::max(x0, 0); x <= std::min(x1, p.width - 1); ++x) {
+        if (colour != nullptr ? p.At(x, y) == *colour : Lit(p.At(x, y))) return true;
+      }
+    }
+    return false;
+  };
+  int lit = 0, wrong = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (!Lit(picture.At(x, y))) continue;
+      ++lit;
+      wrong += !litIn(shot, area.x + x * area.width / w - 1,
+                      area.x + ((x + 1) * area.width - 1) / w + 1, area.y + y * area.height / h - 1,
+                      area.y + ((y + 1) * area.height - 1) / h + 1, nullptr);
+    }
+  }
+  for (int wy = area.y; wy < area.y + area.height; ++wy) {
+    for (int wx = area.x; wx < area.x + area.width; ++wx) {
+      const Rgb colour = shot.At(wx, wy);
+      if (!Lit(colour)) continue;
+      wrong +=
+          !litIn(picture, (wx - area.x) * w / area.width - 1,
+                 ((wx - area.x + 1) * w - 1) / area.width + 1, (wy - area.y) * h / area.height - 1,
+                 ((wy - area.y + 1) * h - 1) / area.height + 1, &colour);
+    }
+  }
+  return lit == 0 ? -1 : wrong;
+}
+
 }  // namespace
 
 class WindowStereoTest : public WindowSession {
@@ -97,6 +133,16 @@ TEST_F(WindowStereoTest, ThePairFillsAnEightByThreeAreaAndF3CyclesTheLayouts) {
   };
   RgbPicture shot = AwaitScreen(shows(crossed, pairArea));
   EXPECT_TRUE(shows(crossed, pairArea)(shot)) << Differing(shot, crossed, pairArea(shot));
+
+  // Smaller than the pair: no line lost.
+  ASSERT_TRUE(xvfb_.Run({"xdotool", "windowsize", std::to_string(window_), "800", "500"}));
+  const auto faithful = [&](const RgbPicture& s) {
+    return s.width == 800 && UnfaithfulPixels(s, crossed, pairArea(s)) == 0 &&
+           !LitOutside(s, pairArea(s));
+  };
+  shot = AwaitScreen(faithful);
+  EXPECT_TRUE(faithful(shot)) << UnfaithfulPixels(shot, crossed, pairArea(shot));
+  ASSERT_TRUE(xvfb_.Run({"xdotool", "windowsize", std::to_string(window_), "1280", "640"}));
 
   ASSERT_TRUE(Type({"F3"}));
   shot = AwaitScreen(shows(parallel, pairArea));
