@@ -77,7 +77,7 @@ web_tests() {
   install_missing "${WEB_TEST_PACKAGES[@]}"
   install_npm
   build_web
-  (cd web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; } &&
+  (cd page-tests && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund; } &&
     node --test)
 }
 
@@ -133,7 +133,7 @@ case "$command" in
   web)
     build_web
     [ "${1:-}" = "--build-only" ] && exit 0
-    exec node web/serve.mjs build-web/site 8000
+    exec node page-tests/serve.mjs build-web/site 8000
     ;;
   *)
     echo "usage: ./build.sh run|test|bench|pictures|deb|web [--build-only]" >&2

@@ -2,7 +2,6 @@
 // calls in with the keys, the pointer and the canvas's size while the program runs.
 #include <emscripten.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +9,13 @@
 #include "cli/key_script.h"
 #include "cli/options.h"
 #include "control/driver.h"
-#include "frontends/stereo_pair.h"
+#include "control/world_window.h"
+#include "files/svg_writer.h"
+#include "frontends/web/canvas_lines.h"
 #include "frontends/web/web_front_end.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
+#include "render/view_state.h"
 
 namespace {
 
@@ -24,22 +26,25 @@ std::unique_ptr<WebFrontEnd> frontEnd;
 // The canvas's size in device pixels, as the page last laid it out (which it does before the
 // program starts, too).
 CanvasSize canvasSize{640, 480};
+CanvasSize renderedSize{0, 0};
 
 // The picture that "Save picture" writes: what --png writes (Adapter::LastPicture).
-struct SavedPicture {
-  const std::uint8_t* pixels;
-  int width;
-  int height;
-  int colours;
-  std::uint8_t palette[16 * 3];
-};
-SavedPicture saved;
-BinocularLayout binocularLayout = BinocularLayout::Colours;
-StereoPair savedPair;
+IndexedPicture saved{};
+std::uint8_t savedPalette[256 * 3];
+// The lines handed to the page for the smooth look, with the page they are of, and the SVG handed
+// to "Save as SVG".
+std::vector<double> shownLines;
+int shownLineCount = -1;
+CanvasSize shownPageSize{0, 0};
+int shownBackground = 0;
+std::string savedSvg;
 
-EM_JS(void, JsFail, (const char* message), { veltorPage.fail(UTF8ToString(message)); });
-EM_JS(void, JsEnded, (), { veltorPage.ended(); });
+// What the line under the picture says of the view, as bits.
+enum ViewBits { kFlatView = 1, kBinocular = 2, kAxes = 4 };
 
+EM_JS(void, JsFail, (const char* message), { Module.veltorPage.fail(UTF8ToString(message)); });
+EM_JS(void, JsEnded, (const char* before, int length),
+      { Module.veltorPage.ended(HEAPU8.slice(before, before + length)); });
 }  // namespace
 
 extern "C" {
@@ -89,39 +94,73 @@ EMSCRIPTEN_KEEPALIVE void veltor_wheel(int notchesTowardsScreen) {
 }
 
 // Converts the screen for a canvas of this many device pixels; the size is then read back.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* veltor_render(int width, int height, int* size) {
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* veltor_render(int width, int height) {
   canvasSize = CanvasSize{width, height};
   if (frontEnd == nullptr) return nullptr;
-  const CanvasSize converted = frontEnd->Render(canvasSize);
-  size[0] = converted.width;
-  size[1] = converted.height;
+  renderedSize = frontEnd->Render(canvasSize);
   return frontEnd->Rgba();
 }
+EMSCRIPTEN_KEEPALIVE int veltor_rendered_width() { return renderedSize.width; }
+EMSCRIPTEN_KEEPALIVE int veltor_rendered_height() { return renderedSize.height; }
 
-// The page's binocular control: 0 colours, 1 cross-eyed, 2 parallel.
-EMSCRIPTEN_KEEPALIVE void veltor_binocular(int layout) {
-  binocularLayout = layout == 1   ? BinocularLayout::CrossEyed
-                    : layout == 2 ? BinocularLayout::Parallel
-                                  : BinocularLayout::Colours;
-  if (frontEnd != nullptr) frontEnd->SetLayout(binocularLayout);
+// The shape of the monitor in the mode in force, width to height.
+EMSCRIPTEN_KEEPALIVE int veltor_aspect_width() {
+  return adapter != nullptr ? adapter->Monitor().aspectWidth : 0;
+}
+EMSCRIPTEN_KEEPALIVE int veltor_aspect_height() {
+  return adapter != nullptr ? adapter->Monitor().aspectHeight : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE const SavedPicture* veltor_saved_picture() {
-  if (adapter == nullptr) return nullptr;
-  // What --png writes: the pair side by side where the page shows it.
-  const IndexedPicture picture =
-      savedPair.Compose(adapter->LastPicture(), adapter->ShownLines(), binocularLayout);
-  saved.pixels = picture.pixels;
-  saved.width = picture.width;
-  saved.height = picture.height;
-  saved.colours = picture.colours;
-  for (int i = 0; i < picture.colours; ++i) {
-    saved.palette[3 * i] = picture.palette[i].r;
-    saved.palette[3 * i + 1] = picture.palette[i].g;
-    saved.palette[3 * i + 2] = picture.palette[i].b;
+// The view as the key loop left it: ViewBits, and the zoom steps.
+EMSCRIPTEN_KEEPALIVE int veltor_view() {
+  return (ViewFlags.flatView != 0 ? kFlatView : 0) | (ViewFlags.binocular != 0 ? kBinocular : 0) |
+         (ViewFlags.axes != 0 ? kAxes : 0);
+}
+EMSCRIPTEN_KEEPALIVE int veltor_zoom_steps() { return ZoomSteps(); }
+
+// Takes the picture a file keeps; its parts are then read one by one.
+EMSCRIPTEN_KEEPALIVE int veltor_take_saved_picture() {
+  if (adapter == nullptr) return 0;
+  saved = adapter->LastPicture();
+  for (int i = 0; i < saved.colours; ++i) {
+    savedPalette[3 * i] = saved.palette[i].r;
+    savedPalette[3 * i + 1] = saved.palette[i].g;
+    savedPalette[3 * i + 2] = saved.palette[i].b;
   }
-  return &saved;
+  return 1;
 }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* veltor_saved_pixels() { return saved.pixels; }
+EMSCRIPTEN_KEEPALIVE int veltor_saved_width() { return saved.width; }
+EMSCRIPTEN_KEEPALIVE int veltor_saved_height() { return saved.height; }
+EMSCRIPTEN_KEEPALIVE int veltor_saved_colours() { return saved.colours; }
+// The colours as red, green and blue bytes, veltor_saved_colours() of them.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* veltor_saved_palette() { return savedPalette; }
+
+// The smooth look's lines of the screen on view, kCanvasLineNumbers numbers a line; how many, and
+// the page's size and background, come from the calls after it. -1 lines where the screen shows
+// none (the text screen, or a page written otherwise).
+EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines() {
+  shownLineCount = -1;
+  if (adapter == nullptr || !adapter->InGraphicsMode()) return nullptr;
+  const IndexedPicture screen = adapter->ScreenPicture();
+  shownLineCount = CanvasLines(adapter->ShownLines(), screen, shownLines.data());
+  shownPageSize = CanvasSize{screen.width, screen.height};
+  shownBackground = screen.palette[0].r << 16 | screen.palette[0].g << 8 | screen.palette[0].b;
+  return shownLines.data();
+}
+EMSCRIPTEN_KEEPALIVE int veltor_shown_line_count() { return shownLineCount; }
+EMSCRIPTEN_KEEPALIVE int veltor_shown_page_width() { return shownPageSize.width; }
+EMSCRIPTEN_KEEPALIVE int veltor_shown_page_height() { return shownPageSize.height; }
+// As 0xRRGGBB.
+EMSCRIPTEN_KEEPALIVE int veltor_shown_background() { return shownBackground; }
+
+// "Save as SVG": the file --svg writes for the same keys, veltor_svg_length() bytes.
+EMSCRIPTEN_KEEPALIVE const char* veltor_svg() {
+  if (adapter == nullptr) return nullptr;
+  savedSvg = SvgText(LastSvgPicture(*adapter));
+  return savedSvg.data();
+}
+EMSCRIPTEN_KEEPALIVE int veltor_svg_length() { return static_cast<int>(savedSvg.size()); }
 
 }  // extern "C"
 
@@ -139,12 +178,8 @@ int main(int argc, char** argv) {
   const Options& options = parsed.options;
   adapter = std::make_unique<Adapter>(
       options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
-  switch (options.binocular) {
-    case BinocularOption::CrossEyed: binocularLayout = BinocularLayout::CrossEyed; break;
-    case BinocularOption::Parallel: binocularLayout = BinocularLayout::Parallel; break;
-    case BinocularOption::Colours: binocularLayout = BinocularLayout::Colours; break;
-  }
-  frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, binocularLayout);
+  frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys);
+  shownLines.resize(static_cast<std::size_t>(Adapter::kPageLineRoom) * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);
   InstallMachine(*adapter, keyboard, *frontEnd);
   try {
@@ -155,6 +190,7 @@ int main(int argc, char** argv) {
     return ended.exitStatus;
   }
   frontEnd->Finish();
-  JsEnded();
+  const std::string_view before = frontEnd->ScriptBeforeLastKeyRead();
+  JsEnded(before.data(), static_cast<int>(before.size()));
   return 0;
 }

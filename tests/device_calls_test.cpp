@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "control/video_mode.h"
 #include "control/world_window.h"
@@ -196,4 +198,27 @@ TEST(KeyLoop, TheMovieShowsItsFramesThenTheDriversOwn) {
   RunRecorded({'m'});
   EXPECT_EQ(Count(Recorded.calls, "SetVisualPage"), 1969 + 1);
   EXPECT_EQ(Count(Recorded.calls, "ReadKey"), 2);
+}
+
+TEST(Frame, EachLineHandsOnItsPointsBeforeRoundingAndItsImage) {
+  // The binocular pair with the axes, flat and in perspective.
+  RunRecorded({'b', 'p'});
+  std::vector<LineImage> images;
+  std::size_t end = 0;
+  for (const PcCall& call : Recorded.calls) {
+    if (call.name != "MoveTo" && call.name != "LineTo") continue;
+    ASSERT_LT(end, Recorded.lineEnds.size());
+    const PcLineEnd& handed = Recorded.lineEnds[end++];
+    EXPECT_LE(std::abs(handed.exact.x - call.a), 0.5) << call.name << " " << handed.exact.x;
+    EXPECT_LE(std::abs(handed.exact.y - call.b), 0.5) << call.name << " " << handed.exact.y;
+    if (call.name == "LineTo") images.push_back(handed.image);
+  }
+  EXPECT_EQ(end, Recorded.lineEnds.size());
+  // Each frame: the first image, the axes over it, then the second image.
+  std::vector<LineImage> frame(288, LineImage::Ordinary);
+  frame.insert(frame.end(), 4, LineImage::Axes);
+  frame.insert(frame.end(), 288, LineImage::Second);
+  std::vector<LineImage> frames = frame;
+  frames.insert(frames.end(), frame.begin(), frame.end());
+  EXPECT_EQ(images, frames);
 }

@@ -226,6 +226,44 @@ TEST(GifRecorder, AFrameOfAnyLength) {
   }
 }
 
+// Into a stream of the caller's (the web page's memory stream), the same bytes as into the file,
+// the stream left open after the end.
+TEST(GifRecorder, IntoAStreamTheSameBytesAsIntoTheFile) {
+  std::mt19937 random(9);
+  const std::array<Rgb, 4> palette{{{0, 0, 0}, {0, 0, 0xAA}, {0xAA, 0, 0}, {0xFF, 0xFF, 0xFF}}};
+  std::vector<std::vector<std::uint8_t>> frames(5, std::vector<std::uint8_t>(320 * 200));
+  for (std::vector<std::uint8_t>& frame : frames) {
+    for (std::size_t i = 0; i < frame.size(); i += 1 + random() % 500) frame[i] = random() % 4;
+  }
+  ScratchFolder folder;
+  GifRecorder toFile(folder.Path("a.gif"), GifPace::OfMonitor());
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = open_memstream(&bytes, &size);
+  ASSERT_NE(stream, nullptr);
+  GifRecorder toStream(std::string(), GifPace::OfMonitor());
+  toStream.OpenStream(stream);
+  std::string error;
+  ASSERT_TRUE(toFile.Open(error)) << error;
+  for (const std::vector<std::uint8_t>& frame : frames) {
+    const IndexedPicture picture{frame.data(), 320, 200, palette.data(), 4};
+    toFile.AddFrame(picture, 70.0);
+    toStream.AddFrame(picture, 70.0);
+  }
+  const IndexedPicture last{frames.back().data(), 320, 200, palette.data(), 4};
+  ASSERT_TRUE(toFile.Finish(last, 70.0, error)) << error;
+  ASSERT_TRUE(toStream.Finish(last, 70.0, error)) << error;
+  // Still open: the bytes are flushed, and the caller closes it.
+  ASSERT_EQ(std::fputc(0x3B, stream), 0x3B);
+  std::fclose(stream);
+  std::ifstream file(folder.Path("a.gif"), std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+  EXPECT_GT(written.size(), 100u);
+  EXPECT_EQ(std::string(bytes, size), written + '\x3B');
+  std::free(bytes);
+}
+
 // Many palettes of colours never seen before: the recording starts to know its colours anew,
 // and what it shows stays right.
 TEST(GifRecorder, ManyPalettesOfNewColours) {

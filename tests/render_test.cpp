@@ -44,6 +44,22 @@ TEST(WorldLines, MapTheStartWindowOntoTheScreen) {
   }
 }
 
+// The zoom steps that the web page's line under the picture tells, counted from the window: in
+// and out, and on past the window turned inside out by the seventh step in.
+TEST(WorldWindow, ZoomStepsCountFromTheStartWindow) {
+  ProgramRun run = StartedProgram(256);
+  EXPECT_EQ(ZoomSteps(), 0);
+  const struct {
+    void (*zoom)();
+    int presses;
+    int steps;
+  } cases[] = {{ZoomIn, 3, 3}, {ZoomOut, 5, -2}, {ZoomOut, 40, -42}, {ZoomIn, 51, 9}};
+  for (const auto& c : cases) {
+    for (int i = 0; i < c.presses; ++i) c.zoom();
+    EXPECT_EQ(ZoomSteps(), c.steps);
+  }
+}
+
 TEST(WorldLines, RoundHalvesAwayFromZeroAndWrapToSixteenBits) {
   struct Case {
     double value;

@@ -7,3 +7,5 @@ void InitWorldWindow();
 void RecomputeScales();
 void ZoomIn();
 void ZoomOut();
+// The zoom steps from the default window: each ZoomIn one more, each ZoomOut one fewer.
+int ZoomSteps();

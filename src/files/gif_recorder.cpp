@@ -131,6 +131,11 @@ bool GifRecorder::Open(std::string& error) {
   return true;
 }
 
+void GifRecorder::OpenStream(std::FILE* stream) {
+  out_ = stream;
+  streamGiven_ = true;
+}
+
 bool GifRecorder::Write(const std::uint8_t* bytes, std::size_t count) {
   if (std::fwrite(bytes, 1, count, out_) != count) {
     if (error_.empty()) error_ = "cannot write " + file_.Target() + ": " + std::strerror(errno);
@@ -452,6 +457,12 @@ bool GifRecorder::Finish(const IndexedPicture& fallback, double monitorHz, std::
     out_ = nullptr;
     error = error_.empty() ? "cannot write " + file_.Target() : error_;
     return false;
+  }
+  if (streamGiven_) {
+    const bool flushed = std::fflush(out_) == 0;
+    out_ = nullptr;
+    if (!flushed) error = "cannot write the recording";
+    return flushed;
   }
   out_ = nullptr;
   if (!file_.Commit()) {

@@ -51,6 +51,9 @@ class GifRecorder {
 
   // Creates the temporary file. Returns false with one line in `error` when it cannot.
   bool Open(std::string& error);
+  // Writes into `stream` (a memory stream, say) instead of the path's file; Finish then flushes
+  // it and leaves it open.
+  void OpenStream(std::FILE* stream);
   // Adds the picture as the next frame, shown on a monitor refreshing `monitorHz` times a second.
   // The size of the first picture is the size of the GIF; a larger one later is cut to it. After a
   // write has failed, frames are only counted.
@@ -94,6 +97,7 @@ class GifRecorder {
   std::string error_;
   bool failed_ = false;
   bool begun_ = false;
+  bool streamGiven_ = false;
   long frames_ = 0;
   long long bytes_ = 0;
   int width_ = 0;

@@ -141,6 +141,8 @@ Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
   lines_.reset(static_cast<PageLine*>(
       std::calloc(static_cast<std::size_t>(mostPages) * kPageLineRoom, sizeof(PageLine))));
   lineCounts_.assign(static_cast<std::size_t>(mostPages), LineCount{});
+  activeLines_ = lines_.get();
+  activeCount_ = lineCounts_.data();
 }
 
 bool Adapter::HasMode(int number) const {
@@ -175,6 +177,8 @@ bool Adapter::SetMode(int number) {
   std::fill(lineCounts_.begin(), lineCounts_.end(), LineCount{});
   ForgetDrawnLines();
   activePage_ = 0;
+  activeLines_ = lines_.get();
+  activeCount_ = lineCounts_.data();
   visualPage_ = 0;
   colour_ = mode_->colours - 1;
   currentX_ = 0;
@@ -298,6 +302,8 @@ PageLines Adapter::ShownLines() const {
 void Adapter::SetActivePage(int page) {
   if (mode_ != nullptr && page >= 0 && page < pageCount_ && page != activePage_) {
     activePage_ = page;
+    activeLines_ = lines_.get() + static_cast<std::ptrdiff_t>(page) * kPageLineRoom;
+    activeCount_ = lineCounts_.data() + page;
     ForgetDrawnLines();
   }
 }
@@ -336,22 +342,11 @@ bool Adapter::AlreadyDrawn(int x0, int y0, int x1, int y1) {
   return false;
 }
 
-void Adapter::KeepLine(int x, int y, ExactPoint exact, LineImage image) {
-  LineCount& kept = lineCounts_[static_cast<std::size_t>(activePage_)];
-  if (kept.count == kPageLineRoom) {
-    kept.complete = false;
-    return;
-  }
-  lines_[static_cast<std::size_t>(activePage_) * kPageLineRoom +
-         static_cast<std::size_t>(kept.count++)] = PageLine{
-      currentExact_, exact, currentX_, currentY_, x, y, static_cast<std::uint8_t>(colour_), image};
-}
-
 void Adapter::ForgetPageLines(int page) {
   lineCounts_[static_cast<std::size_t>(page)] = LineCount{};
 }
 
-void Adapter::LineTo(int x, int y, ExactPoint exact, LineImage image) {
+void Adapter::LineTo(int x, int y, const ExactPoint& exact, LineImage image) {
   if (mode_ == nullptr) {
     MoveTo(x, y, exact);
     return;

@@ -143,7 +143,7 @@ class Adapter {
   void MoveTo(int x, int y) {
     MoveTo(x, y, ExactPoint{static_cast<double>(x), static_cast<double>(y)});
   }
-  void MoveTo(int x, int y, ExactPoint exact) {
+  void MoveTo(int x, int y, const ExactPoint& exact) {
     currentX_ = x;
     currentY_ = y;
     currentExact_ = exact;
@@ -153,7 +153,7 @@ class Adapter {
   void LineTo(int x, int y) {
     LineTo(x, y, ExactPoint{static_cast<double>(x), static_cast<double>(y)}, LineImage::Ordinary);
   }
-  void LineTo(int x, int y, ExactPoint exact, LineImage image);
+  void LineTo(int x, int y, const ExactPoint& exact, LineImage image);
   int CurrentX() const { return currentX_; }
   int CurrentY() const { return currentY_; }
   void ClearActivePage();
@@ -183,7 +183,22 @@ class Adapter {
   bool AlreadyDrawn(int x0, int y0, int x1, int y1);
   void ForgetDrawnLines();
   // Keeps the line from the current position on the active page's list.
-  void KeepLine(int x, int y, ExactPoint exact, LineImage image);
+  void KeepLine(int x, int y, const ExactPoint& exact, LineImage image) {
+    LineCount& kept = *activeCount_;
+    if (kept.count == kPageLineRoom) [[unlikely]] {
+      kept.complete = false;
+      return;
+    }
+    PageLine& line = activeLines_[kept.count++];
+    line.from = currentExact_;
+    line.to = exact;
+    line.x0 = static_cast<std::int16_t>(currentX_);
+    line.y0 = static_cast<std::int16_t>(currentY_);
+    line.x1 = static_cast<std::int16_t>(x);
+    line.y1 = static_cast<std::int16_t>(y);
+    line.colour = static_cast<std::uint8_t>(colour_);
+    line.image = image;
+  }
   // The page was cleared: it holds no lines and nothing else.
   void ForgetPageLines(int page);
   // A line with an end point off the page.
@@ -212,6 +227,8 @@ class Adapter {
     bool complete = true;
   };
   std::vector<LineCount> lineCounts_;  // one for each page the adapter can ever have
+  PageLine* activeLines_ = nullptr;    // the active page's lines and their count
+  LineCount* activeCount_ = nullptr;
   const GraphicsMode* mode_ = nullptr;
   const GraphicsMode* shownMode_ = nullptr;
   int pageCount_ = 1;
@@ -221,7 +238,7 @@ class Adapter {
   int colour_ = 0;
   int currentX_ = 0;
   int currentY_ = 0;
-  ExactPoint currentExact_{0, 0};
+  ExactPoint currentExact_{0, 0};  // the current position before rounding
   int paletteNumber_ = 1;
   std::int32_t background_ = 0;
   std::array<Rgb, 16> palette_{};

@@ -19,7 +19,8 @@ struct ExactPoint {
 struct PageLine {
   ExactPoint from;  // as the program computed them
   ExactPoint to;
-  int x0, y0, x1, y1;  // the pixels the line was drawn between, from the first
+  // The pixels the line was drawn between, from the first: the PC's operations take 16 bits.
+  std::int16_t x0, y0, x1, y1;
   std::uint8_t colour;
   LineImage image;
 };

@@ -58,11 +58,11 @@ std::int16_t SetColour(std::int16_t colour) {
   return former;
 }
 
-void MoveTo(std::int16_t x, std::int16_t y, ExactPoint exact) {
+void MoveTo(std::int16_t x, std::int16_t y, const ExactPoint& exact) {
   installed.adapter->MoveTo(x, y, exact);
 }
 
-void LineTo(std::int16_t x, std::int16_t y, ExactPoint exact, LineImage image) {
+void LineTo(std::int16_t x, std::int16_t y, const ExactPoint& exact, LineImage image) {
   installed.adapter->LineTo(x, y, exact, image);
 }
 

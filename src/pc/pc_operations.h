@@ -31,8 +31,8 @@ std::int16_t SetColour(std::int16_t colour);
 // Line drawing in pixels, clipped to the page. Each point comes with the one the program computed
 // before rounding it to (x, y), and each line with the image it belongs to: the page keeps its
 // lines so, and its pixels are those of (x, y) alone.
-void MoveTo(std::int16_t x, std::int16_t y, ExactPoint exact);
-void LineTo(std::int16_t x, std::int16_t y, ExactPoint exact, LineImage image);
+void MoveTo(std::int16_t x, std::int16_t y, const ExactPoint& exact);
+void LineTo(std::int16_t x, std::int16_t y, const ExactPoint& exact, LineImage image);
 
 // With 0, every pixel of the active page takes colour 0.
 void ClearScreen(std::int16_t area);

@@ -50,6 +50,7 @@ std::int16_t PixelRow(double y) { return RowFromBottom(RoundToPixel(ScaledRow(y)
 
 struct PixelPoint {
   std::int16_t x, y;
+  // Handed on by reference: stored long before it is read, it is read whole at once.
   ExactPoint exact;
 };
 
@@ -98,8 +99,8 @@ void DrawWireframe(const HypercubeSet& scene) {
     }
     // The same calls of the PC's operations as DrawWorldLine makes for each edge.
     for (const Edge& edge : HypercubeEdges) {
-      const PixelPoint from = points[static_cast<std::size_t>(edge.from)];
-      const PixelPoint to = points[static_cast<std::size_t>(edge.to)];
+      const PixelPoint& from = points[static_cast<std::size_t>(edge.from)];
+      const PixelPoint& to = points[static_cast<std::size_t>(edge.to)];
       SetColour(LineColour);
       MoveTo(from.x, from.y, from.exact);
       LineTo(to.x, to.y, to.exact, DrawnImage);

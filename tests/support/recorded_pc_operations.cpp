@@ -90,11 +90,11 @@ std::int16_t SetColour(std::int16_t colour) {
   Record("SetColour", colour);
   return 0;
 }
-void MoveTo(std::int16_t x, std::int16_t y, ExactPoint exact) {
+void MoveTo(std::int16_t x, std::int16_t y, const ExactPoint& exact) {
   Record("MoveTo", x, y);
   Recorded.lineEnds.push_back({exact, LineImage::Ordinary});
 }
-void LineTo(std::int16_t x, std::int16_t y, ExactPoint exact, LineImage image) {
+void LineTo(std::int16_t x, std::int16_t y, const ExactPoint& exact, LineImage image) {
   Record("LineTo", x, y);
   Recorded.lineEnds.push_back({exact, image});
 }

@@ -13,31 +13,36 @@ namespace {
 // How long the replay of a link runs before it gives the browser its turn.
 constexpr double kReplaySliceMilliseconds = 40;  // under 50, with a page's work to spare
 
-// `screens`: how many of the monitor's 4:3 screens the picture holds side by side.
-EM_JS(void, JsPaint, (const std::uint8_t* rgba, int width, int height, int screens),
-      { veltorPage.paint(rgba, width, height, screens); });
-EM_JS(void, JsText, (const char* text), { veltorPage.text(UTF8ToString(text)); });
-EM_JS(void, JsState, (const char* state), { veltorPage.setState(UTF8ToString(state)); });
-// Key scripts go as bytes: a key is a byte of the PC's code page, not UTF-8.
-EM_JS(void, JsTyped, (const char* piece, int length), { veltorPage.typed(piece, length); });
+// The page's side, given to the module as `veltorPage`. Key scripts go as bytes: a key is a
+// byte of the PC's code page, not UTF-8.
+EM_JS(void, JsPaint, (const std::uint8_t* rgba, int width, int height), {
+  Module.veltorPage.paint(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, JsText, (const char* text), { Module.veltorPage.text(UTF8ToString(text)); });
+EM_JS(void, JsState, (const char* state), { Module.veltorPage.setState(UTF8ToString(state)); });
+EM_JS(void, JsTyped, (const char* piece, int length),
+      { Module.veltorPage.typed(HEAPU8.slice(piece, piece + length)); });
 EM_JS(void, JsReplayProgress, (double done, double total),
-      { veltorPage.replayProgress(done, total); });
+      { Module.veltorPage.replayProgress(done, total); });
 EM_JS(void, JsReplayEnded, (const char* script, int length),
-      { veltorPage.replayEnded(script, length); });
-EM_ASYNC_JS(void, JsWaitForInput, (), { await veltorPage.input(); });
-EM_ASYNC_JS(void, JsWaitForFrame, (double hz), { await veltorPage.frame(hz); });
-EM_ASYNC_JS(void, JsYield, (), { await veltorPage.yieldToBrowser(); });
+      { Module.veltorPage.replayEnded(HEAPU8.slice(script, script + length)); });
+EM_JS(void, JsMovieStarted, (const char* before, int length),
+      { Module.veltorPage.movieStarted(HEAPU8.slice(before, before + length)); });
+EM_ASYNC_JS(void, JsWaitForInput, (), { await Module.veltorPage.input(); });
+// Whether the picture is to be shown: one whose successor is already due is not.
+EM_ASYNC_JS(int, JsWaitForFrame, (double hz),
+            { return (await Module.veltorPage.frame(hz)) ? 1 : 0; });
+EM_ASYNC_JS(void, JsYield, (), { await Module.veltorPage.yieldToBrowser(); });
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script,
-                         BinocularLayout layout)
+WebFrontEnd::WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script)
     : adapter_(&adapter),
       keyboard_(&keyboard),
       script_(std::move(script)),
       unpaced_(!script_.empty()),
-      layout_(layout),
-      rgba_(std::size_t{2 * StereoPair::kMaxHalfWidth} * StereoPair::kMaxHeight * 4) {
+      rgba_(std::size_t{640} * 480 * 4) {
+  pieceEnds_.reserve(script_.size() + 4096);
   lastYield_ = emscripten_get_now();
 }
 
@@ -55,16 +60,22 @@ void WebFrontEnd::TextLineWritten(const Adapter& adapter, std::string_view) {
 
 void WebFrontEnd::PageShown(const Adapter&, Keyboard&) {
   pointer_.PageShown();
+  ++pagesSinceKeyWait_;
   if (unpaced_) {
     YieldWhenDue();
     return;
   }
-  JsState("running");
-  JsWaitForFrame(PaceHz());
-  Paint();
+  if (pagesSinceKeyWait_ == 2) {
+    const std::string_view before = ScriptBeforeLastKeyRead();
+    JsMovieStarted(before.data(), static_cast<int>(before.size()));
+  } else if (pagesSinceKeyWait_ == 1) {
+    JsState("running");
+  }
+  if (JsWaitForFrame(PaceHz()) != 0) Paint();
 }
 
 void WebFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
+  pagesSinceKeyWait_ = 0;
   while (keyboard.Empty()) {
     if (stopRequested_) next_ = script_.size();
     if (next_ < script_.size()) {
@@ -110,6 +121,7 @@ void WebFrontEnd::Record(Key key) {
   std::string piece;
   if (!AppendToKeyScript(key, piece)) return;
   linkScript_ += piece;
+  pieceEnds_.push_back(linkScript_.size());
   if (!unpaced_) JsTyped(piece.data(), static_cast<int>(piece.size()));
 }
 
@@ -120,26 +132,21 @@ void WebFrontEnd::EndReplay() {
   JsReplayEnded(linkScript_.data(), static_cast<int>(linkScript_.size()));
 }
 
-void WebFrontEnd::SetLayout(BinocularLayout layout) {
-  layout_ = layout;
-  Paint();
-}
-
-IndexedPicture WebFrontEnd::Shown() {
-  const IndexedPicture screen = adapter_->ScreenPicture();
-  if (!adapter_->InGraphicsMode()) return screen;
-  return pair_.Compose(screen, adapter_->ShownLines(), layout_);
+std::string_view WebFrontEnd::ScriptBeforeLastKeyRead() const {
+  // The keys recorded and not yet read wait in the type-ahead; the one before them was read last.
+  const std::size_t unread = static_cast<std::size_t>(keyboard_->Count());
+  if (pieceEnds_.size() < unread + 2) return {};
+  return std::string_view(linkScript_).substr(0, pieceEnds_[pieceEnds_.size() - unread - 2]);
 }
 
 CanvasSize WebFrontEnd::Render(CanvasSize target) {
   target_ = target;
-  return canvas_.Convert(Shown(), target_, rgba_.data());
+  return canvas_.Convert(adapter_->ScreenPicture(), target_, rgba_.data());
 }
 
 void WebFrontEnd::Paint() {
   const CanvasSize size = Render(target_);
-  const bool pair = adapter_->InGraphicsMode() && ShownSideBySide(adapter_->ShownLines(), layout_);
-  JsPaint(rgba_.data(), size.width, size.height, pair ? 2 : 1);
+  JsPaint(rgba_.data(), size.width, size.height);
 }
 
 void WebFrontEnd::ShowText() {

@@ -5,19 +5,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontends/front_end.h"
 #include "frontends/pointer_keys.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/web/canvas_picture.h"
 #include "pc/keyboard.h"
 
 class WebFrontEnd : public FrontEnd {
  public:
   // `script`: the link's keys, typed first without pacing.
-  WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script,
-              BinocularLayout layout);
+  WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script);
 
   void ModeChanged(const Adapter& adapter) override;
   void TextCleared(const Adapter& adapter) override;
@@ -36,10 +35,10 @@ class WebFrontEnd : public FrontEnd {
   void StopReplay() { stopRequested_ = true; }
   bool Replaying() const { return next_ < script_.size() || unpaced_; }
 
-  // The page's binocular control: the picture is shown again in the layout.
-  void SetLayout(BinocularLayout layout);
-  // The picture on the screen: the screen's picture, or the binocular pair side by side.
-  IndexedPicture Shown();
+  // The key script of the keys typed before the one the program read last (the movie's M, the
+  // quit key): the session as it was before that key.
+  std::string_view ScriptBeforeLastKeyRead() const;
+
   // The screen converted for a canvas of this many device pixels.
   CanvasSize Render(CanvasSize target);
   const std::uint8_t* Rgba() const { return rgba_.data(); }
@@ -61,9 +60,11 @@ class WebFrontEnd : public FrontEnd {
   bool unpaced_ = false;  // the replay's pages, until the program next waits for a key
   bool stopRequested_ = false;
   double lastYield_ = 0;
+  // The pages shown since the program last waited for a key: a second one is the movie's.
+  int pagesSinceKeyWait_ = 0;
   std::string linkScript_;  // every key typed since the start, as a key script
-  BinocularLayout layout_;
-  StereoPair pair_;
+  // Where each key's piece of linkScript_ ends, in the order typed.
+  std::vector<std::size_t> pieceEnds_;
   CanvasPicture canvas_;
   std::vector<std::uint8_t> rgba_;
   CanvasSize target_{640, 480};

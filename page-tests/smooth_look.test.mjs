@@ -1,0 +1,181 @@
+// The page's smooth look and its SVG: "Save as SVG" downloads the file the program's --svg writes
+// for the same keys; ?look=smooth, and the control that sets it and keeps it in the link, strokes
+// the page's lines at 3 device pixels per CSS pixel: every line there, anti-aliased, no ink off
+// the lines; the PC's look stays the program's pixels.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  kHangTimeout, linkFor, nativeBinary, openPage, startSite, waitForState,
+} from './support/harness.mjs';
+
+let site;
+before(async () => { site = await startSite(); });
+after(async () => { await site.close(); });
+
+async function savedSvg(page) {
+  const [download] = await Promise.all([
+    page.waitForEvent('download', { timeout: kHangTimeout }),
+    page.click('#save-svg'),
+  ]);
+  return { name: download.suggestedFilename(), text: await readFile(await download.path(), 'utf8') };
+}
+
+async function nativeSvg(script, options = []) {
+  const folder = await mkdtemp(join(tmpdir(), 'veltor-web-'));
+  try {
+    const svg = join(folder, 'veltor.svg');
+    await promisify(execFile)(nativeBinary, [...options, '--keys=' + script, '--svg=' + svg],
+      { encoding: 'latin1', maxBuffer: 1 << 24 });
+    return await readFile(svg, 'utf8');
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
+}
+
+// The lines of an SVG the program wrote, in the page's pixels, with their colours; and the page's
+// size from the viewBox.
+function linesOf(svg) {
+  const [, width, height] = svg.match(/viewBox="-0\.5 -0\.5 (\d+) (\d+)"/).map(Number);
+  const lines = [];
+  let colour = null;
+  for (const [, stroke, coordinates] of svg.matchAll(/<g stroke="#([0-9a-f]{6})">|<line ([^/]*)\/>/g)) {
+    if (stroke !== undefined) {
+      colour = [0, 2, 4].map((i) => parseInt(stroke.substr(i, 2), 16));
+      continue;
+    }
+    const [x1, y1, x2, y2] = ['x1', 'y1', 'x2', 'y2'].map((name) =>
+      Number(coordinates.match(new RegExp(`${name}="([-0-9.]+)"`))[1]));
+    lines.push({ x1, y1, x2, y2, colour });
+  }
+  return { width, height, lines };
+}
+
+// The canvas's own pixels, as the page drew them.
+async function canvasPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let binary = '';
+    for (let i = 0; i < image.data.length; i += 0x8000) {
+      binary += String.fromCharCode(...image.data.subarray(i, i + 0x8000));
+    }
+    return { width: canvas.width, height: canvas.height, data: btoa(binary) };
+  });
+  return { width, height, rgba: Buffer.from(data, 'base64') };
+}
+
+function distance(s, x, y) {
+  const dx = s.bx - s.ax;
+  const dy = s.by - s.ay;
+  const length2 = dx * dx + dy * dy;
+  const t = length2 > 0 ? Math.min(1, Math.max(0, ((x - s.ax) * dx + (y - s.ay) * dy) / length2)) : 0;
+  return Math.hypot(x - s.ax - t * dx, y - s.ay - t * dy);
+}
+
+// How the canvas shows the lines: lines with a point along them not inked, inked pixels in a
+// colour of no line, inked pixels farther from every line than its width reaches.
+function check(canvas, page) {
+  const sx = canvas.width / page.width;
+  const sy = canvas.height / page.height;
+  const reach = Math.max(1, (sx + sy) / 2) / 2 + 1.5;
+  const segments = page.lines.map((l) => ({
+    ax: (l.x1 + 0.5) * sx, ay: (l.y1 + 0.5) * sy, bx: (l.x2 + 0.5) * sx, by: (l.y2 + 0.5) * sy,
+    colour: l.colour,
+  }));
+  const at = (x, y) => [...canvas.rgba.subarray(4 * (y * canvas.width + x), 4 * (y * canvas.width + x) + 3)];
+  const inked = ([r, g, b]) => r > 24 || g > 24 || b > 24;
+  let missing = 0;
+  for (const s of segments) {
+    const samples = Math.floor(Math.hypot(s.bx - s.ax, s.by - s.ay) / 4);
+    for (let i = 1; i < samples; ++i) {
+      const x = Math.floor(s.ax + (s.bx - s.ax) * i / samples);
+      const y = Math.floor(s.ay + (s.by - s.ay) * i / samples);
+      if (x >= 0 && y >= 0 && x < canvas.width && y < canvas.height && !inked(at(x, y))) {
+        ++missing;
+        break;
+      }
+    }
+  }
+  let ink = 0;
+  let blended = 0;
+  let stray = 0;
+  for (let y = 0; y < canvas.height; ++y) {
+    for (let x = 0; x < canvas.width; ++x) {
+      const c = at(x, y);
+      if (!inked(c)) continue;
+      ++ink;
+      if (!segments.some((s) => s.colour.every((v, i) => v === c[i]))) ++blended;
+      if (!segments.some((s) => distance(s, x + 0.5, y + 0.5) <= reach)) ++stray;
+    }
+  }
+  return { missing, ink, blended, stray };
+}
+
+describe('Save as SVG writes what --svg writes for the same keys', () => {
+  const cases = [
+    ['vga', '', '{Enter}P12B'],
+    ['hercules', '?adapter=hercules', '{Enter}B5O'],
+    ['cga', '?adapter=cga', '{Enter}P3'],
+    ['the intro', '', ''],
+  ];
+  for (const [name, query, script] of cases) {
+    test(name, async () => {
+      const { page, context, problems } = await openPage(site, query + linkFor(script));
+      assert.equal(await waitForState(page, 'waiting', 'error'), 'waiting');
+      const saved = await savedSvg(page);
+      assert.equal(saved.name, 'veltor.svg');
+      const options = [...new URLSearchParams(query)].map(([k, v]) => `--${k}=${v}`);
+      assert.equal(saved.text, await nativeSvg(script, options));
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+});
+
+describe('the smooth look at 3 device pixels per CSS pixel', () => {
+  const phone = { viewport: { width: 390, height: 700 }, deviceScaleFactor: 3 };
+  const script = '{Enter}P7B';
+
+  test('?look=smooth strokes every line anti-aliased and nothing off the lines', async () => {
+    const { page, context, problems } = await openPage(site, '?look=smooth' + linkFor(script), phone);
+    assert.equal(await waitForState(page, 'waiting', 'error'), 'waiting');
+    const lines = linesOf(await nativeSvg(script));
+    const canvas = await canvasPixels(page);
+    assert.ok(canvas.width >= 1000, `a canvas of ${canvas.width} device pixels`);
+    const shown = check(canvas, lines);
+    assert.equal(shown.missing, 0, 'lines of the page not drawn');
+    assert.equal(shown.stray, 0, `of ${shown.ink} inked pixels, off the lines`);
+    assert.ok(shown.blended * 5 > shown.ink, `${shown.blended} of ${shown.ink} pixels blended`);
+    assert.equal(await page.$eval('#look', (control) => control.value), 'smooth');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('the control switches the look and keeps it in the link', async () => {
+    const { page, context, problems } = await openPage(site, linkFor(script), phone);
+    assert.equal(await waitForState(page, 'waiting', 'error'), 'waiting');
+    // The PC's look: only the palette's colours.
+    const palette = new Set(['0,0,0', '0,0,170', '170,0,0', '0,170,170']);
+    const colours = (canvas) => {
+      const seen = new Set();
+      for (let i = 0; i < canvas.rgba.length; i += 4) seen.add([...canvas.rgba.subarray(i, i + 3)].join());
+      return seen;
+    };
+    assert.ok([...colours(await canvasPixels(page))].every((c) => palette.has(c)));
+    await page.selectOption('#look', 'smooth');
+    await page.waitForFunction(() => new URLSearchParams(location.search).get('look') === 'smooth');
+    assert.ok([...colours(await canvasPixels(page))].some((c) => !palette.has(c)));
+    assert.equal(await page.evaluate(() => location.hash), linkFor(script));
+    await page.selectOption('#look', 'pc');
+    await page.waitForFunction(() => !new URLSearchParams(location.search).has('look'));
+    assert.ok([...colours(await canvasPixels(page))].every((c) => palette.has(c)));
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});

@@ -1,0 +1,24 @@
+// The page's lines in the canvas's order and colours.
+#include "frontends/web/canvas_lines.h"
+
+#include <array>
+
+int CanvasLines(const PageLines& lines, const IndexedPicture& page, double* numbers) {
+  if (!lines.complete) return -1;
+  constexpr std::array<LineImage, 3> kImageOrder = {LineImage::Ordinary, LineImage::Second,
+                                                    LineImage::Axes};
+  int written = 0;
+  for (const LineImage image : kImageOrder) {
+    for (const PageLine& line : lines) {
+      if (line.image != image) continue;
+      const Rgb rgb = line.colour < page.colours ? page.palette[line.colour] : Rgb{0, 0, 0};
+      double* out = numbers + static_cast<std::ptrdiff_t>(written++) * kCanvasLineNumbers;
+      out[0] = line.from.x;
+      out[1] = line.from.y;
+      out[2] = line.to.x;
+      out[3] = line.to.y;
+      out[4] = rgb.r * 65536.0 + rgb.g * 256.0 + rgb.b;
+    }
+  }
+  return written;
+}

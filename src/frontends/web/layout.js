@@ -1,0 +1,47 @@
+// The canvas's size: the monitor's shape, as large as the screen area allows, centred in it, in
+// device pixels for its backing store.
+
+// Puts the keypad below the picture or beside it, whichever leaves the larger picture, and
+// returns which ('below', 'beside', or '' without a keypad).
+export function placeKeypad(stage, keypad, [aspectWidth, aspectHeight]) {
+  if (keypad.hidden) {
+    stage.className = '';
+    return '';
+  }
+  const [width, height] = [stage.clientWidth, stage.clientHeight];
+  // The keys' own extent: the keypad itself stretches to the stage's width or height.
+  const first = keypad.firstElementChild.getBoundingClientRect();
+  const last = keypad.lastElementChild.getBoundingClientRect();
+  const padding = 2 * parseFloat(getComputedStyle(keypad).paddingLeft);
+  const [keysWidth, keysHeight] = [last.right - first.left + padding, last.bottom - first.top + padding];
+  const fit = (w, h) => Math.max(0, Math.min(w, h * aspectWidth / aspectHeight));
+  const place = fit(width - keysWidth, height) >= fit(width, height - keysHeight) ? 'beside' : 'below';
+  stage.className = place;
+  return place;
+}
+
+// Lays the canvas out in `area`; `aspect` is [width, height]. Returns whether its backing store
+// changed size (and so was cleared).
+export function fitCanvas(canvas, area, [aspectWidth, aspectHeight]) {
+  const width = Math.max(1, area.clientWidth);
+  const height = Math.max(1, area.clientHeight);
+  let cssWidth = width;
+  let cssHeight = Math.floor(width * aspectHeight / aspectWidth);
+  if (cssHeight > height) {
+    cssHeight = height;
+    cssWidth = Math.floor(height * aspectWidth / aspectHeight);
+  }
+  const ratio = window.devicePixelRatio || 1;
+  Object.assign(canvas.style, {
+    width: cssWidth + 'px',
+    height: cssHeight + 'px',
+    left: Math.floor((width - cssWidth) / 2) + 'px',
+    top: Math.floor((height - cssHeight) / 2) + 'px',
+  });
+  const [deviceWidth, deviceHeight] =
+      [Math.max(1, Math.round(cssWidth * ratio)), Math.max(1, Math.round(cssHeight * ratio))];
+  if (canvas.width === deviceWidth && canvas.height === deviceHeight) return false;
+  canvas.width = deviceWidth;
+  canvas.height = deviceHeight;
+  return true;
+}

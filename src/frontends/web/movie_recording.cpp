@@ -1,0 +1,48 @@
+// The movie recording.
+#include "frontends/web/movie_recording.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "frontends/recording_front_end.h"
+#include "pc/adapter.h"
+
+namespace {
+
+constexpr double kReportMilliseconds = 100;
+
+EM_JS(void, JsRecordingProgress, (double done, double total),
+      { Module.veltorPage.recordingProgress(done, total); });
+
+}  // namespace
+
+MovieRecording::MovieRecording(std::vector<Key> script, std::FILE* gif)
+    : headless_(std::move(script), nullptr),
+      recorder_(std::string(), RecordingPace(std::nullopt, std::nullopt)) {
+  recorder_.OpenStream(gif);
+}
+
+void MovieRecording::PageShown(const Adapter& adapter, Keyboard& keyboard) {
+  recorder_.AddFrame(adapter.LastPicture(), adapter.Monitor().refreshHz);
+  headless_.PageShown(adapter, keyboard);
+  ReportProgress();
+}
+
+void MovieRecording::WaitForKey(const Adapter& adapter, Keyboard& keyboard) {
+  ReportProgress();
+  headless_.WaitForKey(adapter, keyboard);
+}
+
+bool MovieRecording::Finish(const Adapter& adapter) {
+  std::string error;
+  return recorder_.Finish(adapter.LastPicture(), adapter.Monitor().refreshHz, error);
+}
+
+void MovieRecording::ReportProgress() {
+  const double now = emscripten_get_now();
+  if (now - lastReport_ < kReportMilliseconds) return;
+  lastReport_ = now;
+  const double total = static_cast<double>(headless_.ScriptSize());
+  JsRecordingProgress(total - static_cast<double>(headless_.KeysLeft()), total);
+}

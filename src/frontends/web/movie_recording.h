@@ -1,0 +1,37 @@
+// The page's "Save movie as GIF": the link's keys run headless as `veltor --keys=LINK
+// --gif=FILE` runs them, every picture shown recorded by the same GIF recorder, into memory, with
+// the share of the keys typed so far reported to the page as it goes.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "files/gif_recorder.h"
+#include "frontends/front_end.h"
+#include "frontends/headless_front_end.h"
+
+class MovieRecording : public FrontEnd {
+ public:
+  // `gif` receives the GIF's bytes (a memory stream).
+  MovieRecording(std::vector<Key> script, std::FILE* gif);
+
+  void ModeChanged(const Adapter& adapter) override { headless_.ModeChanged(adapter); }
+  void TextCleared(const Adapter& adapter) override { headless_.TextCleared(adapter); }
+  void TextLineWritten(const Adapter& adapter, std::string_view line) override {
+    headless_.TextLineWritten(adapter, line);
+  }
+  // Records the picture, as the command line's recording does, before the headless front end.
+  void PageShown(const Adapter& adapter, Keyboard& keyboard) override;
+  void WaitForKey(const Adapter& adapter, Keyboard& keyboard) override;
+  void Shutdown() override { headless_.Shutdown(); }
+
+  // Ends the GIF, as the command line does after the run. Returns false when it failed.
+  bool Finish(const Adapter& adapter);
+
+ private:
+  void ReportProgress();
+
+  HeadlessFrontEnd headless_;
+  GifRecorder recorder_;
+  double lastReport_ = 0;
+};

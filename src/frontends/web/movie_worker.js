@@ -1,0 +1,22 @@
+// The worker that records the movie of a session's keys as a GIF, away from the page's thread:
+// it is sent { args, script } and answers { progress } as it goes, then { gif } or { error }.
+import createMovieRecorder from './movie_recorder.js';
+
+import { arrayOf } from './link.js';
+
+self.onmessage = async ({ data }) => {
+  const page = {
+    recordingProgress(done, total) { self.postMessage({ progress: total > 0 ? done / total : 1 }); },
+    recorded(gif) { self.postMessage({ gif }, [gif.buffer]); },
+    fail(line) { self.postMessage({ error: line }); },
+  };
+  try {
+    const module = await createMovieRecorder({ veltorPage: page, noInitialRun: true,
+      print() {}, printErr() {}, onAbort: (what) => page.fail('the recording stopped: ' + what) });
+    const bytes = arrayOf(data.script);
+    module.HEAPU8.set(bytes, module._veltor_script_buffer(bytes.length));
+    module.callMain(data.args);
+  } catch (error) {
+    page.fail(String(error && error.message || error));
+  }
+};

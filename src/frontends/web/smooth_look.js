@@ -1,0 +1,42 @@
+// The page's smooth look: the lines of the page on view stroked by the canvas at its own
+// resolution, about one PC pixel wide, instead of the PC's pixels; chosen by ?look=smooth, which
+// the link keeps, and by the Look menu.
+
+function colourOf(rgb) { return '#' + rgb.toString(16).padStart(6, '0'); }
+
+// Whether the page's address asks for the smooth look.
+export function smoothWanted() { return new URLSearchParams(location.search).get('look') === 'smooth'; }
+
+// Sets the look in the page's address: ?look=smooth, or no look for the PC's pixels.
+export function chooseLook(smooth) {
+  const url = new URL(location.href);
+  if (smooth) url.searchParams.set('look', 'smooth');
+  else url.searchParams.delete('look');
+  history.replaceState(null, '', url.pathname + url.search + url.hash);
+}
+
+// Strokes `lines` (the program's shownLines()) over the whole canvas in the order they come (the
+// first image, then the second image and the axes over it), each run of one colour as one path.
+export function strokeLines(context, width, height, { numbers, width: pageWidth, height: pageHeight,
+  background }) {
+  context.fillStyle = colourOf(background);
+  context.fillRect(0, 0, width, height);
+  // The centre of page pixel (i, j) at the centre of its block of canvas pixels.
+  const sx = width / pageWidth;
+  const sy = height / pageHeight;
+  context.lineWidth = Math.max(1, (sx + sy) / 2);
+  context.lineCap = 'round';
+  context.lineJoin = 'round';
+  let colour = -1;
+  for (let n = 0; n < numbers.length; n += 5) {
+    if (numbers[n + 4] !== colour) {
+      if (colour >= 0) context.stroke();
+      colour = numbers[n + 4];
+      context.strokeStyle = colourOf(colour);
+      context.beginPath();
+    }
+    context.moveTo((numbers[n] + 0.5) * sx, (numbers[n + 1] + 0.5) * sy);
+    context.lineTo((numbers[n + 2] + 0.5) * sx, (numbers[n + 3] + 0.5) * sy);
+  }
+  if (colour >= 0) context.stroke();
+}
