@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
   char* bytes = nullptr;
   std::size_t size = 0;
   std::FILE* gif = open_memstream(&bytes, &size);
-  MovieRecording recording(script.keys, gif);
+  BinocularLayout layout = BinocularLayout::Colours;
+  if (options.binocular == BinocularOption::CrossEyed) layout = BinocularLayout::CrossEyed;
+  if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
+  MovieRecording recording(script.keys, gif, layout);
   InstallMachine(adapter, keyboard, recording);
   try {
     RunProgram();

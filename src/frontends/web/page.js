@@ -1,6 +1,7 @@
 // The page's composition: the program's runs, the canvas, the keys from anywhere on the page, the
 // keypad and the pointer, the link, the controls (undo, stop, start again, the adapter, the saved
-// picture and movie, the SVG, the look, full screen, help), the line that says what the view is,
+// picture and movie, the SVG, the look, the binocular layout, full screen, help), the line that
+// says what the view is,
 // and the errors.
 import { fitCanvas, placeKeypad } from './layout.js';
 import { fillHelp, fillKeypad } from './help.js';
@@ -31,6 +32,7 @@ let script = '';  // every key of the session, as a key script
 let beforeMovie = null;  // while the movie plays: the script before its M
 let beforeQuit = null;  // after the quit key: the script before it
 let wakeProgram = null;
+let laidOut = '';  // the picture's shape the canvas was last laid out for
 let replayStart = 0;
 const clock = new FrameClock();
 
@@ -79,6 +81,7 @@ function fail(line) {
   if (/^the link's keys|^malformed percent/.test(line)) url.hash = '';
   else if (/adapter/.test(line)) url.searchParams.delete('adapter');
   else if (/video-memory/.test(line)) url.searchParams.delete('video-memory');
+  else if (/binocular/.test(line)) url.searchParams.delete('binocular');
   else url.search = url.hash = '';
   $('message-line').textContent = line.replace(/--(adapter|video-memory)\b/g, '?$1=');
   $('start-afresh').href = url.pathname + url.search + url.hash;
@@ -93,6 +96,7 @@ function fail(line) {
 // every card's monitor has).
 function layout() {
   const aspect = program && program.aspect()[0] > 0 ? program.aspect() : [4, 3];
+  laidOut = aspect.join(':');
   placeKeypad($('stage'), keypad, aspect);
   fitCanvas(canvas, area, aspect);
   redraw();
@@ -104,6 +108,11 @@ function redraw() {
 }
 
 function paint(pixels, width, height) {
+  // The binocular pair side by side came or went: the canvas takes the picture's shape first.
+  if (program && program.aspect()[0] > 0 && program.aspect().join(':') !== laidOut) {
+    layout();
+    return;
+  }
   // The smooth look draws the page's lines instead, where the screen shows lines.
   const lines = smoothWanted() && program ? program.shownLines() : null;
   if (lines) {
@@ -330,6 +339,17 @@ clicked('save-picture', async () => {
 clicked('save-svg', () => {
   if (program) download(new Blob([program.svg()], { type: 'image/svg+xml' }), 'veltor.svg');
 });
+// The binocular menu: ?binocular=cross-eyed or parallel in the link, the picture shown again.
+const kBinocularLayouts = ['colours', 'cross-eyed', 'parallel'];
+$('binocular').addEventListener('change', () => {
+  const url = new URL(location.href);
+  if ($('binocular').value === 'colours') url.searchParams.delete('binocular');
+  else url.searchParams.set('binocular', $('binocular').value);
+  history.replaceState(null, '', url.pathname + url.search + url.hash);
+  readQuery();
+  if (program) program.setBinocular(kBinocularLayouts.indexOf($('binocular').value));
+  layout();
+});
 $('look').value = smoothWanted() ? 'smooth' : 'pc';
 $('look').addEventListener('change', () => {
   chooseLook($('look').value === 'smooth');
@@ -411,6 +431,9 @@ function readQuery() {
     $('adapter').value = adapter;
   }
   if (query.has('video-memory')) args.push('--video-memory=' + query.get('video-memory'));
+  if (query.has('binocular')) args.push('--binocular=' + query.get('binocular'));
+  $('binocular').value = kBinocularLayouts.includes(query.get('binocular')) ? query.get('binocular')
+    : 'colours';
   return true;
 }
 
