@@ -16,6 +16,7 @@
 #include "render/display_state.h"
 #include "render/view_state.h"
 #include "render/views.h"
+#include "render/world_lines.h"
 #include "scene/scene_model.h"
 #include "support/child_process.h"
 #include "support/gif_file.h"
@@ -241,6 +242,63 @@ TEST(StereoPair, NearerPointsLieApartInTheCrossingSense) {
                                               BinocularLayout::CrossEyed);
   EXPECT_EQ(LitColumns(crossed, 0).first, 197);
   EXPECT_EQ(LitColumns(crossed, 1).first, 640 + 200);
+}
+
+// Every vertex's depth against how far apart its two pictures lie, in the flat and the
+// perspective view, turned: the k-th line of each image is the same edge, so the ends of the lines
+// of the left and the right half's image are the same vertex, whose z the Scene holds (the eye
+// looks along +Z). Fitted as separation = a + b z + c x (x taking up the perspective's
+// foreshortening of the turned side), a nearer vertex (smaller z) lies farther apart with crossed
+// eyes (b < 0) and closer together with parallel eyes (b > 0).
+TEST(StereoPair, NearerVerticesLieApartInTheCrossingSenseInBothViews) {
+  for (const char* keys : {"{Enter}OB", "{Enter}O111111222225555577B", "{Enter}OPB",
+                           "{Enter}O111111222225555577PB", "{Enter}O3344PB"}) {
+    SCOPED_TRACE(keys);
+    ProgramRun run = RunScript(keys);
+    const PageLines lines = run.adapter->ShownLines();
+    for (const BinocularLayout layout : {BinocularLayout::CrossEyed, BinocularLayout::Parallel}) {
+      std::vector<const PageLine*> left, right;
+      for (const PageLine& line : lines) {
+        if (line.image == LeftHalfImage(layout)) left.push_back(&line);
+        if (line.image == RightHalfImage(layout)) right.push_back(&line);
+      }
+      ASSERT_EQ(left.size(), 288u);
+      ASSERT_EQ(right.size(), 288u);
+      // The normal equations of the fit over every line's two ends.
+      double m[3][3] = {}, v[3] = {};
+      for (std::size_t i = 0; i < 288; ++i) {
+        const Hypercube& cube = Scene[static_cast<int>(i / 32) + 1];
+        const Edge edge = HypercubeEdges[i % 32];
+        const double ends[2][3] = {
+            {cube.Z[edge.from], left[i]->from.x, right[i]->from.x},
+            {cube.Z[edge.to], left[i]->to.x, right[i]->to.x},
+        };
+        for (const auto& end : ends) {
+          const double row[3] = {1.0, end[0], end[2]};
+          const double separation = end[2] - end[1];
+          for (int r = 0; r < 3; ++r) {
+            v[r] += row[r] * separation;
+            for (int c = 0; c < 3; ++c) m[r][c] += row[r] * row[c];
+          }
+        }
+      }
+      const auto det = [](const double a[3][3]) {
+        return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+               a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+      };
+      double withV[3][3];
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) withV[r][c] = c == 1 ? v[r] : m[r][c];
+      }
+      const double b = det(withV) / det(m);
+      if (layout == BinocularLayout::CrossEyed) {
+        EXPECT_LT(b, -1.0) << "pixels of separation for a unit of depth";
+      } else {
+        EXPECT_GT(b, 1.0) << "pixels of separation for a unit of depth";
+      }
+    }
+  }
 }
 
 // The pair is there exactly while the program draws the second image: the page keeps every line,
