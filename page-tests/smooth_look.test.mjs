@@ -1,5 +1,5 @@
 // The page's smooth look and its SVG: "Save as SVG" downloads the file the program's --svg writes
-// for the same keys; ?look=smooth, and the control that sets it and keeps it in the link, strokes
+// for the same keys; ?look=smooth, and the Smooth button that sets it and keeps it in the link, strokes
 // the page's lines at 3 device pixels per CSS pixel: every line there, anti-aliased, no ink off
 // the lines; the PC's look stays the program's pixels.
 import assert from 'node:assert/strict';
@@ -152,12 +152,12 @@ describe('the smooth look at 3 device pixels per CSS pixel', () => {
     assert.equal(shown.missing, 0, 'lines of the page not drawn');
     assert.equal(shown.stray, 0, `of ${shown.ink} inked pixels, off the lines`);
     assert.ok(shown.blended * 5 > shown.ink, `${shown.blended} of ${shown.ink} pixels blended`);
-    assert.equal(await page.$eval('#look', (control) => control.value), 'smooth');
+    assert.equal(await page.getAttribute('#look', 'aria-pressed'), 'true');
     assert.deepEqual(problems, []);
     await context.close();
   });
 
-  test('the control switches the look and keeps it in the link', async () => {
+  test('the Smooth button switches the look and keeps it in the link', async () => {
     const { page, context, problems } = await openPage(site, linkFor(script), phone);
     assert.equal(await waitForState(page, 'waiting', 'error'), 'waiting');
     // The PC's look: only the palette's colours.
@@ -168,11 +168,13 @@ describe('the smooth look at 3 device pixels per CSS pixel', () => {
       return seen;
     };
     assert.ok([...colours(await canvasPixels(page))].every((c) => palette.has(c)));
-    await page.selectOption('#look', 'smooth');
+    await page.click('#look');
+    assert.equal(await page.getAttribute('#look', 'aria-pressed'), 'true');
     await page.waitForFunction(() => new URLSearchParams(location.search).get('look') === 'smooth');
     assert.ok([...colours(await canvasPixels(page))].some((c) => !palette.has(c)));
     assert.equal(await page.evaluate(() => location.hash), linkFor(script));
-    await page.selectOption('#look', 'pc');
+    await page.click('#look');
+    assert.equal(await page.getAttribute('#look', 'aria-pressed'), 'false');
     await page.waitForFunction(() => !new URLSearchParams(location.search).has('look'));
     assert.ok([...colours(await canvasPixels(page))].every((c) => palette.has(c)));
     assert.deepEqual(problems, []);

@@ -82,12 +82,14 @@ test('the pair side by side from the link and from the menu, kept in the link', 
   assert.equal(await page.evaluate(() => location.hash), linkFor(kKeys));
   assert.equal(firstDifference(await savedPicture(page),
     await nativePicture(kKeys, ['--binocular=parallel'])), null);
+  assert.equal(await savedSvg(page), await nativeSvg(kKeys, ['--binocular=parallel']));
 
   // The smooth look strokes both halves.
-  await page.selectOption('#look', 'smooth');
+  await page.click('#look');
+  assert.equal(await page.getAttribute('#look', 'aria-pressed'), 'true');
   assert.deepEqual(await halvesInked(page), [true, true]);
   assert.ok(Math.abs(await canvasShape(page) - 8 / 3) < 0.02);
-  await page.selectOption('#look', 'pc');
+  await page.click('#look');
 
   await page.selectOption('#binocular', 'colours');
   assert.equal(await page.evaluate(() => location.search), '');

@@ -2,7 +2,6 @@
 // calls in with the keys, the pointer and the canvas's size while the program runs.
 #include <emscripten.h>
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "cli/options.h"
 #include "control/driver.h"
 #include "control/world_window.h"
-#include "files/svg_writer.h"
 #include "frontends/stereo_pair.h"
 #include "frontends/web/canvas_lines.h"
 #include "frontends/web/web_front_end.h"
@@ -34,14 +32,12 @@ CanvasSize renderedSize{0, 0};
 IndexedPicture saved{};
 std::uint8_t savedPalette[256 * 3];
 StereoPair savedPair;
-// The lines handed to the page for the smooth look, with the page they are of, and the SVG handed
-// to "Save as SVG".
+// The lines handed to the page for the smooth look, with the page they are of.
 std::vector<double> shownLines;
-std::vector<PageLine> halfLines;
+PageLine pairLines[2 * Adapter::kPageLineRoom];
 int shownLineCount = -1;
 CanvasSize shownPageSize{0, 0};
 int shownBackground = 0;
-std::string savedSvg;
 
 // What the line under the picture says of the view, as bits.
 enum ViewBits { kFlatView = 1, kBinocular = 2, kAxes = 4 };
@@ -160,24 +156,12 @@ EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines() {
   if (adapter == nullptr || !adapter->InGraphicsMode()) return nullptr;
   const IndexedPicture screen = adapter->ScreenPicture();
   const PageLines lines = adapter->ShownLines();
-  if (frontEnd != nullptr && frontEnd->SideBySide()) {
-    // The two halves side by side, each one image alone, the right one a page's width along.
-    const BinocularLayout layout = frontEnd->Layout();
-    const int left = CanvasLines(HalfLines(lines, LeftHalfImage(layout), halfLines.data()), screen,
-                                 shownLines.data());
-    double* right = shownLines.data() + static_cast<std::ptrdiff_t>(left) * kCanvasLineNumbers;
-    const int count =
-        CanvasLines(HalfLines(lines, RightHalfImage(layout), halfLines.data()), screen, right);
-    for (int i = 0; i < count; ++i) {
-      right[i * kCanvasLineNumbers] += screen.width;
-      right[i * kCanvasLineNumbers + 2] += screen.width;
-    }
-    shownLineCount = left + count;
-    shownPageSize = CanvasSize{2 * screen.width, screen.height};
-  } else {
-    shownLineCount = CanvasLines(lines, screen, shownLines.data());
-    shownPageSize = CanvasSize{screen.width, screen.height};
-  }
+  // The binocular pair side by side: both halves as one page twice as wide.
+  const bool pair = frontEnd != nullptr && frontEnd->SideBySide();
+  shownLineCount =
+      CanvasLines(pair ? PairLines(lines, frontEnd->Layout(), screen.width, pairLines) : lines,
+                  screen, shownLines.data());
+  shownPageSize = CanvasSize{pair ? 2 * screen.width : screen.width, screen.height};
   shownBackground = screen.palette[0].r << 16 | screen.palette[0].g << 8 | screen.palette[0].b;
   return shownLines.data();
 }
@@ -186,19 +170,6 @@ EMSCRIPTEN_KEEPALIVE int veltor_shown_page_width() { return shownPageSize.width;
 EMSCRIPTEN_KEEPALIVE int veltor_shown_page_height() { return shownPageSize.height; }
 // As 0xRRGGBB.
 EMSCRIPTEN_KEEPALIVE int veltor_shown_background() { return shownBackground; }
-
-// "Save as SVG": the file --svg writes for the same keys, veltor_svg_length() bytes.
-EMSCRIPTEN_KEEPALIVE const char* veltor_svg() {
-  if (adapter == nullptr) return nullptr;
-  SvgPicture svg = LastSvgPicture(*adapter);
-  if (frontEnd != nullptr && ShownSideBySide(svg.lines, frontEnd->Layout())) {
-    svg.halves = std::array<LineImage, 2>{LeftHalfImage(frontEnd->Layout()),
-                                          RightHalfImage(frontEnd->Layout())};
-  }
-  savedSvg = SvgText(svg);
-  return savedSvg.data();
-}
-EMSCRIPTEN_KEEPALIVE int veltor_svg_length() { return static_cast<int>(savedSvg.size()); }
 
 }  // extern "C"
 
@@ -222,7 +193,6 @@ int main(int argc, char** argv) {
   frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, layout);
   // Both halves of the pair hold the axes: room for them twice.
   shownLines.resize(static_cast<std::size_t>(2 * Adapter::kPageLineRoom) * kCanvasLineNumbers);
-  halfLines.resize(static_cast<std::size_t>(Adapter::kPageLineRoom));
   frontEnd->Render(canvasSize);
   InstallMachine(*adapter, keyboard, *frontEnd);
   try {

@@ -1,8 +1,11 @@
 // The page's movie recorder: the link's keys run headless, as `veltor --keys=LINK --gif=FILE`
 // runs them, every picture shown recorded by the command line's GIF recorder into memory, whose
-// bytes go to the page's worker at the end. The run never waits, so it needs no Asyncify.
+// bytes go to the page's worker at the end; or, for "Save as SVG", as `veltor --keys=LINK
+// --svg=FILE` runs them, the last picture as the command line's SVG. The run never waits, so it
+// needs no Asyncify.
 #include <emscripten.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +14,9 @@
 #include "cli/key_script.h"
 #include "cli/options.h"
 #include "control/driver.h"
+#include "files/svg_writer.h"
+#include "frontends/headless_front_end.h"
+#include "frontends/stereo_pair.h"
 #include "frontends/web/movie_recording.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
@@ -18,10 +24,34 @@
 namespace {
 
 std::string linkScript;
+bool svgWanted = false;
 
 EM_JS(void, JsFail, (const char* message), { Module.veltorPage.fail(UTF8ToString(message)); });
 EM_JS(void, JsRecorded, (const std::uint8_t* gif, int length),
       { Module.veltorPage.recorded(HEAPU8.slice(gif, gif + length)); });
+EM_JS(void, JsWroteSvg, (const char* svg, int length),
+      { Module.veltorPage.wroteSvg(HEAPU8.slice(svg, svg + length)); });
+
+// The keys run headless, and the last picture shown written as the command line's --svg writes
+// it.
+int WriteSvgOfRun(Adapter& adapter, Keyboard& keyboard, std::vector<Key> keys,
+                  BinocularLayout layout) {
+  HeadlessFrontEnd headless(std::move(keys), nullptr);
+  InstallMachine(adapter, keyboard, headless);
+  try {
+    RunProgram();
+  } catch (const RunEnded&) {
+    adapter.SetMode(-1);
+  }
+  headless.Shutdown();
+  SvgPicture picture = LastSvgPicture(adapter);
+  if (ShownSideBySide(picture.lines, layout)) {
+    picture.halves = std::array<LineImage, 2>{LeftHalfImage(layout), RightHalfImage(layout)};
+  }
+  const std::string svg = SvgText(picture);
+  JsWroteSvg(svg.data(), static_cast<int>(svg.size()));
+  return 0;
+}
 
 }  // namespace
 
@@ -30,6 +60,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* veltor_script_buffer(int length) {
   linkScript.assign(static_cast<std::size_t>(length), '\0');
   return linkScript.data();
 }
+
+// Before main runs: the run writes the SVG of its last picture instead of recording a GIF.
+extern "C" EMSCRIPTEN_KEEPALIVE void veltor_want_svg() { svgWanted = true; }
 
 int main(int argc, char** argv) {
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -42,12 +75,13 @@ int main(int argc, char** argv) {
   Adapter adapter(options.adapter,
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
-  char* bytes = nullptr;
-  std::size_t size = 0;
-  std::FILE* gif = open_memstream(&bytes, &size);
   BinocularLayout layout = BinocularLayout::Colours;
   if (options.binocular == BinocularOption::CrossEyed) layout = BinocularLayout::CrossEyed;
   if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
+  if (svgWanted) return WriteSvgOfRun(adapter, keyboard, script.keys, layout);
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* gif = open_memstream(&bytes, &size);
   MovieRecording recording(script.keys, gif, layout);
   InstallMachine(adapter, keyboard, recording);
   try {

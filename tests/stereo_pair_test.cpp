@@ -349,7 +349,7 @@ TEST(StereoPair, SvgHalvesHoldOneImageAndTheAxesEach) {
   const std::string text = SvgText(svg);
   const std::size_t right = text.find("<g id=\"right-half\"");
   ASSERT_NE(right, std::string::npos);
-  const std::size_t left = text.find("<g id=\"left-half\">");
+  const std::size_t left = text.find("<g id=\"left-half\" clip-path=\"url(#half)\">");
   ASSERT_LT(left, right);
   const auto count = [](const std::string& part, const std::string& what) {
     int n = 0;
@@ -454,9 +454,14 @@ TEST(StereoPairFiles, PngGifAndSvgShowThePair) {
   }
 
   const std::string svg = ReadWholeFile(folder.Path("crossed.svg"));
-  EXPECT_NE(svg.find("<g id=\"left-half\">"), std::string::npos);
+  EXPECT_NE(svg.find("<g id=\"left-half\" clip-path=\"url(#half)\">"), std::string::npos);
   EXPECT_NE(svg.find("<g id=\"right-half\" transform=\"translate(" + std::to_string(alone->width) +
-                     " 0)\">"),
+                     " 0)\" clip-path=\"url(#half)\">"),
+            std::string::npos);
+  // Each half cut at its page's edges.
+  EXPECT_NE(svg.find("<clipPath id=\"half\"><rect x=\"-0.5\" y=\"-0.5\" width=\"" +
+                     std::to_string(alone->width) + "\" height=\"" + std::to_string(alone->height) +
+                     "\"/></clipPath>"),
             std::string::npos);
   EXPECT_NE(svg.find("width=\"" + std::to_string(crossed->width) + "\""), std::string::npos);
 }

@@ -3,11 +3,13 @@
 // the text screen comes out as its rows of text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "files/svg_writer.h"
 #include "render/display_state.h"
 #include "support/child_process.h"
 #include "support/png_file.h"
@@ -176,4 +178,27 @@ TEST(Svg, TheTextScreenIsItsRowsOfText) {
   EXPECT_NE(parsed.out.find("1.1 640 480 0 0 640 400\n"), std::string::npos) << parsed.out;
   EXPECT_NE(parsed.out.find("text 8 VELTOR program by"), std::string::npos) << parsed.out;
   EXPECT_NE(parsed.out.find("Hit Return to start."), std::string::npos) << parsed.out;
+}
+
+TEST(Svg, APageWrittenOtherwiseIsItsPixelsAsRectangles) {
+  // Colour numbers of a 4 x 2 page whose lines do not account for it.
+  const std::uint8_t pixels[] = {0, 1, 1, 0, 2, 0, 0, 0};
+  const Rgb palette[] = {{0, 0, 0}, {0, 0, 0xAA}, {0, 0xAA, 0}};
+  const std::string svg = SvgText(SvgPicture{IndexedPicture{pixels, 4, 2, palette, 3}, PageLines{},
+                                             nullptr, MonitorMode{60, 4, 3}});
+  EXPECT_NE(svg.find("viewBox=\"-0.5 -0.5 4 2\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<rect x=\"0.5\" y=\"-0.5\" width=\"2\" height=\"1\" fill=\"#0000aa\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<rect x=\"-0.5\" y=\"0.5\" width=\"1\" height=\"1\" fill=\"#00aa00\"/>"),
+            std::string::npos)
+      << svg;
+  EXPECT_EQ(svg.find("<line"), std::string::npos);
+  // The background and the two runs.
+  int rects = 0;
+  for (std::size_t at = svg.find("<rect"); at != std::string::npos;
+       at = svg.find("<rect", at + 1)) {
+    ++rects;
+  }
+  EXPECT_EQ(rects, 3) << svg;
 }

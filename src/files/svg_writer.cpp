@@ -91,12 +91,18 @@ void PairLines(std::string& out, const SvgPicture& svg) {
       break;
     }
   }
+  // Each half is cut at its page's edges, as the page cuts the lines drawn on it.
+  Append(out,
+         "<clipPath id=\"half\"><rect x=\"-0.5\" y=\"-0.5\" width=\"%d\" height=\"%d\"/>"
+         "</clipPath>\n",
+         svg.picture.width, svg.picture.height);
   for (std::size_t side = 0; side < 2; ++side) {
     const LineImage image = (*svg.halves)[side];
     if (side == 0) {
-      out += "<g id=\"left-half\">\n";
+      out += "<g id=\"left-half\" clip-path=\"url(#half)\">\n";
     } else {
-      Append(out, "<g id=\"right-half\" transform=\"translate(%d 0)\">\n", svg.picture.width);
+      Append(out, "<g id=\"right-half\" transform=\"translate(%d 0)\" clip-path=\"url(#half)\">\n",
+             svg.picture.width);
     }
     Lines(out, svg, std::array<LineImage, 2>{image, LineImage::Axes}, image, pairColour);
     out += "</g>\n";

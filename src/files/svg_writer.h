@@ -30,7 +30,8 @@ SvgPicture LastSvgPicture(const Adapter& adapter);
 // The SVG document. The viewBox is the page's size with the centre of pixel (0, 0) at (0, 0), as
 // the lines' exact end points count; width and height give it the monitor's shape. The lines go
 // in groups by image, the first image first, then the second image and the axes over it; side
-// by side, in a group for each half, the right one moved a page's width to the right.
+// by side, in a group for each half cut at the page's edges, the right one moved a page's width to
+// the right.
 std::string SvgText(const SvgPicture& picture);
 
 // Writes the document to the path through a temporary file. Returns false and sets the error.

@@ -1,6 +1,7 @@
 // The side-by-side binocular pair, drawn from a page's lines.
 #include "frontends/stereo_pair.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pc/line_raster.h"
@@ -82,6 +83,42 @@ PageLines HalfLines(const PageLines& lines, LineImage image, PageLine* room) {
   }
   for (const PageLine& line : lines) {
     if (line.image == LineImage::Axes) room[count++] = line;
+  }
+  return PageLines{room, count, true};
+}
+
+PageLines PairLines(const PageLines& lines, BinocularLayout layout, int pageWidth, PageLine* room) {
+  // The page's pixels reach from -0.5 to pageWidth - 0.5, pixel centres at whole numbers.
+  const double low = -0.5;
+  const double high = pageWidth - 0.5;
+  int count = 0;
+  for (const int side : {0, 1}) {
+    const PageLines half =
+        HalfLines(lines, side == 0 ? LeftHalfImage(layout) : RightHalfImage(layout), room + count);
+    int kept = 0;
+    for (PageLine line : half) {
+      const double ax = line.from.x, bx = line.to.x;
+      if ((ax < low && bx < low) || (ax > high && bx > high)) continue;
+      // The part of the line within the half, by its place from `from` (0) to `to` (1).
+      double first = 0.0, last = 1.0;
+      if (ax != bx) {
+        const double atLow = (low - ax) / (bx - ax), atHigh = (high - ax) / (bx - ax);
+        first = std::max(first, std::min(atLow, atHigh));
+        last = std::min(last, std::max(atLow, atHigh));
+      }
+      const ExactPoint from = line.from, to = line.to;
+      const auto along = [&](double t) {
+        return ExactPoint{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
+      };
+      line.from = along(first);
+      line.to = along(last);
+      line.from.x += side * pageWidth;
+      line.to.x += side * pageWidth;
+      line.x0 += side * pageWidth;
+      line.x1 += side * pageWidth;
+      room[count + kept++] = line;
+    }
+    count += kept;
   }
   return PageLines{room, count, true};
 }

@@ -42,6 +42,12 @@ std::uint8_t PairColour(const PageLines& lines);
 // into `room`, which must have room for all of `lines`.
 PageLines HalfLines(const PageLines& lines, LineImage image, PageLine* room);
 
+// The pair's lines as those of one page twice as wide, for drawing by their exact end points
+// (smooth, or as vectors): each half's lines as HalfLines gives them, cut at the edges of the
+// half's page as the page cuts its lines, the right half's moved a page's width along. `room` must
+// have room for twice the lines.
+PageLines PairLines(const PageLines& lines, BinocularLayout layout, int pageWidth, PageLine* room);
+
 // Draws one half: the image's lines, in the pair's colour, then the axes over them, as the
 // program draws the first image alone, onto width x height pixels that must be cleared.
 void DrawPairHalf(const PageLines& lines, LineImage image, std::uint8_t* pixels, int width,

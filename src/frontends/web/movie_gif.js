@@ -1,8 +1,18 @@
 // "Save movie as GIF": the session's keys run again in a worker, recorded by the program's own
-// GIF recorder (what `veltor --keys=LINK --gif=FILE` writes), while the page shows the progress.
+// GIF recorder (what `veltor --keys=LINK --gif=FILE` writes), while the page shows the progress;
+// "Save as SVG" the same way, into the program's own SVG writer.
 
 // Resolves to the GIF's bytes; `progress` is told the share done, 0 to 1.
 export function recordMovie(args, script, progress) {
+  return runRecorder({ args, script }, progress).then((data) => data.gif);
+}
+
+// "Save as SVG": resolves to the SVG's bytes, what `veltor --keys=LINK --svg=FILE` writes.
+export function recordSvg(args, script) {
+  return runRecorder({ args, script, svg: true }, () => {}).then((data) => data.svg);
+}
+
+function runRecorder(message, progress) {
   return new Promise((resolve, reject) => {
     const worker = new Worker(new URL('movie_worker.js', import.meta.url), { type: 'module' });
     worker.onmessage = ({ data }) => {
@@ -11,13 +21,13 @@ export function recordMovie(args, script, progress) {
         return;
       }
       worker.terminate();
-      if (data.gif) resolve(data.gif);
+      if (data.gif || data.svg) resolve(data);
       else reject(new Error(data.error));
     };
     worker.onerror = (event) => {
       worker.terminate();
       reject(new Error(event.message || 'the recording failed'));
     };
-    worker.postMessage({ args, script });
+    worker.postMessage(message);
   });
 }

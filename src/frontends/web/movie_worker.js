@@ -1,5 +1,6 @@
 // The worker that records the movie of a session's keys as a GIF, away from the page's thread:
-// it is sent { args, script } and answers { progress } as it goes, then { gif } or { error }.
+// it is sent { args, script } and answers { progress } as it goes, then { gif } or { error }; sent
+// { args, script, svg: true } it answers { svg }, the SVG of the last picture, or { error }.
 import createMovieRecorder from './movie_recorder.js';
 
 import { arrayOf } from './link.js';
@@ -8,6 +9,7 @@ self.onmessage = async ({ data }) => {
   const page = {
     recordingProgress(done, total) { self.postMessage({ progress: total > 0 ? done / total : 1 }); },
     recorded(gif) { self.postMessage({ gif }, [gif.buffer]); },
+    wroteSvg(svg) { self.postMessage({ svg }, [svg.buffer]); },
     fail(line) { self.postMessage({ error: line }); },
   };
   try {
@@ -15,6 +17,7 @@ self.onmessage = async ({ data }) => {
       print() {}, printErr() {}, onAbort: (what) => page.fail('the recording stopped: ' + what) });
     const bytes = arrayOf(data.script);
     module.HEAPU8.set(bytes, module._veltor_script_buffer(bytes.length));
+    if (data.svg) module._veltor_want_svg();
     module.callMain(data.args);
   } catch (error) {
     page.fail(String(error && error.message || error));

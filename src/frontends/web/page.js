@@ -7,7 +7,7 @@ import { fitCanvas, placeKeypad } from './layout.js';
 import { fillHelp, fillKeypad } from './help.js';
 import { pageKey, pcKey } from './keys.js';
 import { bytesOf, decodeLink, linkOf, withoutLastKey } from './link.js';
-import { recordMovie } from './movie_gif.js';
+import { recordMovie, recordSvg } from './movie_gif.js';
 import { FrameClock } from './pace.js';
 import { attachPointer } from './pointer.js';
 import { download, pngOf } from './png.js';
@@ -336,8 +336,14 @@ clicked('save-picture', async () => {
   const picture = program && program.savedPicture();
   if (picture) download(await pngOf(picture), 'veltor.png');
 });
-clicked('save-svg', () => {
-  if (program) download(new Blob([program.svg()], { type: 'image/svg+xml' }), 'veltor.svg');
+clicked('save-svg', async () => {
+  if (state === 'loading' || state === 'error') return;
+  try {
+    const svg = await recordSvg(args, script);
+    download(new Blob([svg], { type: 'image/svg+xml' }), 'veltor.svg');
+  } catch (error) {
+    $('status').textContent = 'The SVG could not be written: ' + error.message;
+  }
 });
 // The binocular menu: ?binocular=cross-eyed or parallel in the link, the picture shown again.
 const kBinocularLayouts = ['colours', 'cross-eyed', 'parallel'];
@@ -350,9 +356,10 @@ $('binocular').addEventListener('change', () => {
   if (program) program.setBinocular(kBinocularLayouts.indexOf($('binocular').value));
   layout();
 });
-$('look').value = smoothWanted() ? 'smooth' : 'pc';
-$('look').addEventListener('change', () => {
-  chooseLook($('look').value === 'smooth');
+$('look').setAttribute('aria-pressed', String(smoothWanted()));
+clicked('look', () => {
+  chooseLook(!smoothWanted());
+  $('look').setAttribute('aria-pressed', String(smoothWanted()));
   redraw();
 });
 clicked('save-movie', async () => {

@@ -77,11 +77,6 @@ function programOf(module) {
         width: module._veltor_shown_page_width(), height: module._veltor_shown_page_height(),
         background: module._veltor_shown_background() };
     },
-    // The SVG file of the last picture shown, as --svg writes it.
-    svg() {
-      const at = module._veltor_svg();
-      return module.HEAPU8.slice(at, at + module._veltor_svg_length());
-    },
     // The picture a file keeps, copied: { pixels, width, height, palette } or null.
     savedPicture() {
       if (!module._veltor_take_saved_picture()) return null;

@@ -1,6 +1,6 @@
 // The page's smooth look: the lines of the page on view stroked by the canvas at its own
 // resolution, about one PC pixel wide, instead of the PC's pixels; chosen by ?look=smooth, which
-// the link keeps, and by the Look menu.
+// the link keeps, and by the Smooth button.
 
 function colourOf(rgb) { return '#' + rgb.toString(16).padStart(6, '0'); }
 
