@@ -1,10 +1,13 @@
 // Fuzzes the terminal's key decoder: the first byte seeds where the input is cut into reads, the
 // rest is what the terminal sends. However the bytes are cut into reads, the decoder gives the
 // same inputs as for all of them at once; it never gives more inputs than bytes, never a key
-// that is 0 with no scan code after it, and after a pause it waits for nothing.
+// that is 0 with no scan code after it, and after a pause it waits for nothing. The terminal's
+// replies to the start-up queries, coming in between two inputs, change none of them.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "frontends/terminal/terminal_keys.h"
@@ -34,6 +37,18 @@ void Pause(TerminalKeyDecoder& decoder, std::vector<TerminalInput>& inputs) {
   if (decoder.Pending()) std::abort();
 }
 
+// Replies terminals send to the front end's queries.
+constexpr std::string_view kReplies[] = {
+    "\x1b[?63;1;2;3;4;6;8;9;15;16;22;29c",
+    "\x1b[?1;2c",
+    "\x1b[?1;0;256S",
+    "\x1b[?2;0;1000;1000S",
+    "\x1b[4;350;640t",
+    "\x1b[6;15;8t",
+    "\x1b_Gi=31;OK\x1b\\",
+    "\x1b_Gi=31;EINVAL:bad\x07",
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,5 +74,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Pause(pieces, split);
   if (split != whole) std::abort();
+
+  // The same bytes with a reply wherever the decoder waits for nothing, drawn from the seed.
+  std::vector<TerminalInput> answered;
+  TerminalKeyDecoder between;
+  for (std::size_t at = 0; at <= count; ++at) {
+    seed = seed * 1103515245u + 12345u;
+    if (!between.Pending() && (seed >> 16) % 4 == 0) {
+      const std::string_view reply = kReplies[(seed >> 20) % std::size(kReplies)];
+      for (const char byte : reply) {
+        Take(between.Feed(static_cast<std::uint8_t>(byte)), answered);
+      }
+    }
+    if (at < count) Read(between, bytes + at, 1, answered);
+  }
+  Pause(between, answered);
+  if (answered != whole) std::abort();
   return 0;
 }

@@ -1,6 +1,6 @@
-# bash completion for veltor: the options, as the program's own --help lists them; the adapters
-# and front ends after --adapter and --display, the looks after --look, the layouts after --binocular; file names after --png,
-# --svg and --gif.
+# bash completion for veltor: the options, as the program's own --help lists them; the adapters,
+# front ends, terminal graphics, looks and binocular layouts after --adapter, --display,
+# --terminal-graphics, --look and --binocular; file names after --png, --svg and --gif.
 
 _veltor() {
   # shellcheck disable=SC2034 # words and cword are _init_completion's, kept local here
@@ -18,6 +18,10 @@ _veltor() {
       ;;
     --display)
       mapfile -t COMPREPLY < <(compgen -W 'window terminal headless' -- "$cur")
+      return
+      ;;
+    --terminal-graphics)
+      mapfile -t COMPREPLY < <(compgen -W 'auto kitty sixel braille' -- "$cur")
       return
       ;;
     --look)

@@ -42,6 +42,16 @@ BinocularLayout LayoutOf(BinocularOption option) {
   return BinocularLayout::Colours;
 }
 
+TerminalGraphicsChoice TerminalGraphicsOf(TerminalGraphicsOption option) {
+  switch (option) {
+    case TerminalGraphicsOption::Kitty: return TerminalGraphicsChoice::Kitty;
+    case TerminalGraphicsOption::Sixel: return TerminalGraphicsChoice::Sixel;
+    case TerminalGraphicsOption::Braille: return TerminalGraphicsChoice::Braille;
+    case TerminalGraphicsOption::Automatic: break;
+  }
+  return TerminalGraphicsChoice::Automatic;
+}
+
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "veltor: %s\n", message.c_str());
   return status;
@@ -71,8 +81,9 @@ int main(int argc, char** argv) {
   StereoPair pair;
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
       ChoiceOf(options.display), options.keys, adapter,
-      FrontEndSettings{options.refreshHz, options.look == LookOption::Smooth, layout}, stdout,
-      error);
+      FrontEndSettings{options.refreshHz, TerminalGraphicsOf(options.terminalGraphics),
+                       options.look == LookOption::Smooth, layout},
+      stdout, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
   InstallStopSignalHandlers();

@@ -15,6 +15,7 @@
 #include "frontends/headless_front_end.h"
 #include "frontends/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
+#include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"
 #include "pc/adapter.h"
@@ -119,9 +120,9 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace {
 
 // What the terminal and the window front ends do with every shown page: pack the cells that
-// cover what changed into braille and compose the bytes of what changed, turn what changed into
-// ARGB pixels, and shrink the page for a small window. Made ready for each picture size when it
-// first comes, as they are.
+// cover what changed into braille and compose the bytes of what changed, the same in sixel and
+// kitty pictures, turn what changed into ARGB pixels, and shrink the page for a small window.
+// Made ready for each picture size when it first comes, as they are.
 class FrontEndWork {
  public:
   void Show(const Adapter& adapter) {
@@ -139,7 +140,20 @@ class FrontEndWork {
       shrunkTexture_.resize(static_cast<std::size_t>(shrunk_.Width() * shrunk_.Height()));
       cellsCopy_.Forget();
       textureCopy_.Forget();
+      // Sixel pictures larger than the page, kitty's smaller, in and out of tmux.
+      sixel_.Resize(adapter.Monitor(), width_, height_, {200, 60, 8, 16, 0, 0});
+      kitty_.Resize(adapter.Monitor(), width_, height_, {80, 24, 8, 16, 0, 0});
+      sixelInTmux_.Resize(adapter.Monitor(), width_, height_, {100, 30, 8, 16, 0, 0});
+      sixelCopy_.Forget();
+      kittyCopy_.Forget();
+      tmuxCopy_.Forget();
     }
+    bytes_ += static_cast<long>(
+        sixel_.Compose(pixels, adapter.TakeShownPage(sixelCopy_), adapter.Palette()).size());
+    bytes_ += static_cast<long>(
+        kitty_.Compose(pixels, adapter.TakeShownPage(kittyCopy_), adapter.Palette()).size());
+    bytes_ += static_cast<long>(
+        sixelInTmux_.Compose(pixels, adapter.TakeShownPage(tmuxCopy_), adapter.Palette()).size());
     const CellArea cells = packer_.CellsCovering(adapter.TakeShownPage(cellsCopy_));
     packer_.Pack(pixels, composer_.Cells(), cells);
     bytes_ +=
@@ -168,6 +182,12 @@ class FrontEndWork {
   std::vector<std::uint32_t> shrunkTexture_;
   ShownPageCopy textureCopy_;
   StereoPair pair_;
+  PixelFrameComposer sixel_{TerminalGraphics::Sixel, false};
+  PixelFrameComposer kitty_{TerminalGraphics::Kitty, false};
+  PixelFrameComposer sixelInTmux_{TerminalGraphics::Sixel, true};
+  ShownPageCopy sixelCopy_;
+  ShownPageCopy kittyCopy_;
+  ShownPageCopy tmuxCopy_;
   long bytes_ = 0;
 };
 

@@ -266,6 +266,23 @@ TEST(BraillePictureTest, FitsTheLargestFourByThreePictureCentred) {
     SCOPED_TRACE(std::to_string(c.terminalColumns) + "x" + std::to_string(c.terminalRows));
     EXPECT_EQ(FitPicture(c.terminalColumns, c.terminalRows), c.fit);
   }
+  // Cells of the terminal's own shape, in pixels: the picture is 4:3 in them.
+  struct CellCase {
+    int terminalColumns, terminalRows, cellWidth, cellHeight;
+    PictureFit fit;
+  };
+  const CellCase cells[] = {
+      {100, 30, 8, 15, {75, 30, 12, 0}},  // 600 x 450 pixels, where 1:2 cells give 80 columns
+      {100, 30, 10, 20, {80, 30, 10, 0}},
+      {120, 45, 6, 13, {118, 41, 1, 2}},  // 708 x 533 of 720 x 585: the columns limit
+      {120, 40, 6, 13, {116, 40, 2, 0}},  // the rows limit
+      {80, 50, 9, 18, {80, 30, 0, 10}},   // 720 x 540
+  };
+  for (const CellCase& c : cells) {
+    SCOPED_TRACE(std::to_string(c.cellWidth) + "x" + std::to_string(c.cellHeight) + " cells");
+    const PictureFit fit = FitPicture(c.terminalColumns, c.terminalRows, c.cellWidth, c.cellHeight);
+    EXPECT_EQ(fit, c.fit) << fit.columns << "x" << fit.rows << " at " << fit.left << "," << fit.top;
+  }
 }
 
 TEST(BraillePictureTest, NearestTerminalColours) {

@@ -140,6 +140,8 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"--keys=1", "--png=" + folder.Path("missing/x.png")}, "does not exist"},
       {{"--keys=1", "--png=" + folder.Path("")}, "is a folder"},
       {{"--keys=1", "--display=vr", png}, "vr"},
+      {{"--keys=1", "--terminal-graphics=regis", png},
+       "unknown terminal graphics 'regis' (one of auto, kitty, sixel, braille)"},
       {{"--keys=1", "--look=crisp", png}, "unknown look 'crisp' (one of pc, smooth)"},
       {{"--keys=1", "--binocular=crossed", png},
        "unknown binocular layout 'crossed' (one of colours, cross-eyed, parallel)"},
@@ -191,6 +193,10 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
   --adapter=NAME      vga (default), ega, mcga, cga, olivetti, hercules, mono
   --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits
+  --terminal-graphics=auto|kitty|sixel|braille
+                      how the terminal shows pictures (default: kitty's
+                      graphics or sixel where the terminal answers that it
+                      has them, else braille)
   --look=pc|smooth    the window's picture: the PC's pixels (default) or smooth
                       lines at the screen's resolution; F2 switches
   --binocular=LAYOUT  the binocular pair (B): colours (default) over each

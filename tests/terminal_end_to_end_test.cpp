@@ -153,6 +153,14 @@ class TerminalEndToEndTest : public ::testing::Test {
     tmux_.Type("stty -a > " + (directory_ / "before").string() + "; " + VELTOR_BINARY +
                " --display=terminal " + options + "; echo $? > " +
                (directory_ / "status").string() + "; stty -a > " + (directory_ / "after").string());
+    // The user's screen as veltor finds it: the command line typed, in full.
+    ASSERT_TRUE(tmux_.WaitFor(
+        [this](const std::string& screen) {
+          return TrimEnd(screen).ends_with((directory_ / "after").string());
+        },
+        kPatience))
+        << tmux_.Last();
+    userScreen_ = TrimEnd(tmux_.Last());
     tmux_.Press("Enter");
     ASSERT_TRUE(tmux_.WaitFor(
         [](const std::string& screen) {
@@ -175,6 +183,7 @@ class TerminalEndToEndTest : public ::testing::Test {
 
   ScratchFolder folder_;
   const fs::path directory_{folder_.Path()};
+  std::string userScreen_;
   // Declared last: the server is killed before the folder is removed.
   TmuxSession tmux_;
 };
@@ -214,12 +223,12 @@ TEST_F(TerminalEndToEndTest, ShowsThePicturesAndQuitsToTheShell) {
                                                             << turnedScreen << "\nshown\n"
                                                             << tmux_.Last();
 
+  // The run was on the alternate screen: the user's screen is as it was, with the farewell below
+  // the command line, and the intro gone with the alternate screen.
   tmux_.Type("q");
-  EXPECT_TRUE(tmux_.WaitFor(
-      [](const std::string& screen) {
-        return screen.find(" Hit Return to start.\nThanks for using VELTOR\n") != std::string::npos;
-      },
-      kPatience))
+  EXPECT_TRUE(tmux_.WaitForScreen(userScreen_ + "\nThanks for using VELTOR\n$", kPatience))
+      << "the user's screen was\n"
+      << userScreen_ << "\nafter the run\n"
       << tmux_.Last();
   ExpectRunEndedWith(0);
 }
@@ -265,6 +274,10 @@ TEST_F(TerminalEndToEndTest, CtrlCDuringTheMovieEndsTheRunAndGivesTheTerminalBac
       << "the movie does not play";
   tmux_.Press("C-c");
   ExpectRunEndedWith(130);
+  // No farewell: the user's screen is exactly as it was, and the shell's prompt after it.
+  EXPECT_TRUE(tmux_.WaitForScreen(userScreen_ + "\n$", kPatience)) << "the user's screen was\n"
+                                                                   << userScreen_ << "\nnow\n"
+                                                                   << tmux_.Last();
 }
 
 TEST_F(TerminalEndToEndTest, SuspendsWithTheTerminalGivenBackAndResumes) {

@@ -108,6 +108,33 @@ TEST(TerminalKeysTest, DecodesWhatTerminalsSend) {
   }
 }
 
+// What terminals answer to the questions asked at start, between keys typed meanwhile: none of
+// it is a key.
+TEST(TerminalKeysTest, TheTerminalsRepliesAreNeverKeys) {
+  using namespace scan;
+  const std::vector<KeyCase> cases = {
+      {"xterm -ti vt340's device attributes",
+       "a\x1b[?63;1;2;3;4;6;8;9;15;16;22;29cb",
+       {K('a'), K('b')}},
+      {"tmux's device attributes", "\x1b[?1;2cq", {K('q')}},
+      {"secondary device attributes", "\x1b[>41;378;0cq", {K('q')}},
+      // ESC [ 1 ; ... S would otherwise be F4 with a modifier.
+      {"the number of colour registers", "\x1b[?1;0;256S1", {K('1')}},
+      {"the largest sixel picture", "\x1b[?2;0;1000;1000S", {}},
+      {"a graphics attribute refused", "\x1b[?2;3;0S", {}},
+      {"the window in pixels and a cell in pixels", "\x1b[4;350;640t\x1b[6;15;8tz", {K('z')}},
+      {"kitty's answer", "\x1b_Gi=31;OK\x1b\\x", {K('x')}},
+      {"kitty's refusal", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\p", {K('p')}},
+      {"a string ended by BEL", "\x1b_Gi=31;OK\x07m", {K('m')}},
+      {"a control key cuts a string short", "\x1b_Gi=31\x03m", {kInterrupt, K('m')}},
+      {"an Esc in a string begins a key", "\x1b_Gi\x1b[A", {X(kUp)}},
+      {"Esc and _ alone", "\x1b_", {K(27), K('_')}},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(Printable(Decode(c.bytes)), Printable(c.inputs)) << c.terminal;
+  }
+}
+
 TEST(TerminalKeysTest, AnEscWaitsForTheRestOfItsSequence) {
   TerminalKeyDecoder decoder;
   EXPECT_EQ(decoder.Feed(0x1b).count, 0);

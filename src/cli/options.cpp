@@ -29,6 +29,7 @@ enum OptionId : int {
   kVideoMemory,
   kDisplay,
   kRefresh,
+  kTerminalGraphics,
   kSvg,
   kLook,
   kBinocular,
@@ -49,6 +50,7 @@ constexpr OptionName kOptionNames[] = {
     {"adapter", kAdapter, "NAME"},
     {"video-memory", kVideoMemory, "KB"},
     {"refresh", kRefresh, "HZ"},
+    {"terminal-graphics", kTerminalGraphics, "auto|kitty|sixel|braille"},
     {"svg", kSvg, "FILE"},
     {"look", kLook, "pc|smooth"},
     {"binocular", kBinocular, "colours|cross-eyed|parallel"},
@@ -237,6 +239,20 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
       options.refreshHz = hz;
       return {};
     }
+    case kTerminalGraphics:
+      if (value == "auto") {
+        options.terminalGraphics = TerminalGraphicsOption::Automatic;
+      } else if (value == "kitty") {
+        options.terminalGraphics = TerminalGraphicsOption::Kitty;
+      } else if (value == "sixel") {
+        options.terminalGraphics = TerminalGraphicsOption::Sixel;
+      } else if (value == "braille") {
+        options.terminalGraphics = TerminalGraphicsOption::Braille;
+      } else {
+        return "unknown terminal graphics '" + PrintableText(value) +
+               "' (one of auto, kitty, sixel, braille)";
+      }
+      return {};
     default: return {};
   }
 }
@@ -351,6 +367,10 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
   --adapter=NAME      vga (default), ega, mcga, cga, olivetti, hercules, mono
   --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits
+  --terminal-graphics=auto|kitty|sixel|braille
+                      how the terminal shows pictures (default: kitty's
+                      graphics or sixel where the terminal answers that it
+                      has them, else braille)
   --look=pc|smooth    the window's picture: the PC's pixels (default) or smooth
                       lines at the screen's resolution; F2 switches
   --binocular=LAYOUT  the binocular pair (B): colours (default) over each

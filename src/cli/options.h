@@ -11,6 +11,8 @@
 
 // Where the PC's screen and keyboard are wanted: --display, or the program's own choice.
 enum class DisplayOption { Automatic, Window, Terminal, Headless };
+// How the terminal shows the graphics modes: --terminal-graphics, or what the terminal can.
+enum class TerminalGraphicsOption { Automatic, Kitty, Sixel, Braille };
 // How the window shows a graphics picture: the PC's pixels, or its lines drawn smooth.
 enum class LookOption { Pc, Smooth };
 // How the binocular pair is shown: two colours over each other, or side by side.
@@ -26,6 +28,7 @@ struct Options {
   std::string svgPath;                   // empty: no SVG
   std::optional<int> gifDelayCentiseconds;
   std::optional<double> refreshHz;  // 0: never wait
+  TerminalGraphicsOption terminalGraphics = TerminalGraphicsOption::Automatic;
   LookOption look = LookOption::Pc;
   BinocularOption binocular = BinocularOption::Colours;
   bool help = false;

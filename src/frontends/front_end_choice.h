@@ -17,9 +17,13 @@
 // The front end asked for on the command line.
 enum class DisplayChoice { Automatic, Window, Terminal, Headless };
 
+// How the terminal shows the graphics modes; Automatic: as the terminal answers it can.
+enum class TerminalGraphicsChoice { Automatic, Kitty, Sixel, Braille };
+
 struct FrontEndSettings {
   std::optional<double> refreshHz;  // the display's pace; 0 never waits; absent: the mode's own
-  bool smoothLook = false;          // graphics pages drawn as smooth lines where the front end can
+  TerminalGraphicsChoice terminalGraphics = TerminalGraphicsChoice::Automatic;
+  bool smoothLook = false;  // graphics pages drawn as smooth lines where the front end can
   BinocularLayout binocular = BinocularLayout::Colours;  // how the binocular pair is shown
 };
 

@@ -70,6 +70,7 @@ expect "$binary --keys=q --v" "--version --video-memory= "
 named() { "$binary" "$1=?" 2>&1 | sed -E 's/.*\(one of ([^)]*)\).*/\1/' | tr -d ',' | tr ' ' '\n' | sort | tr '\n' ' '; }
 expect "$binary --adapter=" "$(named --adapter)"
 expect "$binary --display=" "$(named --display)"
+expect "$binary --terminal-graphics=" "$(named --terminal-graphics)"
 expect "$binary --adapter=m" "mcga mono "
 expect "$binary --keys=q --display=h" "headless "
 for adapter in $(complete_line "$binary --adapter="); do

@@ -43,11 +43,21 @@ void DivideEvenly(int pixels, int dots, auto& spans) {
 
 }  // namespace
 
-PictureFit FitPicture(int terminalColumns, int terminalRows, int screens) {
+PictureFit FitPicture(int terminalColumns, int terminalRows, int cellWidth, int cellHeight,
+                      int aspectWidth, int aspectHeight) {
   PictureFit fit;
-  // Square dots: a 4:3 picture of `rows` cells is 8/3 as many columns wide.
-  fit.rows = std::max(0, std::min(terminalRows, terminalColumns * 3 / (8 * screens)));
-  fit.columns = std::max(0, std::min(terminalColumns, (fit.rows * 8 * screens + 1) / 3));
+  if (cellWidth <= 0 || cellHeight <= 0 || aspectWidth <= 0 || aspectHeight <= 0) return fit;
+  // A picture of `rows` cells is rows * cellHeight * aspectWidth / (aspectHeight * cellWidth)
+  // columns wide, to the nearest column.
+  const long long width = cellWidth;
+  const long long height = cellHeight;
+  fit.rows = static_cast<int>(std::max(
+      0LL, std::min<long long>(terminalRows,
+                               terminalColumns * width * aspectHeight / (aspectWidth * height))));
+  fit.columns = static_cast<int>(std::max(
+      0LL, std::min<long long>(terminalColumns,
+                               (fit.rows * height * aspectWidth * 2 + aspectHeight * width) /
+                                   (2 * aspectHeight * width))));
   if (fit.rows == 0 || fit.columns == 0) return PictureFit{};
   fit.left = (terminalColumns - fit.columns) / 2;
   fit.top = (terminalRows - fit.rows) / 2;

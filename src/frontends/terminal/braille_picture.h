@@ -39,9 +39,11 @@ struct CellArea {
   friend bool operator==(const CellArea&, const CellArea&) = default;
 };
 
-// The largest picture of `screens` 4:3 screens side by side that fits a terminal of that size,
-// centred. A cell is taken to be twice as tall as wide, so its 2 x 4 dots are square.
-PictureFit FitPicture(int terminalColumns, int terminalRows, int screens = 1);
+// The largest picture of the monitor's shape (4:3 unless given) that fits a terminal of that
+// size, centred, for cells of that shape (in pixels, or any unit); without one a cell is taken to
+// be twice as tall as wide.
+PictureFit FitPicture(int terminalColumns, int terminalRows, int cellWidth = 1, int cellHeight = 2,
+                      int aspectWidth = 4, int aspectHeight = 3);
 
 // Packs width x height pictures into columns x rows cells. Each dot stands for a block of
 // pixels and is lit when any pixel of the block is not colour 0, so thin lines never vanish.

@@ -2,6 +2,7 @@
 #include "frontends/terminal/terminal_front_end.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,11 @@ namespace {
 constexpr double kMostFramesPerSecond = 60.0;
 // How long an Esc waits for the rest of an escape sequence before it counts as the Esc key.
 constexpr std::chrono::milliseconds kEscapeWait{50};
+// How long the terminal may take to answer what it can show; one that says nothing by then gets
+// braille.
+constexpr std::chrono::milliseconds kAnswerWait{200};
+// The most text kept for the user's screen after the run: the farewell.
+constexpr std::size_t kFarewellBytes = 4096;
 // F3 cycles the binocular pair's layouts; the program never sees it.
 constexpr std::uint8_t kCycleBinocularKey = scan::kF1 + 2;
 
@@ -37,13 +43,65 @@ bool TerminalAvailable() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FIL
 std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Adapter&, const FrontEndSettings& settings,
                                                std::string& error) {
   if (!BeginTerminalSession(error)) return nullptr;
-  return std::make_unique<TerminalFrontEnd>(settings);
+  const char* tmux = std::getenv("TMUX");
+  const bool insideTmux = tmux != nullptr && *tmux != '\0';
+  // Asked on the alternate screen, where a terminal that shows a question instead of taking it
+  // shows it on a screen cleared afterwards; inside tmux before it, as tmux drops what goes
+  // through its passthrough while it redraws the pane after the switch.
+  if (!insideTmux) TakeTerminalScreen();
+  std::string typed;
+  const TerminalAbilities abilities =
+      AskTerminal(STDIN_FILENO, FrameDescriptor(), insideTmux, kAnswerWait, typed);
+  TakeTerminalScreen();
+  WriteToTerminal("\x1b[H\x1b[2J");
+  const TerminalGraphics graphics = ChooseTerminalGraphics(settings.terminalGraphics, abilities);
+  return std::make_unique<TerminalFrontEnd>(settings, graphics, abilities, insideTmux,
+                                            std::move(typed));
 }
 
-TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings)
+TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings, TerminalGraphics graphics,
+                                   const TerminalAbilities& abilities, bool insideTmux,
+                                   std::string typed)
     : settings_(settings),
       layout_(settings.binocular),
-      depth_(ColourDepthFromColorTerm(std::getenv("COLORTERM"))) {}
+      depth_(ColourDepthFromColorTerm(std::getenv("COLORTERM"))),
+      abilities_(abilities),
+      typed_(std::move(typed)) {
+  int columns = 80;
+  int rows = 24;
+  int cellWidth = 0;
+  int cellHeight = 0;
+  TerminalSize(columns, rows);
+  // The text area's size in pixels holds the cell's for the terminal's size now.
+  if ((abilities_.cellWidth <= 0 || abilities_.cellHeight <= 0) && abilities_.windowWidth > 0 &&
+      abilities_.windowHeight > 0) {
+    abilities_.cellWidth = abilities_.windowWidth / columns;
+    abilities_.cellHeight = abilities_.windowHeight / rows;
+  }
+  // Pixels only where their size is known, unless asked for on the command line.
+  if (graphics != TerminalGraphics::Braille &&
+      (CellSize(columns, rows, cellWidth, cellHeight) ||
+       settings.terminalGraphics != TerminalGraphicsChoice::Automatic)) {
+    pixels_.emplace(graphics, insideTmux);
+    SetPictureDeletion(pixels_->Deletion());
+  }
+  farewell_.reserve(kFarewellBytes);
+}
+
+bool TerminalFrontEnd::CellSize(int columns, int rows, int& width, int& height) const {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
+      columns > 0 && rows > 0) {
+    width = size.ws_xpixel / columns;
+    height = size.ws_ypixel / rows;
+  } else if (abilities_.cellWidth > 0 && abilities_.cellHeight > 0) {
+    width = abilities_.cellWidth;
+    height = abilities_.cellHeight;
+  } else {
+    return false;
+  }
+  return width > 0 && height > 0;
+}
 
 void TerminalFrontEnd::FollowPace(const Adapter& adapter) {
   const double hz = settings_.refreshHz.value_or(adapter.Monitor().refreshHz);
@@ -63,12 +121,16 @@ void TerminalFrontEnd::ModeChanged(const Adapter& adapter) {
       pending_ = {};
       WriteToTerminal("\x18\x1b[0m\x1b[2J");
     }
+    textAfterGraphics_ = false;
     FitToTerminal(adapter);
     composer_.Invalidate();
+    if (pixels_) pixels_->Invalidate();
     pageWaiting_ = false;
   } else if (graphics_) {
     WriteAllPending();
     graphics_ = false;
+    textAfterGraphics_ = true;
+    farewell_.clear();
     pageWaiting_ = false;
     pointer_.Release();
     pointer_.SetPictureSize(0, 0);
@@ -77,13 +139,30 @@ void TerminalFrontEnd::ModeChanged(const Adapter& adapter) {
 }
 
 void TerminalFrontEnd::TextCleared(const Adapter& adapter) {
-  if (!adapter.InGraphicsMode()) WriteToTerminal("\x1b[H\x1b[2J");
+  if (adapter.InGraphicsMode()) return;
+  WriteToTerminal("\x1b[H\x1b[2J");
+  farewell_.clear();
 }
 
 void TerminalFrontEnd::TextLineWritten(const Adapter& adapter, std::string_view line) {
   if (adapter.InGraphicsMode()) return;
   WriteToTerminal(line);
   WriteToTerminal("\r\n");
+  if (textAfterGraphics_ && farewell_.size() + line.size() + 2 <= farewell_.capacity()) {
+    farewell_ += line;
+    farewell_ += "\r\n";
+  }
+}
+
+void TerminalFrontEnd::RedrawText(const Adapter& adapter) {
+  const TextScreen& text = adapter.Text();
+  WriteToTerminal("\x18\x1b[0m\x1b[H\x1b[2J");
+  for (int row = 0; row < text.CursorRow() && row < TextScreen::kRows; ++row) {
+    std::string_view line = text.Row(row);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    WriteToTerminal(line);
+    WriteToTerminal("\r\n");
+  }
 }
 
 void TerminalFrontEnd::PageShown(const Adapter& adapter, Keyboard& keyboard) {
@@ -113,10 +192,25 @@ void TerminalFrontEnd::WaitForKey(const Adapter& adapter, Keyboard& keyboard) {
 void TerminalFrontEnd::Shutdown() {
   WriteAllPending();
   EndTerminalSession();
+  // What the program wrote after its pictures (the farewell) stays on the user's screen, below
+  // what was there before, as a command's output does.
+  std::string_view farewell = farewell_;
+  while (!farewell.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, farewell.data(), farewell.size());
+    if (written <= 0 && errno != EINTR) break;
+    if (written > 0) farewell.remove_prefix(static_cast<std::size_t>(written));
+  }
+  farewell_.clear();
 }
 
 void TerminalFrontEnd::Pump(const Adapter& adapter, Keyboard& keyboard, bool untilKey,
                             Clock::time_point deadline) {
+  if (!typed_.empty()) {
+    for (const char byte : typed_)
+      Deliver(decoder_.Feed(static_cast<std::uint8_t>(byte)), keyboard);
+    typed_.clear();
+    if (decoder_.Pending()) escapeDeadline_ = Clock::now() + kEscapeWait;
+  }
   for (;;) {
     ServiceNotices(adapter);
     const Clock::time_point now = Clock::now();
@@ -137,7 +231,13 @@ void TerminalFrontEnd::Pump(const Adapter& adapter, Keyboard& keyboard, bool unt
 
 void TerminalFrontEnd::ServiceNotices(const Adapter& adapter) {
   EndRunIfStopRequested();
-  if (TakeResumeNotice() && RetakeTerminal() && graphics_) ClearAndRedraw(adapter);
+  if (TakeResumeNotice() && RetakeTerminal()) {
+    if (graphics_) {
+      ClearAndRedraw(adapter);
+    } else {
+      RedrawText(adapter);
+    }
+  }
   if (TakeResizeNotice() && graphics_ && !TerminalSuspended()) ClearAndRedraw(adapter);
 }
 
@@ -147,6 +247,7 @@ void TerminalFrontEnd::ClearAndRedraw(const Adapter& adapter) {
   WriteToTerminal("\x18\x1b[0m\x1b[H\x1b[2J");
   FitToTerminal(adapter);
   composer_.Invalidate();
+  if (pixels_) pixels_->Invalidate();
   pageWaiting_ = true;
   lastSlot_ = std::min(lastSlot_, SlotAt(Clock::now()) - 1);
 }
@@ -158,10 +259,37 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
     columns = 80;
     rows = 24;
   }
+  int cellWidth = 1;
+  int cellHeight = 2;
+  const bool cellKnown = CellSize(columns, rows, cellWidth, cellHeight);
   const GraphicsMode* mode = adapter.ShownMode();
+  // The binocular pair side by side: two of the monitor's screens, twice the page's width.
   pairFit_ = mode != nullptr && ShownSideBySide(adapter.ShownLines(), layout_);
-  const PictureFit fit = FitPicture(columns, rows, pairFit_ ? 2 : 1);
+  MonitorMode monitor = adapter.Monitor();
+  if (pairFit_) monitor.aspectWidth *= 2;
   const int width = mode == nullptr ? 0 : pairFit_ ? 2 * mode->width : mode->width;
+  if (pixels_) {
+    if (!cellKnown) {
+      // Asked for on the command line of a terminal that tells no cell size: a common one.
+      cellWidth = 10;
+      cellHeight = 20;
+    }
+    pointer_.SetPictureSize(0, 0);
+    pixelCopy_.Forget();
+    if (mode == nullptr) return;
+    const TerminalPixels usable = pixels_->Usable(
+        columns, rows, cellWidth, cellHeight, abilities_.largestWidth, abilities_.largestHeight);
+    pixels_->Resize(monitor, width, mode->height, usable);
+    const PixelFit& at = pixels_->Fit();
+    // The pointer's cells: the picture's, rounded out to whole cells.
+    pointer_.SetPictureSize((at.width + cellWidth - 1) / cellWidth,
+                            (at.height + cellHeight - 1) / cellHeight);
+    packedWidth_ = width;
+    packedHeight_ = mode->height;
+    return;
+  }
+  const PictureFit fit =
+      FitPicture(columns, rows, cellWidth, cellHeight, monitor.aspectWidth, monitor.aspectHeight);
   const bool newFit = !(fit == composer_.Fit());
   if (newFit) composer_.Resize(fit);
   pointer_.SetPictureSize(fit.columns, fit.rows);
@@ -197,18 +325,26 @@ void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) 
   if ((pair ? 2 * mode->width : mode->width) != packedWidth_ || mode->height != packedHeight_) {
     FitToTerminal(adapter);
   }
-  CellArea changed;
+  const IndexedPicture page{pixels, mode->width, mode->height, adapter.Palette().data(), 16};
   if (pair) {
-    const IndexedPicture page{pixels, mode->width, mode->height, adapter.Palette().data(), 16};
+    // The pair is drawn anew for each page: all of it may change.
+    pixels = pair_.Compose(page, adapter.ShownLines(), layout_).pixels;
+    pixelCopy_.Forget();
     packedCopy_.Forget();
-    changed = CellArea{0, 0, composer_.Fit().columns, composer_.Fit().rows};
-    packer_.Pack(pair_.Compose(page, adapter.ShownLines(), layout_).pixels, composer_.Cells(),
-                 changed);
-  } else {
-    // The cells outside those that cover what changed still hold the picture.
-    changed = packer_.CellsCovering(adapter.TakeShownPage(packedCopy_));
-    packer_.Pack(pixels, composer_.Cells(), changed);
   }
+  if (pixels_) {
+    const PageArea changed =
+        pair ? PageArea{0, 0, 2 * mode->width, mode->height} : adapter.TakeShownPage(pixelCopy_);
+    pending_ = pixels_->Compose(pixels, changed, adapter.Palette());
+    pageWaiting_ = false;
+    lastSlot_ = slot;
+    WriteSomePending();
+    return;
+  }
+  // The cells outside those that cover what changed still hold the picture.
+  const CellArea changed = pair ? CellArea{0, 0, composer_.Fit().columns, composer_.Fit().rows}
+                                : packer_.CellsCovering(adapter.TakeShownPage(packedCopy_));
+  packer_.Pack(pixels, composer_.Cells(), changed);
   pending_ = composer_.Compose(adapter.Palette(), depth_, changed);
   pageWaiting_ = false;
   lastSlot_ = slot;

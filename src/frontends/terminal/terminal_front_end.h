@@ -1,8 +1,11 @@
-// The terminal front end: the text mode is the terminal itself, the graphics modes are drawn in
-// braille on its alternate screen, and keys are read raw into the type-ahead.
+// The terminal front end: the text mode is the terminal itself, the graphics modes are shown in
+// sixel or kitty pictures where the terminal has them and in braille elsewhere, all on its
+// alternate screen, and keys are read raw into the type-ahead.
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "frontends/front_end.h"
@@ -10,14 +13,18 @@
 #include "frontends/pointer_keys.h"
 #include "frontends/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
+#include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/terminal_frame.h"
+#include "frontends/terminal/terminal_graphics.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "pc/adapter.h"
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  // Expects the terminal session to be begun.
-  explicit TerminalFrontEnd(const FrontEndSettings& settings);
+  // Expects the terminal session to be begun, and the terminal asked what it can show; `typed`
+  // is what it sent meanwhile, keys and replies.
+  TerminalFrontEnd(const FrontEndSettings& settings, TerminalGraphics graphics,
+                   const TerminalAbilities& abilities, bool insideTmux, std::string typed);
   ~TerminalFrontEnd() override;
 
   void ModeChanged(const Adapter& adapter) override;
@@ -46,6 +53,9 @@ class TerminalFrontEnd : public FrontEnd {
   void FollowPace(const Adapter& adapter);
   void FitToTerminal(const Adapter& adapter);
   void ClearAndRedraw(const Adapter& adapter);
+  void RedrawText(const Adapter& adapter);
+  // The size of a character cell in pixels, where the terminal tells it.
+  bool CellSize(int columns, int rows, int& width, int& height) const;
   bool WriteSomePending();
   void WriteAllPending();
   long SlotAt(Clock::time_point time) const;
@@ -63,6 +73,12 @@ class TerminalFrontEnd : public FrontEnd {
 
   bool graphics_ = false;
   bool pageWaiting_ = false;  // the newest page is not on the terminal yet
+  TerminalAbilities abilities_;
+  std::optional<PixelFrameComposer> pixels_;  // for sixel or kitty pictures
+  ShownPageCopy pixelCopy_;                   // the picture the terminal's pixels show
+  std::string typed_;  // what the terminal sent while it was asked, for the key decoder
+  bool textAfterGraphics_ = false;
+  std::string farewell_;  // the text written after the last graphics mode, for the user's screen
   FrameComposer composer_;
   BraillePacker packer_;
   int packedWidth_ = 0;

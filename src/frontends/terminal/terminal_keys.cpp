@@ -1,5 +1,7 @@
 // The terminal key decoder: a small state machine over ESC, CSI (ESC [) and SS3 (ESC O). Esc
-// and a letter or digit together are Alt with that key. ESC [ < begins a mouse report.
+// and a letter or digit together are Alt with that key. ESC [ < begins a mouse report. A CSI
+// sequence with a private marker (ESC [ ?, ESC [ >) is a reply, as are ESC [ 4 ; h ; w t and
+// ESC [ 6 ; h ; w t, and ESC _ begins a string (kitty's ESC _ G ... ESC \) that runs to ST.
 #include "frontends/terminal/terminal_keys.h"
 
 namespace {
@@ -71,9 +73,13 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
         parameter_ = 0;
         parameterDone_ = false;
         csiFresh_ = true;
+        csiReply_ = false;
       } else if (byte == 'O') {
         state_ = State::Ss3;
         ss3Fresh_ = true;
+      } else if (byte == '_') {
+        state_ = State::Apc;
+        apcFresh_ = true;
       } else if (const std::uint8_t scanCode = AltScanCode(byte); scanCode != 0) {
         // Alt and a key: terminals send Esc and the key at once.
         out.Add(ExtendedInput(scanCode));
@@ -94,6 +100,8 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
         mouseNumber_ = 0;
         mouseDigits_ = false;
         mouseBroken_ = false;
+      } else if ((byte == '?' || byte == '>' || byte == '=') && csiFresh_) {
+        csiReply_ = true;
       } else if (byte < 0x20) {
         state_ = State::Ground;  // a broken sequence; the control key still counts
         FeedGround(byte, out);
@@ -125,6 +133,25 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
       FinishSs3(byte, out);
       break;
     case State::Mouse: FeedMouse(byte, out); break;
+    case State::Apc:
+      apcFresh_ = false;
+      if (byte == kEsc) {
+        state_ = State::ApcEscape;
+      } else if (byte == 0x07) {
+        state_ = State::Ground;  // BEL ends a string as ST does
+      } else if (byte < 0x20) {
+        state_ = State::Ground;  // no reply holds a control key: this one is typed
+        FeedGround(byte, out);
+      }
+      break;
+    case State::ApcEscape:
+      // ESC \ ends the string; an ESC with anything else begins a sequence of its own.
+      state_ = State::Escape;
+      if (byte == '\\') {
+        state_ = State::Ground;
+        break;
+      }
+      return Feed(byte);
   }
   return out;
 }
@@ -149,6 +176,7 @@ void TerminalKeyDecoder::FeedGround(std::uint8_t byte, DecodedInputs& out) {
 
 void TerminalKeyDecoder::FinishCsi(std::uint8_t final, DecodedInputs& out) {
   state_ = State::Ground;
+  if (csiReply_) return;
   std::uint8_t scanCode = 0;
   if (final == '~' || final == '$' || final == '^' || final == '@') {
     scanCode = ScanOfNumber(parameter_);
@@ -238,6 +266,11 @@ DecodedInputs TerminalKeyDecoder::Expire() {
   if (state_ == State::Escape) out.Add(CharacterInput(kEsc));
   // Esc and O alone: Alt with Shift and O, not the start of a key's sequence.
   if (state_ == State::Ss3 && ss3Fresh_) out.Add(ExtendedInput(AltScanCode('O')));
+  // Esc and _ alone: Esc, then the key.
+  if (state_ == State::Apc && apcFresh_) {
+    out.Add(CharacterInput(kEsc));
+    out.Add(CharacterInput('_'));
+  }
   state_ = State::Ground;
   return out;
 }

@@ -2,7 +2,8 @@
 // and the escape sequences of cursor, editing and function keys (as xterm, VT220, rxvt, tmux and
 // the Linux console send them) as 0 and the PC's scan code. Alt with a key arrives as Esc and the
 // key together, and is 0 and the key's Alt code, as on the PC. xterm's SGR mouse reports are
-// pointer events, never keys.
+// pointer events, never keys. The terminal's replies to the front end's queries (device
+// attributes, graphics attributes, window sizes, kitty's graphics replies) are never keys either.
 #pragma once
 
 #include <array>
@@ -59,7 +60,16 @@ class TerminalKeyDecoder {
   DecodedInputs Expire();
 
  private:
-  enum class State : std::uint8_t { Ground, Escape, Csi, LinuxFunction, Ss3, Mouse };
+  enum class State : std::uint8_t {
+    Ground,
+    Escape,
+    Csi,
+    LinuxFunction,
+    Ss3,
+    Mouse,
+    Apc,
+    ApcEscape
+  };
 
   void FeedGround(std::uint8_t byte, DecodedInputs& out);
   void FinishCsi(std::uint8_t final, DecodedInputs& out);
@@ -72,6 +82,9 @@ class TerminalKeyDecoder {
   bool parameterDone_ = false;  // a ';' ended the first number
   bool csiFresh_ = false;       // nothing came yet after ESC [
   bool ss3Fresh_ = false;       // nothing came yet after ESC O
+  // ESC [ followed by '?', '>' or '=': a terminal's reply (ESC [ ? 6 4 ; 4 c), never a key.
+  bool csiReply_ = false;
+  bool apcFresh_ = false;  // nothing came yet after ESC _
   // A mouse report's numbers so far; a report with other bytes in it or not three numbers is
   // dropped.
   std::array<int, 3> mouseNumbers_{};

@@ -13,10 +13,13 @@
 
 namespace {
 
-// CAN first: it ends any escape sequence that a cut-off frame left half written.
-constexpr std::string_view kLeaveGraphics = "\x18\x1b[0m\x1b[?25h\x1b[?1049l";
-constexpr std::string_view kLeaveText = "\x18\x1b[0m\x1b[?25h";
-constexpr std::string_view kEnterGraphics = "\x18\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+// The whole run is on the alternate screen, the text mode too, so that the user's screen and
+// scrollback are left as they were; it is entered first, and only it is cleared. CAN first on the
+// way out: it ends any escape sequence that a cut-off frame left half written.
+constexpr std::string_view kEnterSession = "\x1b[?1049h\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kLeaveSession = "\x18\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kEnterGraphics = "\x18\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kLeaveGraphics = "\x18\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
 // Mouse reports while a button is held (1002), in the SGR form that any cell can be told in
 // (1006).
 constexpr std::string_view kPointerOn = "\x1b[?1002h\x1b[?1006h";
@@ -33,7 +36,12 @@ struct sigaction suspendAction {};
 sigset_t wakeSignals{};
 int frameDescriptor = -1;
 
+// Bytes fixed at compile time that take the pictures off the terminal, sent before it is given
+// back; empty where leaving the alternate screen does it.
+std::string_view pictureDeletion;
+
 volatile std::sig_atomic_t active = 0;
+volatile std::sig_atomic_t screenTaken = 0;  // on the alternate screen, mouse reports on
 volatile std::sig_atomic_t onGraphicsScreen = 0;
 volatile std::sig_atomic_t suspended = 0;
 volatile std::sig_atomic_t resized = 0;
@@ -58,8 +66,12 @@ void WriteFully(int descriptor, std::string_view bytes) {
 // Gives the terminal back; callable from a signal handler.
 void RestoreTerminal() {
   if (active == 0) return;
-  WriteFully(STDOUT_FILENO, onGraphicsScreen != 0 ? kLeaveGraphics : kLeaveText);
-  WriteFully(STDOUT_FILENO, kPointerOff);
+  if (screenTaken != 0) {
+    WriteFully(STDOUT_FILENO, "\x18");
+    WriteFully(STDOUT_FILENO, pictureDeletion);
+    WriteFully(STDOUT_FILENO, kPointerOff);
+    WriteFully(STDOUT_FILENO, kLeaveSession);
+  }
   tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
 }
 
@@ -162,14 +174,25 @@ bool BeginTerminalSession(std::string& error) {
     return false;
   }
   active = 1;
-  WriteFully(frameDescriptor, kPointerOn);
   return true;
+}
+
+void TakeTerminalScreen() {
+  if (active == 0 || screenTaken != 0) return;
+  WriteFully(frameDescriptor, kEnterSession);
+  WriteFully(frameDescriptor, kPointerOn);
+  screenTaken = 1;
 }
 
 void EndTerminalSession() {
   if (active == 0) return;
-  WriteFully(frameDescriptor, onGraphicsScreen != 0 ? kLeaveGraphics : kLeaveText);
-  WriteFully(frameDescriptor, kPointerOff);
+  if (screenTaken != 0) {
+    WriteFully(frameDescriptor, "\x18");
+    WriteFully(frameDescriptor, pictureDeletion);
+    WriteFully(frameDescriptor, kPointerOff);
+    WriteFully(frameDescriptor, kLeaveSession);
+  }
+  screenTaken = 0;
   // Keys typed for veltor and not read are dropped, not left for the shell.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
   active = 0;
@@ -185,9 +208,14 @@ void ShowGraphicsScreen() {
 }
 
 void ShowTextScreen() {
-  if (suspended == 0 && onGraphicsScreen != 0) WriteFully(frameDescriptor, kLeaveGraphics);
+  if (suspended == 0 && onGraphicsScreen != 0) {
+    WriteFully(frameDescriptor, pictureDeletion);
+    WriteFully(frameDescriptor, kLeaveGraphics);
+  }
   onGraphicsScreen = 0;
 }
+
+void SetPictureDeletion(std::string_view bytes) { pictureDeletion = bytes; }
 
 void WriteToTerminal(std::string_view bytes) { WriteFully(frameDescriptor, bytes); }
 
@@ -223,7 +251,10 @@ bool RetakeTerminal() {
   if (active == 0 || tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
   tcsetattr(STDIN_FILENO, TCSANOW, &rawSettings);
   suspended = 0;
-  WriteFully(frameDescriptor, kPointerOn);
+  if (screenTaken != 0) {
+    WriteFully(frameDescriptor, kEnterSession);
+    WriteFully(frameDescriptor, kPointerOn);
+  }
   if (onGraphicsScreen != 0) WriteFully(frameDescriptor, kEnterGraphics);
   return true;
 }

@@ -1,7 +1,7 @@
 // The terminal while veltor runs on it: raw keys, mouse reports, the alternate screen for the
-// graphics modes, and the terminal given back exactly as it was on every way out: the normal end, a
-// suspend (Ctrl-Z; taken again on resume), and a crash signal (given back, then the signal goes
-// on).
+// whole run (the user's screen and scrollback stay as they were), and the terminal given back
+// exactly as it was on every way out: the normal end, a suspend (Ctrl-Z; taken again on resume),
+// and a crash signal (given back, then the signal goes on).
 #pragma once
 
 #include <csignal>
@@ -9,16 +9,23 @@
 #include <string_view>
 
 // Takes the terminal on standard input and output: saves its settings, turns off echo, line
-// buffering and the keys that send signals, turns on mouse reports, and installs the handlers for
-// suspend, resume, resize and crashes. Returns false with the reason when it cannot.
+// buffering and the keys that send signals, and installs the handlers for suspend, resume, resize
+// and crashes; the screen is left as it is, for the questions asked of the terminal. Returns
+// false with the reason when it cannot.
 bool BeginTerminalSession(std::string& error);
-// Gives everything back: main screen, cursor, colours, mouse reports, settings, signal handlers.
-// Safe to repeat.
+// Then the alternate screen, cleared, and mouse reports on; once, however often it is called.
+void TakeTerminalScreen();
+// Gives everything back: pictures deleted, main screen, cursor, colours, mouse reports, settings,
+// signal handlers. Safe to repeat.
 void EndTerminalSession();
 
-// The alternate screen, cleared, with the cursor hidden; and back to the main screen.
+// The screen cleared for pictures, with the cursor hidden; and cleared again for text, with the
+// pictures deleted and the cursor shown.
 void ShowGraphicsScreen();
 void ShowTextScreen();
+// The bytes (fixed at compile time: a signal handler writes them) that delete the pictures; they
+// go out before the terminal is given back on every way out.
+void SetPictureDeletion(std::string_view bytes);
 
 // Writes all of the bytes, waiting while the terminal is busy.
 void WriteToTerminal(std::string_view bytes);

@@ -1,0 +1,308 @@
+// What the terminal can show, asked of fake terminals on a pseudo-terminal that answer as xterm
+// -ti vt340, kitty, plain xterm, tmux with and without passthrough, and a terminal that says
+// nothing; and the choice made of the answers.
+#include "frontends/terminal/terminal_graphics.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontends/terminal/terminal_keys.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How a fake terminal answers: to each query it knows, its reply.
+struct FakeAnswers {
+  const char* name;
+  std::string kitty;             // to kitty's query
+  std::string colourRegisters;   // to XTSMGRAPHICS for the registers
+  std::string largestPicture;    // to XTSMGRAPHICS for the geometry
+  std::string cellSize;          // to CSI 16 t
+  std::string windowSize;        // to CSI 14 t
+  std::string deviceAttributes;  // to CSI c
+  // tmux: the device attributes are its own, and the queries in its passthrough reach the
+  // terminal outside (when `passthrough`) or go nowhere.
+  bool tmux = false;
+  bool passthrough = false;
+  FakeAnswers* outside = nullptr;
+};
+
+const std::string kVt340Attributes = "\x1b[?63;1;2;3;4;6;8;9;15;16;22;29c";
+const std::string kXtermAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;29c";
+
+FakeAnswers Vt340() {
+  return {"xterm -ti vt340", "",
+          "\x1b[?1;0;16S",   "\x1b[?2;0;1000;1000S",
+          "\x1b[6;13;6t",    "\x1b[4;585;720t",
+          kVt340Attributes};
+}
+FakeAnswers Kitty() {
+  return {"kitty", "\x1b_Gi=31;OK\x1b\\", "", "", "\x1b[6;20;10t", "\x1b[4;600;800t", "\x1b[?62;c"};
+}
+FakeAnswers PlainXterm() {
+  return {"plain xterm", "", "", "", "\x1b[6;13;6t", "\x1b[4;585;720t", kXtermAttributes};
+}
+
+// The terminal side of a pseudo-terminal: reads what the program sends, and answers each query
+// as it comes, after a delay as a real terminal (or an ssh line) takes.
+class FakeTerminal {
+ public:
+  FakeTerminal(FakeAnswers answers, std::chrono::milliseconds delay)
+      : answers_(std::move(answers)), delay_(delay) {
+    termios raw{};
+    cfmakeraw(&raw);
+    if (openpty(&master_, &slave_, nullptr, &raw, nullptr) != 0) return;
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~FakeTerminal() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    close(master_);
+    close(slave_);
+  }
+  int Program() const { return slave_; }
+  const std::string& Received() const { return received_; }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Serve() {
+    std::string pending;
+    while (!stop_) {
+      pollfd readable{master_, POLLIN, 0};
+      if (poll(&readable, 1, 10) <= 0) continue;
+      char bytes[512];
+      const ssize_t count = read(master_, bytes, sizeof bytes);
+      if (count <= 0) continue;
+      pending.append(bytes, static_cast<std::size_t>(count));
+      received_.append(bytes, static_cast<std::size_t>(count));
+      std::string reply = Answer(pending);
+      if (!reply.empty()) {
+        std::this_thread::sleep_for(delay_);
+        if (write(master_, reply.data(), reply.size()) < 0) return;
+      }
+    }
+  }
+
+  // Takes the whole queries from the front of `pending` and gives the replies to them.
+  std::string Answer(std::string& pending) {
+    std::string replies;
+    for (;;) {
+      std::size_t length = 0;
+      std::string reply;
+      if (!AnswerOne(pending, answers_, length, reply)) break;
+      replies += reply;
+      pending.erase(0, length);
+    }
+    return replies;
+  }
+
+  static bool AnswerOne(const std::string& bytes, const FakeAnswers& answers, std::size_t& length,
+                        std::string& reply) {
+    if (bytes.empty()) return false;
+    if (bytes.starts_with("\x1bPtmux;")) {
+      const std::size_t end = bytes.find("\x1b\\", 7);
+      // A doubled ESC inside: the end is the first ESC \ not preceded by a doubling ESC.
+      std::size_t at = 7;
+      std::string inner;
+      for (; at + 1 < bytes.size(); ++at) {
+        if (bytes[at] == '\x1b' && bytes[at + 1] == '\x1b') {
+          inner += '\x1b';
+          ++at;
+        } else if (bytes[at] == '\x1b' && bytes[at + 1] == '\\') {
+          break;
+        } else {
+          inner += bytes[at];
+        }
+      }
+      if (end == std::string::npos || at + 1 >= bytes.size()) return false;
+      length = at + 2;
+      if (answers.tmux && answers.passthrough && answers.outside != nullptr) {
+        std::size_t innerLength = 0;
+        AnswerOne(inner, *answers.outside, innerLength, reply);
+      }
+      return true;
+    }
+    const auto query = [&](const std::string& text, const std::string& answer) {
+      if (!bytes.starts_with(text)) return false;
+      length = text.size();
+      reply = answers.tmux && text != "\x1b[c" ? "" : answer;
+      return true;
+    };
+    const std::string kittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+    if (query(kittyQuery, answers.kitty) || query("\x1b[?1;1;0S", answers.colourRegisters) ||
+        query("\x1b[?2;1;0S", answers.largestPicture) || query("\x1b[16t", answers.cellSize) ||
+        query("\x1b[14t", answers.windowSize) || query("\x1b[c", answers.deviceAttributes)) {
+      return true;
+    }
+    // Anything else is a byte the terminal shows.
+    length = 1;
+    return true;
+  }
+
+  FakeAnswers answers_;
+  std::chrono::milliseconds delay_;
+  int master_ = -1;
+  int slave_ = -1;
+  std::atomic<bool> stop_{false};
+  std::string received_;
+  std::thread thread_;
+};
+
+struct AskCase {
+  FakeAnswers answers;
+  bool insideTmux;
+  TerminalGraphics chosen;
+  int cellWidth, cellHeight;
+};
+
+TEST(TerminalGraphicsTest, FakeTerminalsGetWhatTheyCanShow) {
+  FakeAnswers vt340 = Vt340();
+  FakeAnswers kitty = Kitty();
+  const FakeAnswers tmuxAttributes{"", "", "", "", "", "", "\x1b[?1;2c"};
+  FakeAnswers tmuxWithPassthrough = tmuxAttributes;
+  tmuxWithPassthrough.name = "tmux with passthrough in xterm -ti vt340";
+  tmuxWithPassthrough.tmux = true;
+  tmuxWithPassthrough.passthrough = true;
+  tmuxWithPassthrough.outside = &vt340;
+  FakeAnswers tmuxWithoutPassthrough = tmuxWithPassthrough;
+  tmuxWithoutPassthrough.name = "tmux without passthrough in xterm -ti vt340";
+  tmuxWithoutPassthrough.passthrough = false;
+  FakeAnswers tmuxInKitty = tmuxWithPassthrough;
+  tmuxInKitty.name = "tmux with passthrough in kitty";
+  tmuxInKitty.outside = &kitty;
+  FakeAnswers tmuxAlone = tmuxAttributes;
+  tmuxAlone.name = "tmux, not told it is asked through";
+
+  const AskCase cases[] = {
+      {vt340, false, TerminalGraphics::Sixel, 6, 13},
+      {kitty, false, TerminalGraphics::Kitty, 10, 20},
+      {PlainXterm(), false, TerminalGraphics::Braille, 6, 13},
+      {tmuxWithPassthrough, true, TerminalGraphics::Sixel, 6, 13},
+      {tmuxInKitty, true, TerminalGraphics::Kitty, 10, 20},
+      {tmuxWithoutPassthrough, true, TerminalGraphics::Braille, 0, 0},
+      {tmuxAlone, false, TerminalGraphics::Braille, 0, 0},
+  };
+  for (const AskCase& c : cases) {
+    SCOPED_TRACE(c.answers.name);
+    FakeTerminal terminal(c.answers, 5ms);
+    std::string typed;
+    const auto start = std::chrono::steady_clock::now();
+    const TerminalAbilities abilities =
+        AskTerminal(terminal.Program(), terminal.Program(), c.insideTmux, 1000ms, typed);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(ChooseTerminalGraphics(TerminalGraphicsChoice::Automatic, abilities), c.chosen);
+    EXPECT_EQ(abilities.cellWidth, c.cellWidth);
+    EXPECT_EQ(abilities.cellHeight, c.cellHeight);
+    EXPECT_GE(abilities.deviceAttributes, 1);
+    // Every answer came, so nothing waited out the patience; except inside tmux without its
+    // passthrough, where the outer terminal's device attributes never come.
+    if (c.answers.passthrough || !c.insideTmux) {
+      EXPECT_LT(took, 900ms);
+    }
+
+    // Nothing the terminal sent is a key.
+    TerminalKeyDecoder decoder;
+    int inputs = 0;
+    for (const char byte : typed) inputs += decoder.Feed(static_cast<std::uint8_t>(byte)).count;
+    inputs += decoder.Expire().count;
+    EXPECT_EQ(inputs, 0) << "keys in the replies";
+    terminal.Stop();
+    if (c.insideTmux) {
+      // Inside tmux every query but the last goes through the passthrough.
+      EXPECT_TRUE(terminal.Received().starts_with("\x1bPtmux;\x1b\x1b_Gi=31"));
+      EXPECT_TRUE(terminal.Received().ends_with("\x1b\\\x1b[c"));
+    }
+  }
+}
+
+TEST(TerminalGraphicsTest, ASilentTerminalGetsBrailleAfterAShortWait) {
+  FakeAnswers silent{"silent", "", "", "", "", "", ""};
+  FakeTerminal terminal(silent, 0ms);
+  std::string typed;
+  const auto start = std::chrono::steady_clock::now();
+  const TerminalAbilities abilities =
+      AskTerminal(terminal.Program(), terminal.Program(), false, 200ms, typed);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(abilities.deviceAttributes, 0);
+  EXPECT_EQ(ChooseTerminalGraphics(TerminalGraphicsChoice::Automatic, abilities),
+            TerminalGraphics::Braille);
+  EXPECT_GE(took, 190ms);
+  // The wait ends at the patience, not long after (a guard against a hang, not a measure).
+  EXPECT_LT(took, 2000ms);
+}
+
+TEST(TerminalGraphicsTest, KeysTypedWhileTheTerminalIsAskedAreKeysAndTheRepliesAreNot) {
+  // The user typed q before the first reply and 1 with the last.
+  FakeAnswers vt340 = Vt340();
+  vt340.kitty = "q";
+  vt340.deviceAttributes = kVt340Attributes + "1";
+  FakeTerminal terminal(vt340, 20ms);
+  std::string typed;
+  const TerminalAbilities abilities =
+      AskTerminal(terminal.Program(), terminal.Program(), false, 2000ms, typed);
+  EXPECT_TRUE(abilities.sixel);
+  EXPECT_EQ(abilities.colourRegisters, 16);
+  TerminalKeyDecoder decoder;
+  std::string keys;
+  for (const char byte : typed) {
+    const DecodedInputs inputs = decoder.Feed(static_cast<std::uint8_t>(byte));
+    for (int i = 0; i < inputs.count; ++i) {
+      keys += static_cast<char>(inputs.inputs[static_cast<std::size_t>(i)].key.code);
+    }
+  }
+  EXPECT_EQ(keys, "q1");
+}
+
+TEST(TerminalGraphicsTest, RepliesAreReadWhereverTheyStandAndTheChoiceFollowsThem) {
+  struct ReplyCase {
+    const char* terminal;
+    std::string bytes;
+    TerminalGraphics automatic;
+    int registers, largestWidth, largestHeight;
+  };
+  const ReplyCase cases[] = {
+      {"xterm -ti vt340", "\x1b[?1;0;16S\x1b[?2;0;1000;1000S" + kVt340Attributes,
+       TerminalGraphics::Sixel, 16, 1000, 1000},
+      {"mlterm", "\x1b[?63;1;2;3;4;7;29c", TerminalGraphics::Sixel, 0, 0, 0},
+      {"kitty, keys between", "a\x1b_Gi=31;OK\x1b\\b\x1b[?62;c", TerminalGraphics::Kitty, 0, 0, 0},
+      {"kitty refuses", "\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\\x1b[?62;c", TerminalGraphics::Braille, 0,
+       0, 0},
+      {"another picture's OK", "\x1b_Gi=7;OK\x1b\\\x1b[?62;c", TerminalGraphics::Braille, 0, 0, 0},
+      {"too few registers", "\x1b[?1;0;2S\x1b[?63;4c", TerminalGraphics::Braille, 2, 0, 0},
+      {"registers refused", "\x1b[?1;3;0S\x1b[?62;1c", TerminalGraphics::Braille, 0, 0, 0},
+      {"a 4 that is the first number", "\x1b[?4;1c", TerminalGraphics::Braille, 0, 0, 0},
+      {"a key sequence", "\x1b[1;4S\x1b[4~\x1b[?6c", TerminalGraphics::Braille, 0, 0, 0},
+  };
+  for (const ReplyCase& c : cases) {
+    SCOPED_TRACE(c.terminal);
+    TerminalReplyReader reader;
+    for (const char byte : c.bytes) reader.Feed(static_cast<std::uint8_t>(byte));
+    const TerminalAbilities& abilities = reader.Abilities();
+    EXPECT_EQ(ChooseTerminalGraphics(TerminalGraphicsChoice::Automatic, abilities), c.automatic);
+    EXPECT_EQ(abilities.colourRegisters, c.registers);
+    EXPECT_EQ(abilities.largestWidth, c.largestWidth);
+    EXPECT_EQ(abilities.largestHeight, c.largestHeight);
+    // The command line's choice stands whatever the terminal said.
+    EXPECT_EQ(ChooseTerminalGraphics(TerminalGraphicsChoice::Braille, abilities),
+              TerminalGraphics::Braille);
+    EXPECT_EQ(ChooseTerminalGraphics(TerminalGraphicsChoice::Sixel, abilities),
+              TerminalGraphics::Sixel);
+    EXPECT_EQ(ChooseTerminalGraphics(TerminalGraphicsChoice::Kitty, abilities),
+              TerminalGraphics::Kitty);
+  }
+}
+
+}  // namespace
