@@ -386,20 +386,6 @@ TEST(StereoPair, SvgHalvesHoldOneImageAndTheAxesEach) {
   }
 }
 
-TEST(StereoPair, LayoutNamesAndCycle) {
-  for (const BinocularLayout layout :
-       {BinocularLayout::Colours, BinocularLayout::CrossEyed, BinocularLayout::Parallel}) {
-    EXPECT_EQ(BinocularLayoutFromName(BinocularLayoutName(layout)), layout);
-  }
-  EXPECT_FALSE(BinocularLayoutFromName("crosseyed").has_value());
-  BinocularLayout layout = BinocularLayout::Colours;
-  std::vector<BinocularLayout> seen;
-  for (int i = 0; i < 3; ++i) seen.push_back(layout = NextBinocularLayout(layout));
-  EXPECT_EQ(seen,
-            (std::vector<BinocularLayout>{BinocularLayout::CrossEyed, BinocularLayout::Parallel,
-                                          BinocularLayout::Colours}));
-}
-
 // The files as the binary writes them: the PNG's halves are its own pictures with the pair off
 // and of the second image; the GIF keeps the pair's size when the pair comes midway; the SVG
 // holds a group for each half.

@@ -8,35 +8,12 @@
 
 namespace {
 
-constexpr struct {
-  BinocularLayout layout;
-  const char* name;
-} kLayoutNames[] = {
-    {BinocularLayout::Colours, "colours"},
-    {BinocularLayout::CrossEyed, "cross-eyed"},
-    {BinocularLayout::Parallel, "parallel"},
-};
-
 bool Fits(const IndexedPicture& page) {
   return page.width > 0 && page.height > 0 && page.width <= StereoPair::kMaxHalfWidth &&
          page.height <= StereoPair::kMaxHeight;
 }
 
 }  // namespace
-
-std::optional<BinocularLayout> BinocularLayoutFromName(std::string_view name) {
-  for (const auto& entry : kLayoutNames) {
-    if (name == entry.name) return entry.layout;
-  }
-  return std::nullopt;
-}
-
-const char* BinocularLayoutName(BinocularLayout layout) {
-  for (const auto& entry : kLayoutNames) {
-    if (layout == entry.layout) return entry.name;
-  }
-  return "colours";
-}
 
 BinocularLayout NextBinocularLayout(BinocularLayout layout) {
   switch (layout) {

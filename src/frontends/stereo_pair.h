@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 #include "pc/page_lines.h"
@@ -15,9 +13,6 @@
 // picture as the page holds it), or side by side for eyes crossed or parallel.
 enum class BinocularLayout : std::uint8_t { Colours, CrossEyed, Parallel };
 
-// The layout named on a command line or in a link ("colours", "cross-eyed", "parallel").
-std::optional<BinocularLayout> BinocularLayoutFromName(std::string_view name);
-const char* BinocularLayoutName(BinocularLayout layout);
 // The layout after this one, as a key cycles them.
 BinocularLayout NextBinocularLayout(BinocularLayout layout);
 
