@@ -13,6 +13,7 @@
 
 #include "control/driver.h"
 #include "frontends/smooth_picture.h"
+#include "frontends/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"
@@ -235,6 +236,29 @@ BENCHMARK(BM_WindowUploadShrunk)
     ->Args({468, 351})
     ->Args({320, 240})
     ->UseManualTime();
+
+// The binocular pair side by side, as every front end composes it from the page's lines for each
+// frame of the movie with the pair on: both halves cleared and drawn, and laid next to each other.
+void BM_StereoPair(benchmark::State& state) {
+  MovieFrames frames;
+  ViewFlags.binocular = 1;
+  StereoPair pair;
+  frames.NextFrame();
+  for (auto _ : state) {
+    frames.NextFrame();
+    const IndexedPicture page{frames.Shown(), frames.Width(), frames.Height(),
+                              frames.PC().Palette().data(), 16};
+    const auto start = Clock::now();
+    const IndexedPicture shown =
+        pair.Compose(page, frames.PC().ShownLines(), BinocularLayout::CrossEyed);
+    benchmark::DoNotOptimize(shown.pixels);
+    benchmark::ClobberMemory();
+    state.SetIterationTime(Seconds(Clock::now() - start));
+  }
+  ViewFlags.binocular = 0;
+  state.SetLabel(std::to_string(2 * frames.Width()) + "x" + std::to_string(frames.Height()));
+}
+BENCHMARK(BM_StereoPair)->UseManualTime();
 
 // The page's lines drawn smooth at a screen area's size, as the window's smooth look draws them.
 void BM_SmoothLines(benchmark::State& state) {

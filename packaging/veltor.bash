@@ -1,6 +1,6 @@
 # bash completion for veltor: the options, as the program's own --help lists them; the adapters,
-# front ends, terminal graphics and looks after --adapter, --display, --terminal-graphics and
-# --look; file names after --png, --svg and --gif.
+# front ends, terminal graphics, looks and binocular layouts after --adapter, --display,
+# --terminal-graphics, --look and --binocular; file names after --png, --svg and --gif.
 
 _veltor() {
   # shellcheck disable=SC2034 # words and cword are _init_completion's, kept local here
@@ -26,6 +26,10 @@ _veltor() {
       ;;
     --look)
       mapfile -t COMPREPLY < <(compgen -W 'pc smooth' -- "$cur")
+      return
+      ;;
+    --binocular)
+      mapfile -t COMPREPLY < <(compgen -W 'colours cross-eyed parallel' -- "$cur")
       return
       ;;
     --keys | --gif-delay | --video-memory | --refresh)

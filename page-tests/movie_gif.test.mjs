@@ -38,6 +38,7 @@ const kCases = [
   ['a few keys in perspective, binocular', '?adapter=ega', '{Enter}P12B3'],
   ['the movie', '?adapter=cga', '{Enter}4M'],
   ['the end of a run', '?adapter=hercules', '{Enter}12Q'],
+  ['the binocular pair side by side from midway', '?binocular=cross-eyed', '{Enter}12PB3'],
 ];
 
 for (const [name, query, script] of kCases) {

@@ -11,7 +11,8 @@ import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  chooseSaveItem, kHangTimeout, linkFor, nativeBinary, openPage, startSite, waitForState,
+  chooseSaveItem, kHangTimeout, linkFor, nativeBinary, openMenuOf, openPage, startSite,
+  waitForState,
 } from './support/harness.mjs';
 
 let site;
@@ -168,11 +169,13 @@ describe('the smooth look at 3 device pixels per CSS pixel', () => {
       return seen;
     };
     assert.ok([...colours(await canvasPixels(page))].every((c) => palette.has(c)));
+    await openMenuOf(page, 'look');
     await page.click('#look');
     assert.equal(await page.getAttribute('#look', 'aria-pressed'), 'true');
     await page.waitForFunction(() => new URLSearchParams(location.search).get('look') === 'smooth');
     assert.ok([...colours(await canvasPixels(page))].some((c) => !palette.has(c)));
     assert.equal(await page.evaluate(() => location.hash), linkFor(script));
+    await openMenuOf(page, 'look');
     await page.click('#look');
     assert.equal(await page.getAttribute('#look', 'aria-pressed'), 'false');
     await page.waitForFunction(() => !new URLSearchParams(location.search).has('look'));

@@ -25,6 +25,7 @@ picture perspective.png --keys="P$turns"
 picture binocular-flat.png --keys="B$turns"
 picture binocular-perspective.png --keys="BP$turns"
 picture cga.png --keys="$turns" --adapter=cga
+picture binocular-cross-eyed.png --keys="BP$turns" --binocular=cross-eyed
 
 # The movie's first run: 179 steps about XW from the starting position. 4 centiseconds a frame,
 # since web browsers stretch shorter delays.

@@ -13,6 +13,7 @@
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
 #include "frontends/recording_front_end.h"
+#include "frontends/stereo_pair.h"
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
@@ -30,6 +31,15 @@ DisplayChoice ChoiceOf(DisplayOption option) {
     case DisplayOption::Automatic: break;
   }
   return DisplayChoice::Automatic;
+}
+
+BinocularLayout LayoutOf(BinocularOption option) {
+  switch (option) {
+    case BinocularOption::CrossEyed: return BinocularLayout::CrossEyed;
+    case BinocularOption::Parallel: return BinocularLayout::Parallel;
+    case BinocularOption::Colours: break;
+  }
+  return BinocularLayout::Colours;
 }
 
 TerminalGraphicsChoice TerminalGraphicsOf(TerminalGraphicsOption option) {
@@ -66,10 +76,13 @@ int main(int argc, char** argv) {
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
   std::string error;
+  const BinocularLayout layout = LayoutOf(options.binocular);
+  // Reserved before the run: the files' pictures of the pair side by side.
+  StereoPair pair;
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
       ChoiceOf(options.display), options.keys, adapter,
       FrontEndSettings{options.refreshHz, TerminalGraphicsOf(options.terminalGraphics),
-                       options.look == LookOption::Smooth},
+                       options.look == LookOption::Smooth, layout},
       stdout, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
@@ -78,7 +91,7 @@ int main(int argc, char** argv) {
   if (!options.gifPath.empty()) {
     auto recorder = std::make_unique<RecordingFrontEnd>(
         std::move(frontEnd), options.gifPath,
-        RecordingPace(options.gifDelayCentiseconds, options.refreshHz));
+        RecordingPace(options.gifDelayCentiseconds, options.refreshHz), layout);
     if (!recorder->Open(error)) {
       recorder->Shutdown();
       return Fail(error, kCannotWrite);
@@ -110,13 +123,18 @@ int main(int argc, char** argv) {
     if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
   }
   if (!options.pngPath.empty()) {
-    if (!WritePng(options.pngPath, adapter.LastPicture(), error)) {
+    if (!WritePng(options.pngPath,
+                  pair.Compose(adapter.LastPicture(), adapter.ShownLines(), layout), error)) {
       Fail(error, kCannotWrite);
       if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
     }
   }
   if (!options.svgPath.empty()) {
-    if (!WriteSvg(options.svgPath, LastSvgPicture(adapter), error)) {
+    SvgPicture svg = LastSvgPicture(adapter);
+    if (ShownSideBySide(svg.lines, layout)) {
+      svg.halves = std::array<LineImage, 2>{LeftHalfImage(layout), RightHalfImage(layout)};
+    }
+    if (!WriteSvg(options.svgPath, svg, error)) {
       Fail(error, kCannotWrite);
       if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
     }

@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "control/driver.h"
 #include "control/world_window.h"
+#include "frontends/stereo_pair.h"
 #include "frontends/web/canvas_lines.h"
 #include "frontends/web/web_front_end.h"
 #include "pc/adapter.h"
@@ -30,8 +31,10 @@ CanvasSize renderedSize{0, 0};
 // The picture that "Save picture" writes: what --png writes (Adapter::LastPicture).
 IndexedPicture saved{};
 std::uint8_t savedPalette[256 * 3];
+StereoPair savedPair;
 // The lines handed to the page for the smooth look, with the page they are of.
 std::vector<double> shownLines;
+PageLine pairLines[2 * Adapter::kPageLineRoom];
 int shownLineCount = -1;
 CanvasSize shownPageSize{0, 0};
 int shownBackground = 0;
@@ -100,9 +103,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* veltor_render(int width, int height) {
 EMSCRIPTEN_KEEPALIVE int veltor_rendered_width() { return renderedSize.width; }
 EMSCRIPTEN_KEEPALIVE int veltor_rendered_height() { return renderedSize.height; }
 
-// The shape of the monitor in the mode in force, width to height.
+// The shape of the picture: the monitor's in the mode in force, width to height, or two of its
+// screens side by side for the binocular pair.
 EMSCRIPTEN_KEEPALIVE int veltor_aspect_width() {
-  return adapter != nullptr ? adapter->Monitor().aspectWidth : 0;
+  if (adapter == nullptr) return 0;
+  const int width = adapter->Monitor().aspectWidth;
+  return frontEnd != nullptr && frontEnd->SideBySide() ? 2 * width : width;
 }
 EMSCRIPTEN_KEEPALIVE int veltor_aspect_height() {
   return adapter != nullptr ? adapter->Monitor().aspectHeight : 0;
@@ -115,10 +121,19 @@ EMSCRIPTEN_KEEPALIVE int veltor_view() {
 }
 EMSCRIPTEN_KEEPALIVE int veltor_zoom_steps() { return ZoomSteps(); }
 
-// Takes the picture a file keeps; its parts are then read one by one.
+// The binocular menu: 0 colours, 1 cross-eyed, 2 parallel.
+EMSCRIPTEN_KEEPALIVE void veltor_binocular(int layout) {
+  if (frontEnd == nullptr) return;
+  frontEnd->SetLayout(layout == 1   ? BinocularLayout::CrossEyed
+                      : layout == 2 ? BinocularLayout::Parallel
+                                    : BinocularLayout::Colours);
+}
+
+// Takes the picture a file keeps, the pair side by side where the page shows it, as --png writes
+// it; its parts are then read one by one.
 EMSCRIPTEN_KEEPALIVE int veltor_take_saved_picture() {
-  if (adapter == nullptr) return 0;
-  saved = adapter->LastPicture();
+  if (adapter == nullptr || frontEnd == nullptr) return 0;
+  saved = savedPair.Compose(adapter->LastPicture(), adapter->ShownLines(), frontEnd->Layout());
   for (int i = 0; i < saved.colours; ++i) {
     savedPalette[3 * i] = saved.palette[i].r;
     savedPalette[3 * i + 1] = saved.palette[i].g;
@@ -140,8 +155,13 @@ EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines() {
   shownLineCount = -1;
   if (adapter == nullptr || !adapter->InGraphicsMode()) return nullptr;
   const IndexedPicture screen = adapter->ScreenPicture();
-  shownLineCount = CanvasLines(adapter->ShownLines(), screen, shownLines.data());
-  shownPageSize = CanvasSize{screen.width, screen.height};
+  const PageLines lines = adapter->ShownLines();
+  // The binocular pair side by side: both halves as one page twice as wide.
+  const bool pair = frontEnd != nullptr && frontEnd->SideBySide();
+  shownLineCount =
+      CanvasLines(pair ? PairLines(lines, frontEnd->Layout(), screen.width, pairLines) : lines,
+                  screen, shownLines.data());
+  shownPageSize = CanvasSize{pair ? 2 * screen.width : screen.width, screen.height};
   shownBackground = screen.palette[0].r << 16 | screen.palette[0].g << 8 | screen.palette[0].b;
   return shownLines.data();
 }
@@ -167,8 +187,12 @@ int main(int argc, char** argv) {
   const Options& options = parsed.options;
   adapter = std::make_unique<Adapter>(
       options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
-  frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys);
-  shownLines.resize(static_cast<std::size_t>(Adapter::kPageLineRoom) * kCanvasLineNumbers);
+  BinocularLayout layout = BinocularLayout::Colours;
+  if (options.binocular == BinocularOption::CrossEyed) layout = BinocularLayout::CrossEyed;
+  if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
+  frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, layout);
+  // Both halves of the pair hold the axes: room for them twice.
+  shownLines.resize(static_cast<std::size_t>(2 * Adapter::kPageLineRoom) * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);
   InstallMachine(*adapter, keyboard, *frontEnd);
   try {

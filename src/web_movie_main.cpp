@@ -5,6 +5,7 @@
 // needs no Asyncify.
 #include <emscripten.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,7 @@
 #include "control/driver.h"
 #include "files/svg_writer.h"
 #include "frontends/headless_front_end.h"
+#include "frontends/stereo_pair.h"
 #include "frontends/web/movie_recording.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
@@ -32,7 +34,8 @@ EM_JS(void, JsWroteSvg, (const char* svg, int length),
 
 // The keys run headless, and the last picture shown written as the command line's --svg writes
 // it.
-int WriteSvgOfRun(Adapter& adapter, Keyboard& keyboard, std::vector<Key> keys) {
+int WriteSvgOfRun(Adapter& adapter, Keyboard& keyboard, std::vector<Key> keys,
+                  BinocularLayout layout) {
   HeadlessFrontEnd headless(std::move(keys), nullptr);
   InstallMachine(adapter, keyboard, headless);
   try {
@@ -41,7 +44,11 @@ int WriteSvgOfRun(Adapter& adapter, Keyboard& keyboard, std::vector<Key> keys) {
     adapter.SetMode(-1);
   }
   headless.Shutdown();
-  const std::string svg = SvgText(LastSvgPicture(adapter));
+  SvgPicture picture = LastSvgPicture(adapter);
+  if (ShownSideBySide(picture.lines, layout)) {
+    picture.halves = std::array<LineImage, 2>{LeftHalfImage(layout), RightHalfImage(layout)};
+  }
+  const std::string svg = SvgText(picture);
   JsWroteSvg(svg.data(), static_cast<int>(svg.size()));
   return 0;
 }
@@ -68,11 +75,14 @@ int main(int argc, char** argv) {
   Adapter adapter(options.adapter,
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
-  if (svgWanted) return WriteSvgOfRun(adapter, keyboard, script.keys);
+  BinocularLayout layout = BinocularLayout::Colours;
+  if (options.binocular == BinocularOption::CrossEyed) layout = BinocularLayout::CrossEyed;
+  if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
+  if (svgWanted) return WriteSvgOfRun(adapter, keyboard, script.keys, layout);
   char* bytes = nullptr;
   std::size_t size = 0;
   std::FILE* gif = open_memstream(&bytes, &size);
-  MovieRecording recording(script.keys, gif);
+  MovieRecording recording(script.keys, gif, layout);
   InstallMachine(adapter, keyboard, recording);
   try {
     RunProgram();

@@ -13,6 +13,7 @@
 
 #include "files/gif_recorder.h"
 #include "frontends/headless_front_end.h"
+#include "frontends/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/terminal_frame.h"
@@ -163,6 +164,10 @@ class FrontEndWork {
                       width_ * 4);
     const IndexedPicture screen = adapter.ScreenPicture();
     shrunk_.Convert(screen, ArgbColours(screen), shrunkTexture_.data(), shrunk_.Width() * 4);
+    // The binocular pair side by side, as every front end composes it.
+    const IndexedPicture pair =
+        pair_.Compose(adapter.LastPicture(), adapter.ShownLines(), BinocularLayout::CrossEyed);
+    bytes_ += pair.pixels[pair.width * pair.height - 1];
   }
   long Bytes() const { return bytes_; }
 
@@ -176,6 +181,7 @@ class FrontEndWork {
   ShrunkPicture shrunk_;
   std::vector<std::uint32_t> shrunkTexture_;
   ShownPageCopy textureCopy_;
+  StereoPair pair_;
   PixelFrameComposer sixel_{TerminalGraphics::Sixel, false};
   PixelFrameComposer kitty_{TerminalGraphics::Kitty, false};
   PixelFrameComposer sixelInTmux_{TerminalGraphics::Sixel, true};
@@ -190,13 +196,20 @@ class FrontEndWork {
 // does the other front ends' work on each page too.
 class CountingFrontEnd : public HeadlessFrontEnd {
  public:
-  CountingFrontEnd(std::vector<Key> script, FrontEndWork* work, GifRecorder* recorder)
-      : HeadlessFrontEnd(std::move(script), nullptr), work_(work), recorder_(recorder) {}
+  CountingFrontEnd(std::vector<Key> script, FrontEndWork* work, GifRecorder* recorder,
+                   BinocularLayout layout)
+      : HeadlessFrontEnd(std::move(script), nullptr),
+        work_(work),
+        recorder_(recorder),
+        layout_(layout) {}
 
   void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
     if (work_ != nullptr) work_->Show(adapter);
-    if (recorder_ != nullptr)
-      recorder_->AddFrame(adapter.LastPicture(), adapter.Monitor().refreshHz);
+    if (recorder_ != nullptr) {
+      recorder_->AddFrame(
+          pair_.ComposeWide(adapter.LastPicture(), adapter.ShownLines(), layout_, true),
+          adapter.Monitor().refreshHz);
+    }
     HeadlessFrontEnd::PageShown(adapter, keyboard);
     if (frames == 0) {
       allocations.store(0);
@@ -212,6 +225,8 @@ class CountingFrontEnd : public HeadlessFrontEnd {
  private:
   FrontEndWork* work_;
   GifRecorder* recorder_;
+  BinocularLayout layout_;
+  StereoPair pair_;
 };
 
 struct Counted {
@@ -220,10 +235,11 @@ struct Counted {
 };
 
 Counted RunCounting(const std::string& script, AdapterKind kind, FrontEndWork* work = nullptr,
-                    GifRecorder* recorder = nullptr) {
+                    GifRecorder* recorder = nullptr,
+                    BinocularLayout layout = BinocularLayout::Colours) {
   Adapter adapter(kind, StandardVideoMemoryKB(kind));
   Keyboard keyboard;
-  CountingFrontEnd frontEnd(ScriptKeys(script), work, recorder);
+  CountingFrontEnd frontEnd(ScriptKeys(script), work, recorder, layout);
   RunOnMachine(adapter, keyboard, frontEnd);
   counting.store(false);
   return Counted{frontEnd.frames, frontEnd.allocationsUpToLastFrame};
@@ -318,11 +334,14 @@ TEST(Allocation, NoneInTheRecordersWorkOnEachFrame) {
   const std::string script = "M1234567890-=OOBBPPZZZUUURbpo1234567890-=PB1234567890-=";
   const std::string path =
       (std::filesystem::temp_directory_path() / "veltor-allocation-test.gif").string();
-  for (AdapterKind kind : {AdapterKind::Vga, AdapterKind::Cga, AdapterKind::Hercules}) {
+  for (const auto& [kind, layout] : {std::pair{AdapterKind::Vga, BinocularLayout::Colours},
+                                     std::pair{AdapterKind::Cga, BinocularLayout::Colours},
+                                     std::pair{AdapterKind::Hercules, BinocularLayout::Colours},
+                                     std::pair{AdapterKind::Ega, BinocularLayout::CrossEyed}}) {
     GifRecorder recorder(path, GifPace::OfFixedDelay(2));
     std::string error;
     ASSERT_TRUE(recorder.Open(error)) << error;
-    const Counted counted = RunCounting(script, kind, nullptr, &recorder);
+    const Counted counted = RunCounting(script, kind, nullptr, &recorder, layout);
     EXPECT_GT(counted.frames, 1970) << AdapterCodeOf(kind);
     EXPECT_GT(recorder.BytesWritten(), 100000) << AdapterCodeOf(kind);
     EXPECT_EQ(counted.allocations, 0) << "allocations on adapter " << AdapterCodeOf(kind);

@@ -143,6 +143,8 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"--keys=1", "--terminal-graphics=regis", png},
        "unknown terminal graphics 'regis' (one of auto, kitty, sixel, braille)"},
       {{"--keys=1", "--look=crisp", png}, "unknown look 'crisp' (one of pc, smooth)"},
+      {{"--keys=1", "--binocular=crossed", png},
+       "unknown binocular layout 'crossed' (one of colours, cross-eyed, parallel)"},
       {{"--keys=1", "--svg=" + folder.Path("missing/x.svg"), png}, "does not exist"},
       {{"--display=headless", png}, "--keys"},
       {{"--keys=1", "--display=window", png}, "cannot go with"},
@@ -197,6 +199,9 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       has them, else braille)
   --look=pc|smooth    the window's picture: the PC's pixels (default) or smooth
                       lines at the screen's resolution; F2 switches
+  --binocular=LAYOUT  the binocular pair (B): colours (default) over each
+                      other, or side by side for free viewing: cross-eyed
+                      or parallel; F3 cycles
   -h, --help          show this text
   -V, --version       show the version and the licence
 

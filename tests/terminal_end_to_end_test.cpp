@@ -464,3 +464,38 @@ TEST(TerminalDisplayTest, NeedsATerminal) {
 }
 
 }  // namespace
+
+// The binocular pair side by side: two 4:3 screens next to each other, 16/3 as many columns as
+// rows, in braille as the headless pair's PNG gives it; F3 swaps the halves, then gives back the
+// two-colour picture.
+TEST_F(TerminalEndToEndTest, ThePairSideBySideAndF3CyclesTheLayouts) {
+  const std::string keys = "{Enter}12PB";
+  const auto pair = [&](const std::string& layout) {
+    const std::string png = folder_.Path(layout + ".png");
+    EXPECT_EQ(RunVeltor({"--keys=" + keys, "--binocular=" + layout, "--png=" + png}).exitStatus, 0);
+    return ReadPng(png).value_or(RgbPicture{});
+  };
+  // 100 columns hold 18 rows of the pair: 96 columns, centred.
+  constexpr BrailleFit kPairFit{96, 18, 2, 6};
+  const std::string crossed = ExpectedScreen(pair("cross-eyed"), kPairFit);
+  const std::string parallel = ExpectedScreen(pair("parallel"), kPairFit);
+  const std::string colours = ExpectedScreen(HeadlessPicture(keys, folder_));
+  ASSERT_NE(crossed, parallel);
+
+  StartVeltor("--binocular=cross-eyed");
+  tmux_.Press("Enter");
+  tmux_.Type("12pb");
+  EXPECT_TRUE(tmux_.WaitForScreen(crossed, kPatience)) << "expected\n"
+                                                       << crossed << "\nshown\n"
+                                                       << tmux_.Last();
+  tmux_.Press("F3");
+  EXPECT_TRUE(tmux_.WaitForScreen(parallel, kPatience)) << "expected\n"
+                                                        << parallel << "\nshown\n"
+                                                        << tmux_.Last();
+  tmux_.Press("F3");
+  EXPECT_TRUE(tmux_.WaitForScreen(colours, kPatience)) << "expected\n"
+                                                       << colours << "\nshown\n"
+                                                       << tmux_.Last();
+  tmux_.Type("q");
+  ExpectRunEndedWith(0);
+}

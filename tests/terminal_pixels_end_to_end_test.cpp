@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -206,6 +207,22 @@ TEST_P(TerminalPixelsEndToEndTest, ThePageIsShownExactlyAndTheUsersScreenStays) 
   // Centred in the 130 columns, to a cell and the window's border.
   const Box box = NotWhite(*shown);
   EXPECT_NEAR(box.left * 2 + box.Width(), shown->width, 30);
+
+  // The binocular pair, then F3: the two images side by side, two 4:3 screens wide; F3 twice
+  // more gives back the two-colour picture of the page's shape.
+  const auto shaped = [](double aspect) {
+    return [aspect](const RgbPicture& s) {
+      const Box at = NotWhite(s);
+      return at.Height() > 100 && std::abs(at.Width() - aspect * at.Height()) < 0.03 * at.Width();
+    };
+  };
+  ASSERT_TRUE(display.TypeKeys(window, {"b", "F3"}));
+  const std::optional<RgbPicture> pair = poll(shaped(8.0 / 3.0));
+  ASSERT_TRUE(pair.has_value()) << "no pair side by side";
+  const Box pairBox = NotWhite(*pair);
+  EXPECT_NEAR(pairBox.left * 2 + pairBox.Width(), pair->width, 30);
+  ASSERT_TRUE(display.TypeKeys(window, {"F3", "F3"}));
+  EXPECT_TRUE(poll(shaped(4.0 / 3.0)).has_value()) << "the two-colour picture did not come back";
 
   ASSERT_TRUE(display.TypeKeys(window, {"q"}));
   const auto deadline = std::chrono::steady_clock::now() + kPatience;

@@ -89,11 +89,20 @@ export function linkFor(script) {
 }
 
 // The picture "Save picture" downloads, decoded.
+// Opens the controls bar's menu that holds the control `id`, where it is not open; by a tap with
+// `tap`.
+export async function openMenuOf(page, id, tap = false) {
+  const button = await page.$eval('#' + id, (control) => {
+    const menu = control.closest('.menu');
+    return menu && menu.hidden ? menu.dataset.button : null;
+  });
+  if (button) await (tap ? page.tap('#' + button) : page.click('#' + button));
+}
+
 // Chooses an item of the Save menu, opening the menu first; by taps with `tap`.
 export async function chooseSaveItem(page, id, tap = false) {
-  const press = (selector) => (tap ? page.tap(selector) : page.click(selector));
-  if (await page.isHidden('#save-items')) await press('#save-menu');
-  await press('#' + id);
+  await openMenuOf(page, id, tap);
+  await (tap ? page.tap('#' + id) : page.click('#' + id));
 }
 
 export async function savedPicture(page) {

@@ -5,13 +5,13 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "cli/decimal_number.h"
 #include "cli/key_script.h"
 #include "cli/printable_text.h"
 #include "files/atomic_file.h"
@@ -32,6 +32,7 @@ enum OptionId : int {
   kTerminalGraphics,
   kSvg,
   kLook,
+  kBinocular,
 };
 
 struct OptionName {
@@ -52,6 +53,7 @@ constexpr OptionName kOptionNames[] = {
     {"terminal-graphics", kTerminalGraphics, "auto|kitty|sixel|braille"},
     {"svg", kSvg, "FILE"},
     {"look", kLook, "pc|smooth"},
+    {"binocular", kBinocular, "colours|cross-eyed|parallel"},
     {"help", kHelp, nullptr},
     {"version", kVersion, nullptr},
 };
@@ -122,31 +124,9 @@ bool ParseInteger(std::string_view text, int low, int high, int& value) {
   return error == std::errc{} && end == text.data() + text.size() && value >= low && value <= high;
 }
 
-// A number as std::from_chars reads it: no blank, no sign '+', no hexadecimal.
-bool ReadDouble(std::string_view text, double& value) {
-#if defined(__cpp_lib_to_chars)
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc{} && end == text.data() + text.size();
-#else
-  // The C++ library of WebAssembly builds reads no double with from_chars: strtod, after the
-  // forms that only strtod takes are refused. The locale is the "C" one that every run starts in.
-  for (const char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '+' ||
-        c == 'x' || c == 'X') {
-      return false;
-    }
-  }
-  const std::string copy(text);
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtod(copy.c_str(), &end);
-  return errno != ERANGE && end == copy.c_str() + copy.size();
-#endif
-}
-
 bool ParseNumber(std::string_view text, double low, double high, double& value) {
   if (text.empty()) return false;
-  return ReadDouble(text, value) && value >= low && value <= high;
+  return ReadDecimalNumber(text, value) && value >= low && value <= high;
 }
 
 // Takes the value of one option into `options`; the message naming the fault, or empty.
@@ -177,6 +157,18 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
         options.look = LookOption::Smooth;
       } else {
         return "unknown look '" + PrintableText(value) + "' (one of pc, smooth)";
+      }
+      return {};
+    case kBinocular:
+      if (value == "colours") {
+        options.binocular = BinocularOption::Colours;
+      } else if (value == "cross-eyed") {
+        options.binocular = BinocularOption::CrossEyed;
+      } else if (value == "parallel") {
+        options.binocular = BinocularOption::Parallel;
+      } else {
+        return "unknown binocular layout '" + PrintableText(value) +
+               "' (one of colours, cross-eyed, parallel)";
       }
       return {};
     case kAdapter: {
@@ -359,6 +351,9 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       has them, else braille)
   --look=pc|smooth    the window's picture: the PC's pixels (default) or smooth
                       lines at the screen's resolution; F2 switches
+  --binocular=LAYOUT  the binocular pair (B): colours (default) over each
+                      other, or side by side for free viewing: cross-eyed
+                      or parallel; F3 cycles
   -h, --help          show this text
   -V, --version       show the version and the licence
 

@@ -15,6 +15,8 @@ enum class DisplayOption { Automatic, Window, Terminal, Headless };
 enum class TerminalGraphicsOption { Automatic, Kitty, Sixel, Braille };
 // How the window shows a graphics picture: the PC's pixels, or its lines drawn smooth.
 enum class LookOption { Pc, Smooth };
+// How the binocular pair is shown: two colours over each other, or side by side.
+enum class BinocularOption { Colours, CrossEyed, Parallel };
 
 struct Options {
   AdapterKind adapter = AdapterKind::Vga;
@@ -28,6 +30,7 @@ struct Options {
   std::optional<double> refreshHz;  // 0: never wait
   TerminalGraphicsOption terminalGraphics = TerminalGraphicsOption::Automatic;
   LookOption look = LookOption::Pc;
+  BinocularOption binocular = BinocularOption::Colours;
   bool help = false;
   bool version = false;
 };

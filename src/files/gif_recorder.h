@@ -41,7 +41,7 @@ class GifPace {
 class GifRecorder {
  public:
   // The largest picture a frame can have, in pixels; the buffers are reserved for it.
-  static constexpr int kMaxWidth = 720;  // the monochrome cards' text screen
+  static constexpr int kMaxWidth = 1280;  // the binocular pair side by side
   static constexpr int kMaxHeight = 480;
 
   GifRecorder(std::string path, GifPace pace);

@@ -42,8 +42,10 @@ std::string Colour(const IndexedPicture& picture, int number) {
   return out;
 }
 
-void Header(std::string& out, int width, int height, const MonitorMode& monitor, double origin) {
-  const int shownHeight = width * monitor.aspectHeight / monitor.aspectWidth;
+// `pages` pages of the monitor's shape side by side.
+void Header(std::string& out, int width, int height, const MonitorMode& monitor, double origin,
+            int pages) {
+  const int shownHeight = width / pages * monitor.aspectHeight / monitor.aspectWidth;
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   Append(out,
          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" height=\"%d\" "
@@ -51,20 +53,25 @@ void Header(std::string& out, int width, int height, const MonitorMode& monitor,
          width, shownHeight, origin, origin, width, height);
 }
 
-void Lines(std::string& out, const SvgPicture& svg) {
-  for (const LineImage image : kImageOrder) {
+// The lines of the images in `order`, a group for each; those of `recoloured` in `colour` when
+// that is not negative.
+template <std::size_t N>
+void Lines(std::string& out, const SvgPicture& svg, const std::array<LineImage, N>& order,
+           LineImage recoloured = LineImage::Second, int pairColour = -1) {
+  for (const LineImage image : order) {
     bool opened = false;
     int colour = -1;
     for (const PageLine& line : svg.lines) {
       if (line.image != image) continue;
+      const int lineColour = image == recoloured && pairColour >= 0 ? pairColour : line.colour;
       if (!opened) {
         Append(out, "<g id=\"%s\" fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\">\n",
                ImageName(image));
         opened = true;
       }
-      if (line.colour != colour) {
+      if (lineColour != colour) {
         if (colour >= 0) out += "</g>\n";
-        colour = line.colour;
+        colour = lineColour;
         Append(out, "<g stroke=\"%s\">\n", Colour(svg.picture, colour).c_str());
       }
       Append(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", Rounded(line.from.x),
@@ -72,6 +79,33 @@ void Lines(std::string& out, const SvgPicture& svg) {
     }
     if (colour >= 0) out += "</g>\n";
     if (opened) out += "</g>\n";
+  }
+}
+
+// The two halves of the pair side by side, each one image and the axes.
+void PairLines(std::string& out, const SvgPicture& svg) {
+  int pairColour = -1;
+  for (const PageLine& line : svg.lines) {
+    if (line.image == LineImage::Ordinary) {
+      pairColour = line.colour;
+      break;
+    }
+  }
+  // Each half is cut at its page's edges, as the page cuts the lines drawn on it.
+  Append(out,
+         "<clipPath id=\"half\"><rect x=\"-0.5\" y=\"-0.5\" width=\"%d\" height=\"%d\"/>"
+         "</clipPath>\n",
+         svg.picture.width, svg.picture.height);
+  for (std::size_t side = 0; side < 2; ++side) {
+    const LineImage image = (*svg.halves)[side];
+    if (side == 0) {
+      out += "<g id=\"left-half\" clip-path=\"url(#half)\">\n";
+    } else {
+      Append(out, "<g id=\"right-half\" transform=\"translate(%d 0)\" clip-path=\"url(#half)\">\n",
+             svg.picture.width);
+    }
+    Lines(out, svg, std::array<LineImage, 2>{image, LineImage::Axes}, image, pairColour);
+    out += "</g>\n";
   }
 }
 
@@ -146,13 +180,17 @@ std::string SvgText(const SvgPicture& svg) {
   out.reserve(svg.text != nullptr || !svg.lines.complete ? 8192 : 96 * (svg.lines.count + 16));
   // Text cells start at 0; pixel centres lie at whole numbers.
   const double origin = svg.text != nullptr ? 0.0 : -0.5;
-  Header(out, picture.width, picture.height, svg.monitor, origin);
+  const bool pair = svg.text == nullptr && svg.lines.complete && svg.halves.has_value();
+  const int width = pair ? 2 * picture.width : picture.width;
+  Header(out, width, picture.height, svg.monitor, origin, pair ? 2 : 1);
   Append(out, "<rect x=\"%g\" y=\"%g\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", origin, origin,
-         picture.width, picture.height, Colour(picture, 0).c_str());
+         width, picture.height, Colour(picture, 0).c_str());
   if (svg.text != nullptr) {
     Text(out, svg);
+  } else if (pair) {
+    PairLines(out, svg);
   } else if (svg.lines.complete) {
-    Lines(out, svg);
+    Lines(out, svg, kImageOrder);
   } else {
     Pixels(out, picture);
   }

@@ -2,6 +2,8 @@
 // the program computed, or the text screen as monospace text.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "pc/adapter.h"
@@ -17,6 +19,9 @@ struct SvgPicture {
   PageLines lines;
   const TextScreen* text;  // the text screen instead of a graphics page, or nullptr
   MonitorMode monitor;     // the shape the picture is shown in
+  // The binocular pair side by side: two halves of the page's size, the left one's image first,
+  // each image in the first image's colour with the axes over it. Absent: the page as it is.
+  std::optional<std::array<LineImage, 2>> halves = std::nullopt;
 };
 
 // The picture a file keeps of the run (Adapter::LastPicture), with its lines.
@@ -24,7 +29,9 @@ SvgPicture LastSvgPicture(const Adapter& adapter);
 
 // The SVG document. The viewBox is the page's size with the centre of pixel (0, 0) at (0, 0), as
 // the lines' exact end points count; width and height give it the monitor's shape. The lines go
-// in groups by image, the first image first, then the second image and the axes over it.
+// in groups by image, the first image first, then the second image and the axes over it; side
+// by side, in a group for each half cut at the page's edges, the right one moved a page's width to
+// the right.
 std::string SvgText(const SvgPicture& picture);
 
 // Writes the document to the path through a temporary file. Returns false and sets the error.

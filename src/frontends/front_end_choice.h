@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontends/front_end.h"
+#include "frontends/stereo_pair.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 
@@ -23,6 +24,7 @@ struct FrontEndSettings {
   std::optional<double> refreshHz;  // the display's pace; 0 never waits; absent: the mode's own
   TerminalGraphicsChoice terminalGraphics = TerminalGraphicsChoice::Automatic;
   bool smoothLook = false;  // graphics pages drawn as smooth lines where the front end can
+  BinocularLayout binocular = BinocularLayout::Colours;  // how the binocular pair is shown
 };
 
 // True when a window can be opened on this machine's graphical display.

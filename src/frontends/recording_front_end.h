@@ -9,6 +9,7 @@
 
 #include "files/gif_recorder.h"
 #include "frontends/front_end.h"
+#include "frontends/stereo_pair.h"
 
 // The frame delay of a recording: `delayCentiseconds` when given, else the period of the
 // display's refresh rate `refreshHz`; without either (or with a display that never waits) the
@@ -17,7 +18,9 @@ GifPace RecordingPace(std::optional<int> delayCentiseconds, std::optional<double
 
 class RecordingFrontEnd : public FrontEnd {
  public:
-  RecordingFrontEnd(std::unique_ptr<FrontEnd> shown, std::string gifPath, GifPace pace);
+  // In a side-by-side layout every frame is as wide as the pair, the pages without it centred.
+  RecordingFrontEnd(std::unique_ptr<FrontEnd> shown, std::string gifPath, GifPace pace,
+                    BinocularLayout layout = BinocularLayout::Colours);
 
   // Creates the recording's temporary file. Returns false with one line in `error` when it
   // cannot.
@@ -42,4 +45,6 @@ class RecordingFrontEnd : public FrontEnd {
  private:
   std::unique_ptr<FrontEnd> shown_;
   GifRecorder recorder_;
+  BinocularLayout layout_;
+  StereoPair pair_;
 };

@@ -28,6 +28,8 @@ constexpr std::chrono::milliseconds kEscapeWait{50};
 constexpr std::chrono::milliseconds kAnswerWait{200};
 // The most text kept for the user's screen after the run: the farewell.
 constexpr std::size_t kFarewellBytes = 4096;
+// F3 cycles the binocular pair's layouts; the program never sees it.
+constexpr std::uint8_t kCycleBinocularKey = scan::kF1 + 2;
 
 std::chrono::steady_clock::duration PeriodOf(double hz) {
   return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -61,6 +63,7 @@ TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings, TerminalGra
                                    const TerminalAbilities& abilities, bool insideTmux,
                                    std::string typed)
     : settings_(settings),
+      layout_(settings.binocular),
       depth_(ColourDepthFromColorTerm(std::getenv("COLORTERM"))),
       abilities_(abilities),
       typed_(std::move(typed)) {
@@ -260,6 +263,11 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
   int cellHeight = 2;
   const bool cellKnown = CellSize(columns, rows, cellWidth, cellHeight);
   const GraphicsMode* mode = adapter.ShownMode();
+  // The binocular pair side by side: two of the monitor's screens, twice the page's width.
+  pairFit_ = mode != nullptr && ShownSideBySide(adapter.ShownLines(), layout_);
+  MonitorMode monitor = adapter.Monitor();
+  if (pairFit_) monitor.aspectWidth *= 2;
+  const int width = mode == nullptr ? 0 : pairFit_ ? 2 * mode->width : mode->width;
   if (pixels_) {
     if (!cellKnown) {
       // Asked for on the command line of a terminal that tells no cell size: a common one.
@@ -271,24 +279,23 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
     if (mode == nullptr) return;
     const TerminalPixels usable = pixels_->Usable(
         columns, rows, cellWidth, cellHeight, abilities_.largestWidth, abilities_.largestHeight);
-    pixels_->Resize(adapter.Monitor(), mode->width, mode->height, usable);
+    pixels_->Resize(monitor, width, mode->height, usable);
     const PixelFit& at = pixels_->Fit();
     // The pointer's cells: the picture's, rounded out to whole cells.
     pointer_.SetPictureSize((at.width + cellWidth - 1) / cellWidth,
                             (at.height + cellHeight - 1) / cellHeight);
-    packedWidth_ = mode->width;
+    packedWidth_ = width;
     packedHeight_ = mode->height;
     return;
   }
-  const MonitorMode monitor = adapter.Monitor();
   const PictureFit fit =
       FitPicture(columns, rows, cellWidth, cellHeight, monitor.aspectWidth, monitor.aspectHeight);
   const bool newFit = !(fit == composer_.Fit());
   if (newFit) composer_.Resize(fit);
   pointer_.SetPictureSize(fit.columns, fit.rows);
   packedCopy_.Forget();
-  if (mode != nullptr && (newFit || mode->width != packedWidth_ || mode->height != packedHeight_)) {
-    packedWidth_ = mode->width;
+  if (mode != nullptr && (newFit || width != packedWidth_ || mode->height != packedHeight_)) {
+    packedWidth_ = width;
     packedHeight_ = mode->height;
     packer_.Resize(packedWidth_, packedHeight_, fit.columns, fit.rows);
   }
@@ -312,16 +319,31 @@ void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) 
     pageWaiting_ = false;
     return;
   }
-  if (mode->width != packedWidth_ || mode->height != packedHeight_) FitToTerminal(adapter);
+  // The pair side by side comes or goes: the picture takes another part of the terminal.
+  const bool pair = ShownSideBySide(adapter.ShownLines(), layout_);
+  if (pair != pairFit_) ClearAndRedraw(adapter);
+  if ((pair ? 2 * mode->width : mode->width) != packedWidth_ || mode->height != packedHeight_) {
+    FitToTerminal(adapter);
+  }
+  const IndexedPicture page{pixels, mode->width, mode->height, adapter.Palette().data(), 16};
+  if (pair) {
+    // The pair is drawn anew for each page: all of it may change.
+    pixels = pair_.Compose(page, adapter.ShownLines(), layout_).pixels;
+    pixelCopy_.Forget();
+    packedCopy_.Forget();
+  }
   if (pixels_) {
-    pending_ = pixels_->Compose(pixels, adapter.TakeShownPage(pixelCopy_), adapter.Palette());
+    const PageArea changed =
+        pair ? PageArea{0, 0, 2 * mode->width, mode->height} : adapter.TakeShownPage(pixelCopy_);
+    pending_ = pixels_->Compose(pixels, changed, adapter.Palette());
     pageWaiting_ = false;
     lastSlot_ = slot;
     WriteSomePending();
     return;
   }
   // The cells outside those that cover what changed still hold the picture.
-  const CellArea changed = packer_.CellsCovering(adapter.TakeShownPage(packedCopy_));
+  const CellArea changed = pair ? CellArea{0, 0, composer_.Fit().columns, composer_.Fit().rows}
+                                : packer_.CellsCovering(adapter.TakeShownPage(packedCopy_));
   packer_.Pack(pixels, composer_.Cells(), changed);
   pending_ = composer_.Compose(adapter.Palette(), depth_, changed);
   pageWaiting_ = false;
@@ -392,7 +414,15 @@ void TerminalFrontEnd::Deliver(const DecodedInputs& inputs, Keyboard& keyboard) 
   for (int i = 0; i < inputs.count; ++i) {
     const TerminalInput& input = inputs.inputs[static_cast<std::size_t>(i)];
     switch (input.kind) {
-      case TerminalInputKind::Key: keyboard.Push(input.key); break;
+      case TerminalInputKind::Key:
+        if (input.key == Key{0, kCycleBinocularKey}) {
+          // The terminal's own key: the page is shown again in the next layout.
+          layout_ = NextBinocularLayout(layout_);
+          pageWaiting_ = graphics_;
+          break;
+        }
+        keyboard.Push(input.key);
+        break;
       case TerminalInputKind::Interrupt: RequestStop(SIGINT); break;
       case TerminalInputKind::Suspend: SuspendProcess(); break;
       case TerminalInputKind::EndOfInput: throw RunEnded{};

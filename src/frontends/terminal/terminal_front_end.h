@@ -11,6 +11,7 @@
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/pointer_keys.h"
+#include "frontends/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/terminal_frame.h"
@@ -61,6 +62,9 @@ class TerminalFrontEnd : public FrontEnd {
   Clock::time_point SlotStart(long slot) const;
 
   FrontEndSettings settings_;
+  BinocularLayout layout_;  // F3 cycles
+  StereoPair pair_;
+  bool pairFit_ = false;  // the fit and the packer are laid out for the pair side by side
   // The program's pace, the monitor's in the mode in force unless the settings give one; zero:
   // the program is never held back.
   Clock::duration programPeriod_ = Clock::duration::zero();

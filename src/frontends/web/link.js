@@ -65,3 +65,14 @@ export function arrayOf(bytes) {
   for (let i = 0; i < bytes.length; ++i) array[i] = bytes.charCodeAt(i);
   return array;
 }
+
+// Whether the page's address asks for the smooth look.
+export function smoothWanted() { return new URLSearchParams(location.search).get('look') === 'smooth'; }
+
+// Sets the look in the page's address: ?look=smooth, or no look for the PC's pixels.
+export function chooseLook(smooth) {
+  const url = new URL(location.href);
+  if (smooth) url.searchParams.set('look', 'smooth');
+  else url.searchParams.delete('look');
+  history.replaceState(null, '', url.pathname + url.search + url.hash);
+}

@@ -9,11 +9,13 @@
 #include "files/gif_recorder.h"
 #include "frontends/front_end.h"
 #include "frontends/headless_front_end.h"
+#include "frontends/stereo_pair.h"
 
 class MovieRecording : public FrontEnd {
  public:
-  // `gif` receives the GIF's bytes (a memory stream).
-  MovieRecording(std::vector<Key> script, std::FILE* gif);
+  // `gif` receives the GIF's bytes (a memory stream); `layout` shows the binocular pair as
+  // --binocular does.
+  MovieRecording(std::vector<Key> script, std::FILE* gif, BinocularLayout layout);
 
   void ModeChanged(const Adapter& adapter) override { headless_.ModeChanged(adapter); }
   void TextCleared(const Adapter& adapter) override { headless_.TextCleared(adapter); }
@@ -33,5 +35,7 @@ class MovieRecording : public FrontEnd {
 
   HeadlessFrontEnd headless_;
   GifRecorder recorder_;
+  BinocularLayout layout_;
+  StereoPair pair_;
   double lastReport_ = 0;
 };

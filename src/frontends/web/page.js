@@ -1,15 +1,15 @@
 // The page's composition: the program's runs, the canvas, the keys from anywhere on the page, the
 // keypad and the pointer, the link, the controls (undo, stop, start again, the adapter, the saved
-// picture and movie, the SVG, the look, full screen, help), the line that says what the view is,
+// picture and movie, the SVG, the look, the binocular layout, full screen, help), the line that
+// says what the view is,
 // and the errors.
 import { fitCanvas, placeKeypad } from './layout.js';
 import { fillHelp, fillKeypad } from './help.js';
 import { pageKey, pcKey } from './keys.js';
-import { bytesOf, decodeLink, linkOf, withoutLastKey } from './link.js';
+import { bytesOf, chooseLook, decodeLink, linkOf, smoothWanted, withoutLastKey } from './link.js';
 import { FrameClock } from './pace.js';
 import { attachPointer } from './pointer.js';
 import { startProgram } from './program.js';
-import { chooseLook, smoothWanted, strokeLines } from './smooth_look.js';
 
 // What only a saved file needs is loaded when the first file is saved.
 const files = () => Promise.all([import('./png.js'), import('./movie_gif.js')])
@@ -33,6 +33,7 @@ let script = '';  // every key of the session, as a key script
 let beforeMovie = null;  // while the movie plays: the script before its M
 let beforeQuit = null;  // after the quit key: the script before it
 let wakeProgram = null;
+let laidOut = '';  // the picture's shape the canvas was last laid out for
 let replayStart = 0;
 const clock = new FrameClock();
 
@@ -81,6 +82,7 @@ function fail(line) {
   if (/^the link's keys|^malformed percent/.test(line)) url.hash = '';
   else if (/adapter/.test(line)) url.searchParams.delete('adapter');
   else if (/video-memory/.test(line)) url.searchParams.delete('video-memory');
+  else if (/binocular/.test(line)) url.searchParams.delete('binocular');
   else url.search = url.hash = '';
   $('message-line').textContent = line.replace(/--(adapter|video-memory)\b/g, '?$1=');
   $('start-afresh').href = url.pathname + url.search + url.hash;
@@ -95,6 +97,7 @@ function fail(line) {
 // every card's monitor has).
 function layout() {
   const aspect = program && program.aspect()[0] > 0 ? program.aspect() : [4, 3];
+  laidOut = aspect.join(':');
   placeKeypad($('stage'), keypad, aspect);
   fitCanvas(canvas, area, aspect);
   redraw();
@@ -105,11 +108,30 @@ function redraw() {
   if (picture) paint(picture.pixels, picture.width, picture.height);
 }
 
+// The smooth look's drawing, loaded when the look is first wanted; null until it is there.
+let strokeLines = null;
+function smoothStroke() {
+  if (strokeLines === null) {
+    strokeLines = false;
+    import('./smooth_look.js').then((look) => {
+      strokeLines = look.strokeLines;
+      redraw();
+    }, () => { strokeLines = null; });
+  }
+  return strokeLines || null;
+}
+
 function paint(pixels, width, height) {
+  // The binocular pair side by side came or went: the canvas takes the picture's shape first.
+  if (program && program.aspect()[0] > 0 && program.aspect().join(':') !== laidOut) {
+    layout();
+    return;
+  }
   // The smooth look draws the page's lines instead, where the screen shows lines.
-  const lines = smoothWanted() && program ? program.shownLines() : null;
+  const stroke = smoothWanted() && program ? smoothStroke() : null;
+  const lines = stroke && program.shownLines();
   if (lines) {
-    strokeLines(context, canvas.width, canvas.height, lines);
+    stroke(context, canvas.width, canvas.height, lines);
     return;
   }
   if (work.width !== width || work.height !== height) {
@@ -249,10 +271,11 @@ function formControl(target) {
 
 document.addEventListener('keydown', (event) => {
   if (formControl(event.target)) return;
-  if (event.key === 'Escape' && !$('save-items').hidden) {
+  const menu = document.querySelector('.menu:not([hidden])');
+  if (event.key === 'Escape' && menu) {
     event.preventDefault();
-    showSaveMenu(false);
-    $('save-menu').focus();
+    showMenu(menu, false);
+    $(menu.dataset.button).focus();
     return;
   }
   const control = event.target instanceof HTMLButtonElement || event.target instanceof HTMLAnchorElement;
@@ -331,11 +354,11 @@ clicked('copy-link', () => {
   if (navigator.clipboard) navigator.clipboard.writeText(link).then(done, shown);
   else shown();
 });
-// The Save menu: open while its button says so; an item chosen, Esc or a click elsewhere closes it.
-function showSaveMenu(shown) {
-  const menu = $('save-items');
+// The menus of the controls bar (Save, View): open while the button says so; a button chosen in
+// it, Esc or a click elsewhere closes it.
+function showMenu(menu, shown) {
   menu.hidden = !shown;
-  $('save-menu').setAttribute('aria-expanded', String(shown));
+  $(menu.dataset.button).setAttribute('aria-expanded', String(shown));
   if (!shown) return;
   // Centred over its button, moved as far as it must be to stay on the screen.
   const holder = menu.parentElement.getBoundingClientRect();
@@ -344,14 +367,23 @@ function showSaveMenu(shown) {
     Math.max(0, document.documentElement.clientWidth - width));
   menu.style.left = `${left - holder.left}px`;
 }
-$('save-menu').addEventListener('click', () => {
-  const shown = $('save-items').hidden;
-  showSaveMenu(shown);
-  if (shown) $('save-picture').focus({ preventScroll: true });
-});
-$('save-items').addEventListener('click', () => showSaveMenu(false));
+for (const menu of document.querySelectorAll('.menu')) {
+  const button = menu.previousElementSibling;
+  menu.dataset.button = button.id;
+  button.addEventListener('click', () => {
+    const shown = menu.hidden;
+    showMenu(menu, shown);
+    if (shown) menu.querySelector('button, select').focus({ preventScroll: true });
+  });
+  menu.addEventListener('click', (event) => {
+    if (event.target.closest('button')) showMenu(menu, false);
+  });
+}
 document.addEventListener('pointerdown', (event) => {
-  if (!event.target.closest('.menu-holder')) showSaveMenu(false);
+  const holder = event.target.closest('.menu-holder');
+  for (const menu of document.querySelectorAll('.menu')) {
+    if (menu.parentElement !== holder) showMenu(menu, false);
+  }
 });
 clicked('save-picture', async () => {
   const picture = program && program.savedPicture();
@@ -368,6 +400,17 @@ clicked('save-svg', async () => {
   } catch (error) {
     $('status').textContent = 'The SVG could not be written: ' + error.message;
   }
+});
+// The binocular menu: ?binocular=cross-eyed or parallel in the link, the picture shown again.
+const kBinocularLayouts = ['colours', 'cross-eyed', 'parallel'];
+$('binocular').addEventListener('change', () => {
+  const url = new URL(location.href);
+  if ($('binocular').value === 'colours') url.searchParams.delete('binocular');
+  else url.searchParams.set('binocular', $('binocular').value);
+  history.replaceState(null, '', url.pathname + url.search + url.hash);
+  readQuery();
+  if (program) program.setBinocular(kBinocularLayouts.indexOf($('binocular').value));
+  layout();
 });
 $('look').setAttribute('aria-pressed', String(smoothWanted()));
 clicked('look', () => {
@@ -452,6 +495,9 @@ function readQuery() {
     $('adapter').value = adapter;
   }
   if (query.has('video-memory')) args.push('--video-memory=' + query.get('video-memory'));
+  if (query.has('binocular')) args.push('--binocular=' + query.get('binocular'));
+  $('binocular').value = kBinocularLayouts.includes(query.get('binocular')) ? query.get('binocular')
+    : 'colours';
   return true;
 }
 

@@ -56,7 +56,9 @@ function programOf(module) {
       const [w, h] = [module._veltor_rendered_width(), module._veltor_rendered_height()];
       return { pixels: module.HEAPU8.subarray(at, at + w * h * 4), width: w, height: h };
     },
-    // The monitor's shape, width to height.
+    // The binocular pair's layout: 0 two colours, 1 cross-eyed, 2 parallel.
+    setBinocular(layout) { module._veltor_binocular(layout); },
+    // The picture's shape, width to height: the monitor's, or two of its screens side by side.
     aspect() { return [module._veltor_aspect_width(), module._veltor_aspect_height()]; },
     // The view as the key loop left it.
     view() {

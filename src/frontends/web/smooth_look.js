@@ -1,19 +1,8 @@
 // The page's smooth look: the lines of the page on view stroked by the canvas at its own
 // resolution, about one PC pixel wide, instead of the PC's pixels; chosen by ?look=smooth, which
-// the link keeps, and by the Smooth button.
+// the link keeps, and by the Smooth button. Loaded when the look is first wanted.
 
 function colourOf(rgb) { return '#' + rgb.toString(16).padStart(6, '0'); }
-
-// Whether the page's address asks for the smooth look.
-export function smoothWanted() { return new URLSearchParams(location.search).get('look') === 'smooth'; }
-
-// Sets the look in the page's address: ?look=smooth, or no look for the PC's pixels.
-export function chooseLook(smooth) {
-  const url = new URL(location.href);
-  if (smooth) url.searchParams.set('look', 'smooth');
-  else url.searchParams.delete('look');
-  history.replaceState(null, '', url.pathname + url.search + url.hash);
-}
 
 // Strokes `lines` (the program's shownLines()) over the whole canvas in the order they come (the
 // first image, then the second image and the axes over it), each run of one colour as one path.

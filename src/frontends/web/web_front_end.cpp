@@ -36,12 +36,14 @@ EM_ASYNC_JS(void, JsYield, (), { await Module.veltorPage.yieldToBrowser(); });
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script)
+WebFrontEnd::WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script,
+                         BinocularLayout layout)
     : adapter_(&adapter),
       keyboard_(&keyboard),
       script_(std::move(script)),
       unpaced_(!script_.empty()),
-      rgba_(std::size_t{640} * 480 * 4) {
+      layout_(layout),
+      rgba_(std::size_t{2 * StereoPair::kMaxHalfWidth} * StereoPair::kMaxHeight * 4) {
   pieceEnds_.reserve(script_.size() + 4096);
   lastYield_ = emscripten_get_now();
 }
@@ -139,9 +141,21 @@ std::string_view WebFrontEnd::ScriptBeforeLastKeyRead() const {
   return std::string_view(linkScript_).substr(0, pieceEnds_[pieceEnds_.size() - unread - 2]);
 }
 
+void WebFrontEnd::SetLayout(BinocularLayout layout) {
+  layout_ = layout;
+  Paint();
+}
+
+bool WebFrontEnd::SideBySide() const {
+  return adapter_->InGraphicsMode() && ShownSideBySide(adapter_->ShownLines(), layout_);
+}
+
 CanvasSize WebFrontEnd::Render(CanvasSize target) {
   target_ = target;
-  return canvas_.Convert(adapter_->ScreenPicture(), target_, rgba_.data());
+  const IndexedPicture screen = adapter_->ScreenPicture();
+  const IndexedPicture shown =
+      SideBySide() ? pair_.Compose(screen, adapter_->ShownLines(), layout_) : screen;
+  return canvas_.Convert(shown, target_, rgba_.data());
 }
 
 void WebFrontEnd::Paint() {

@@ -10,13 +10,15 @@
 
 #include "frontends/front_end.h"
 #include "frontends/pointer_keys.h"
+#include "frontends/stereo_pair.h"
 #include "frontends/web/canvas_picture.h"
 #include "pc/keyboard.h"
 
 class WebFrontEnd : public FrontEnd {
  public:
   // `script`: the link's keys, typed first without pacing.
-  WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script);
+  WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector<Key> script,
+              BinocularLayout layout);
 
   void ModeChanged(const Adapter& adapter) override;
   void TextCleared(const Adapter& adapter) override;
@@ -39,6 +41,11 @@ class WebFrontEnd : public FrontEnd {
   // quit key): the session as it was before that key.
   std::string_view ScriptBeforeLastKeyRead() const;
 
+  // The page's binocular menu: the picture is shown again in the layout.
+  void SetLayout(BinocularLayout layout);
+  BinocularLayout Layout() const { return layout_; }
+  // The screen shows the binocular pair side by side.
+  bool SideBySide() const;
   // The screen converted for a canvas of this many device pixels.
   CanvasSize Render(CanvasSize target);
   const std::uint8_t* Rgba() const { return rgba_.data(); }
@@ -65,6 +72,8 @@ class WebFrontEnd : public FrontEnd {
   std::string linkScript_;  // every key typed since the start, as a key script
   // Where each key's piece of linkScript_ ends, in the order typed.
   std::vector<std::size_t> pieceEnds_;
+  BinocularLayout layout_;
+  StereoPair pair_;
   CanvasPicture canvas_;
   std::vector<std::uint8_t> rgba_;
   CanvasSize target_{640, 480};

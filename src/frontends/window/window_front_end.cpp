@@ -158,7 +158,10 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const Adapter& adapter,
 }
 
 WindowFrontEnd::WindowFrontEnd(const Adapter& adapter, const FrontEndSettings& settings)
-    : adapter_(&adapter), settings_(settings), smooth_(settings.smoothLook) {}
+    : adapter_(&adapter),
+      settings_(settings),
+      layout_(settings.binocular),
+      smooth_(settings.smoothLook) {}
 
 WindowFrontEnd::~WindowFrontEnd() { Shutdown(); }
 
@@ -306,9 +309,9 @@ bool WindowFrontEnd::ShowsLines() const {
 }
 
 void WindowFrontEnd::DrawLines(const SDL_Rect& area) {
-  if (linesTexture_ == nullptr || lines_.Width() != area.w || lines_.Height() != area.h) {
+  if (linesTexture_ == nullptr || !SmoothFits(area)) {
     if (linesTexture_ != nullptr) SDL_DestroyTexture(linesTexture_);
-    lines_.Resize(area.w, area.h);
+    ResizeSmooth(area);
     linesPixels_.assign(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h), 0);
     linesTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
@@ -316,8 +319,7 @@ void WindowFrontEnd::DrawLines(const SDL_Rect& area) {
   if (linesTexture_ == nullptr) return;
   const IndexedPicture screen = adapter_->ScreenPicture();
   const int pitch = area.w * static_cast<int>(sizeof(std::uint32_t));
-  const PageArea changed = lines_.Draw(adapter_->ShownLines(), screen.width, screen.height,
-                                       ArgbColours(screen), linesPixels_.data(), pitch);
+  const PageArea changed = DrawSmooth(ArgbColours(screen), linesPixels_.data(), pitch);
   if (changed.Empty()) return;
   const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
   SDL_UpdateTexture(
@@ -328,11 +330,10 @@ void WindowFrontEnd::DrawLines(const SDL_Rect& area) {
 bool WindowFrontEnd::ShowLinesOnSurface(const SDL_Rect& area, bool newPage) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
-  const bool whole =
-      !newPage || surface != linesSurface_ || lines_.Width() != area.w || lines_.Height() != area.h;
+  const bool whole = !newPage || surface != linesSurface_ || !SmoothFits(area);
   if (whole) {
-    if (lines_.Width() != area.w || lines_.Height() != area.h) lines_.Resize(area.w, area.h);
-    lines_.Forget();
+    if (!SmoothFits(area)) ResizeSmooth(area);
+    ForgetSmooth();
     linesSurface_ = surface;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
@@ -345,8 +346,7 @@ bool WindowFrontEnd::ShowLinesOnSurface(const SDL_Rect& area, bool newPage) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   auto* pixels = static_cast<std::uint32_t*>(surface->pixels) +
                  static_cast<std::ptrdiff_t>(area.y) * (surface->pitch / 4) + area.x;
-  const PageArea changed = lines_.Draw(adapter_->ShownLines(), screen.width, screen.height, colours,
-                                       pixels, surface->pitch);
+  const PageArea changed = DrawSmooth(colours, pixels, surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
@@ -363,8 +363,7 @@ void WindowFrontEnd::ShowLines(bool newPage) {
     if (ShowLinesOnSurface(area, newPage)) return;
     onSurface_ = false;
   }
-  if (newPage || linesTexture_ == nullptr || lines_.Width() != area.w ||
-      lines_.Height() != area.h) {
+  if (newPage || linesTexture_ == nullptr || !SmoothFits(area)) {
     DrawLines(area);
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
@@ -373,18 +372,67 @@ void WindowFrontEnd::ShowLines(bool newPage) {
   SDL_RenderPresent(renderer_);
 }
 
+bool WindowFrontEnd::SideBySide() const {
+  return adapter_->InGraphicsMode() && ShownSideBySide(adapter_->ShownLines(), layout_);
+}
+
+IndexedPicture WindowFrontEnd::ShownPicture() {
+  const IndexedPicture screen = adapter_->ScreenPicture();
+  return SideBySide() ? pair_.Compose(screen, adapter_->ShownLines(), layout_) : screen;
+}
+
+bool WindowFrontEnd::SmoothFits(const SDL_Rect& area) const {
+  return smoothWidth_ == area.w && smoothHeight_ == area.h && smoothPair_ == SideBySide();
+}
+
+void WindowFrontEnd::ResizeSmooth(const SDL_Rect& area) {
+  smoothWidth_ = area.w;
+  smoothHeight_ = area.h;
+  smoothPair_ = SideBySide();
+  if (smoothPair_) {
+    lines_.Resize(area.w / 2, area.h);
+    rightLines_.Resize(area.w - area.w / 2, area.h);
+  } else {
+    lines_.Resize(area.w, area.h);
+  }
+}
+
+void WindowFrontEnd::ForgetSmooth() {
+  lines_.Forget();
+  rightLines_.Forget();
+}
+
+PageArea WindowFrontEnd::DrawSmooth(const PixelColours& colours, std::uint32_t* pixels, int pitch) {
+  const IndexedPicture screen = adapter_->ScreenPicture();
+  const PageLines lines = adapter_->ShownLines();
+  if (!smoothPair_) return lines_.Draw(lines, screen.width, screen.height, colours, pixels, pitch);
+  const PageArea left = lines_.Draw(HalfLines(lines, LeftHalfImage(layout_), halfLines_.data()),
+                                    screen.width, screen.height, colours, pixels, pitch);
+  PageArea right =
+      rightLines_.Draw(HalfLines(lines, RightHalfImage(layout_), halfLines_.data()), screen.width,
+                       screen.height, colours, pixels + lines_.Width(), pitch);
+  right.x += lines_.Width();
+  if (left.Empty()) return right;
+  if (right.Empty()) return left;
+  const int x = std::min(left.x, right.x);
+  const int y = std::min(left.y, right.y);
+  const int r = std::max(left.x + left.width, right.x + right.width);
+  const int b = std::max(left.y + left.height, right.y + right.height);
+  return PageArea{x, y, r - x, b - y};
+}
+
 void WindowFrontEnd::CopyScreen() {
   if (ShowsLines()) {
     linesDue_ = true;
     return;
   }
-  const IndexedPicture screen = adapter_->ScreenPicture();
+  const IndexedPicture screen = ShownPicture();
   FollowArea(screen, ScreenArea());
   if (picture_ == nullptr) return;
   textChanged_ = false;
   // A graphics page at its own size or larger changes only in part from one picture to the
-  // next; a shrunk page or the text screen is converted whole.
-  if (adapter_->InGraphicsMode() && shrunk_.Width() == screen.width &&
+  // next; a shrunk page, the pair or the text screen is converted whole.
+  if (adapter_->InGraphicsMode() && !SideBySide() && shrunk_.Width() == screen.width &&
       shrunk_.Height() == screen.height) {
     UploadShownPage(picture_, *adapter_, pictureCopy_);
     return;
@@ -423,7 +471,10 @@ SDL_Rect WindowFrontEnd::ScreenArea() const {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PageArea area = MonitorArea(adapter_->Monitor(), width, height);
+  MonitorMode monitor = adapter_->Monitor();
+  // The pair is two of the monitor's screens side by side.
+  if (SideBySide()) monitor.aspectWidth *= 2;
+  const PageArea area = MonitorArea(monitor, width, height);
   return SDL_Rect{area.x, area.y, area.width, area.height};
 }
 
@@ -437,8 +488,9 @@ void WindowFrontEnd::Present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
   SDL_RenderClear(renderer_);
   const SDL_Rect area = ScreenArea();
-  if (FollowArea(adapter_->ScreenPicture(), area) ||
-      (textChanged_ && !adapter_->InGraphicsMode())) {
+  IndexedPicture size = adapter_->ScreenPicture();
+  if (SideBySide()) size.width *= 2;
+  if (FollowArea(size, area) || (textChanged_ && !adapter_->InGraphicsMode())) {
     CopyScreen();
   }
   if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
@@ -554,7 +606,16 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
           smooth_ = !smooth_;
           // Each look's picture is brought up to date only while it is shown.
           pictureCopy_.Forget();
-          lines_.Forget();
+          ForgetSmooth();
+          linesSurface_ = nullptr;
+          CopyScreen();
+          Present();
+          break;
+        case WindowKeyAction::CycleBinocular:
+          if (event.key.repeat != 0) break;
+          layout_ = NextBinocularLayout(layout_);
+          pictureCopy_.Forget();
+          ForgetSmooth();
           linesSurface_ = nullptr;
           CopyScreen();
           Present();

@@ -18,6 +18,7 @@
 #include "frontends/pointer_keys.h"
 #include "frontends/shrunk_picture.h"
 #include "frontends/smooth_picture.h"
+#include "frontends/stereo_pair.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 
@@ -54,6 +55,16 @@ class WindowFrontEnd : public FrontEnd {
   // The smooth look shows the page's lines: it is chosen, a graphics page is on view and its
   // lines are all it holds.
   bool ShowsLines() const;
+  // The page is shown as the binocular pair side by side.
+  bool SideBySide() const;
+  // The picture shown in the PC's pixels: the page, or the pair side by side.
+  IndexedPicture ShownPicture();
+  // The smooth drawing is laid out for the area and the layout in force; lays it out.
+  bool SmoothFits(const SDL_Rect& area) const;
+  void ResizeSmooth(const SDL_Rect& area);
+  void ForgetSmooth();
+  // Draws the page's lines smooth into the area's pixels, each half alone side by side.
+  PageArea DrawSmooth(const PixelColours& colours, std::uint32_t* pixels, int pitch);
   // Draws the shown page's lines into the smooth texture, made anew for the area's size.
   void DrawLines(const SDL_Rect& area);
   // Shows the page's lines, drawn anew for a new page, or all of them again (after an expose, a
@@ -84,6 +95,9 @@ class WindowFrontEnd : public FrontEnd {
 
   const Adapter* adapter_;
   FrontEndSettings settings_;
+  BinocularLayout layout_;  // F3 cycles
+  StereoPair pair_;
+  std::vector<PageLine> halfLines_ = std::vector<PageLine>(Adapter::kPageLineRoom);
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // the screen's pixels, shrunk to the screen area
@@ -92,8 +106,12 @@ class WindowFrontEnd : public FrontEnd {
   int areaWidth_ = 0;
   int areaHeight_ = 0;
   ShrunkPicture shrunk_;
-  bool smooth_ = false;                     // the smooth look; F2 switches
-  SmoothPicture lines_;                     // the page's lines at the screen area's size
+  bool smooth_ = false;       // the smooth look; F2 switches
+  SmoothPicture lines_;       // the page's lines at the screen area's size
+  SmoothPicture rightLines_;  // side by side: the right half's, lines_ the left's
+  int smoothWidth_ = 0;       // the area lines_ (and rightLines_) are laid out for
+  int smoothHeight_ = 0;
+  bool smoothPair_ = false;
   std::vector<std::uint32_t> linesPixels_;  // lines_ drawn for the texture
   SDL_Texture* linesTexture_ = nullptr;     // lines_ as the renderer shows it
   bool onSurface_ = false;                  // lines_ drawn straight on the window surface

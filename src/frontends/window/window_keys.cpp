@@ -66,6 +66,9 @@ WindowKey TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
   if (key == SDLK_F2 && (modifiers & (KMOD_ALT | KMOD_CTRL | KMOD_SHIFT)) == 0) {
     return {WindowKeyAction::ToggleLook, {}};
   }
+  if (key == SDLK_F3 && (modifiers & (KMOD_ALT | KMOD_CTRL | KMOD_SHIFT)) == 0) {
+    return {WindowKeyAction::CycleBinocular, {}};
+  }
   if ((alt && key == SDLK_F4) || (ctrl && key == SDLK_PAUSE)) return {WindowKeyAction::Close, {}};
   if (enter) return Typed(CharacterKey(13));
   if (key == SDLK_ESCAPE) return Typed(CharacterKey(27));

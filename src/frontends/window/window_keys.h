@@ -17,6 +17,7 @@ enum class WindowKeyAction {
   TypeInsteadOfText,
   ToggleFullScreen,  // F11, Alt+Enter
   ToggleLook,        // F2: the PC's pixels or smooth lines
+  CycleBinocular,    // F3: the binocular pair's layout
   Close,             // Alt+F4, Ctrl+Break
 };
 
