@@ -14,7 +14,7 @@ export function strokeLines(context, width, height, { numbers, width: pageWidth,
   const sx = width / pageWidth;
   const sy = height / pageHeight;
   context.lineWidth = Math.max(1, (sx + sy) / 2);
-  context.lineCap = 'round';
+  context.lineCap = 'square';
   context.lineJoin = 'round';
   let colour = -1;
   for (let n = 0; n < numbers.length; n += 5) {
