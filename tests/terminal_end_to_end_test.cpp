@@ -153,10 +153,13 @@ class TerminalEndToEndTest : public ::testing::Test {
     tmux_.Type("stty -a > " + (directory_ / "before").string() + "; " + VELTOR_BINARY +
                " --display=terminal " + options + "; echo $? > " +
                (directory_ / "status").string() + "; stty -a > " + (directory_ / "after").string());
-    // The user's screen as veltor finds it: the command line typed, in full.
+    // The user's screen as veltor finds it: the command line typed, in full (wrapped where it is
+    // wider than the pane, as a long build folder's path makes it).
     ASSERT_TRUE(tmux_.WaitFor(
         [this](const std::string& screen) {
-          return TrimEnd(screen).ends_with((directory_ / "after").string());
+          std::string typed = TrimEnd(screen);
+          std::erase(typed, '\n');
+          return typed.ends_with((directory_ / "after").string());
         },
         kPatience))
         << tmux_.Last();
