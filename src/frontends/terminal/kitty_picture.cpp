@@ -45,21 +45,6 @@ void KittyEncoder::Reserve(int width, int height) {
                  '\0');
 }
 
-void KittyEncoder::Append(std::string_view bytes) {
-  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
-}
-
-void KittyEncoder::AppendNumber(unsigned value) {
-  char digits[10];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (count > 0) buffer_[used_++] = digits[--count];
-}
-
 std::size_t KittyEncoder::MakePng(const std::uint8_t* pixels, int pitch, int width, int rows,
                                   const std::array<Rgb, 16>& palette) {
   const auto rowBytes = 1 + (static_cast<std::size_t>(width) + 1) / 2;

@@ -13,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/terminal/terminal_bytes.h"
 #include "pc/picture.h"
 
-class KittyEncoder {
+class KittyEncoder : private TerminalBytes {
  public:
   // The id of the picture shown.
   static constexpr int kPictureId = 1;
@@ -47,14 +48,10 @@ class KittyEncoder {
   // "ESC _ G keys,f=100" and the PNG's base64 in chunks.
   void AppendCommand(std::string_view keys, std::size_t size);
   void AppendBase64(const std::uint8_t* bytes, std::size_t count);
-  void Append(std::string_view bytes);
-  void AppendNumber(unsigned value);
 
   z_stream stream_{};
   bool streamReady_ = false;
   std::vector<std::uint8_t> rows_;  // the PNG's rows: a filter byte, then two pixels a byte
   std::vector<std::uint8_t> png_;
-  std::vector<char> buffer_;
-  std::size_t used_ = 0;
   int bandRows_ = 16;  // the rows of the last band of a part that fit one chunk
 };

@@ -35,21 +35,6 @@ void SixelEncoder::Reserve(int width, int height) {
       kBytesOfHeader + bands * kColours * (static_cast<std::size_t>(width_) + kBytesOfLine), '\0');
 }
 
-void SixelEncoder::Append(std::string_view bytes) {
-  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
-}
-
-void SixelEncoder::AppendNumber(unsigned value) {
-  char digits[10];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (count > 0) buffer_[used_++] = digits[--count];
-}
-
 void SixelEncoder::AppendRun(char sixel, int count) {
   // "!n" and the sixel is shorter from four on.
   if (count >= 4) {

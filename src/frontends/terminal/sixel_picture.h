@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/terminal/terminal_bytes.h"
 #include "pc/picture.h"
 
 // The sixel colour register's percentage for an 8-bit colour value: the one that terminals (xterm,
 // libsixel) bring back nearest to it, as they take a percentage p to p * 255 / 100 rounded.
 int SixelPercent(std::uint8_t value);
 
-class SixelEncoder {
+class SixelEncoder : private TerminalBytes {
  public:
   // Makes room for pictures up to width x height; allocates, so call it only when a size changes.
   void Reserve(int width, int height);
@@ -28,13 +29,9 @@ class SixelEncoder {
                           const std::array<Rgb, 16>& palette);
 
  private:
-  void Append(std::string_view bytes);
-  void AppendNumber(unsigned value);
   // One sixel character `count` times.
   void AppendRun(char sixel, int count);
 
   int width_ = 0;
   std::vector<std::uint8_t> bands_;  // the six bits of each colour in each column of a band
-  std::vector<char> buffer_;
-  std::size_t used_ = 0;
 };

@@ -35,21 +35,6 @@ void FrameComposer::Invalidate() {
   allUnknown_ = true;
 }
 
-void FrameComposer::Append(std::string_view bytes) {
-  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
-  used_ += bytes.size();
-}
-
-void FrameComposer::AppendNumber(unsigned value) {
-  char digits[10];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (count > 0) buffer_[used_++] = digits[--count];
-}
-
 void FrameComposer::AppendColour(Ink ink, bool background) {
   if (ink > 0xFFFFFF) {
     const unsigned rgb = ink & 0xFFFFFF;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontends/terminal/braille_picture.h"
+#include "frontends/terminal/terminal_bytes.h"
 #include "pc/adapter.h"
 
 enum class ColourDepth { Sixteen, TrueColour };
@@ -16,7 +17,7 @@ enum class ColourDepth { Sixteen, TrueColour };
 // 24-bit colour when COLORTERM (which may be null) says "truecolor" or "24bit".
 ColourDepth ColourDepthFromColorTerm(const char* colorTerm);
 
-class FrameComposer {
+class FrameComposer : private TerminalBytes {
  public:
   // Sets the picture's place on the terminal; allocates the cells and the buffer.
   void Resize(const PictureFit& fit);
@@ -46,8 +47,6 @@ class FrameComposer {
     friend bool operator==(const ShownCell&, const ShownCell&) = default;
   };
 
-  void Append(std::string_view bytes);
-  void AppendNumber(unsigned value);
   void AppendColour(Ink ink, bool background);
 
   PictureFit fit_;
@@ -55,6 +54,4 @@ class FrameComposer {
   std::vector<ShownCell> shown_;
   Ink shownBackground_ = kUnknown;
   bool allUnknown_ = true;  // no cell of the terminal is known
-  std::vector<char> buffer_;
-  std::size_t used_ = 0;
 };
