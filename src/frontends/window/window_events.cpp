@@ -1,0 +1,172 @@
+// The window's events: the close button and the window manager's requests, exposure and resizing,
+// keys (typed into the keyboard, or the window's own: full screen, the look, the pair's layout),
+// and the pointer, whose drags, wheel and pinches type the keys they stand for.
+#include <cstdint>
+
+#include "frontends/stop_request.h"
+#include "frontends/window/window_front_end.h"
+#include "frontends/window/window_keys.h"
+#include "frontends/window/window_x11.h"
+#include "pc/adapter.h"
+
+namespace {
+
+// How far two fingers spread or close (as a part of the touch pad's size) for one zoom step.
+constexpr float kPinchStep = 0.05f;
+
+}  // namespace
+
+void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
+  switch (event.type) {
+    case SDL_QUIT: throw RunEnded{0, true, {}};
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: throw RunEnded{0, true, {}};
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Present(); break;
+        default: break;
+      }
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures are lost with the device: the picture's is made and filled anew.
+      if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+      picture_ = nullptr;
+      if (linesTexture_ != nullptr) SDL_DestroyTexture(linesTexture_);
+      linesTexture_ = nullptr;
+      ModeChanged(*adapter_);
+      break;
+    case SDL_KEYUP: shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0; break;
+    case SDL_KEYDOWN: {
+      shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+      dropText_ = false;
+      const WindowKey key = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+      switch (key.action) {
+        case WindowKeyAction::Type: keyboard.Push(key.key); break;
+        case WindowKeyAction::TypeInsteadOfText: {
+          // SDL queues a press's text right behind the press.
+          SDL_Event next;
+          if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+              next.type == SDL_TEXTINPUT) {
+            const char* text = next.text.text;
+            if (!TextBelongsToKey(key, event.key.keysym.mod, NextCharacter(text))) break;
+          }
+          keyboard.Push(key.key);
+          dropText_ = true;
+          break;
+        }
+        case WindowKeyAction::ToggleFullScreen:
+          if (event.key.repeat == 0) ToggleFullScreen();
+          break;
+        case WindowKeyAction::ToggleLook:
+          if (event.key.repeat != 0) break;
+          smooth_ = !smooth_;
+          // Each look's picture is brought up to date only while it is shown.
+          pictureCopy_.Forget();
+          ForgetSmooth();
+          linesSurface_ = nullptr;
+          CopyScreen();
+          Present();
+          break;
+        case WindowKeyAction::CycleBinocular:
+          if (event.key.repeat != 0) break;
+          layout_ = NextBinocularLayout(layout_);
+          pictureCopy_.Forget();
+          ForgetSmooth();
+          linesSurface_ = nullptr;
+          CopyScreen();
+          Present();
+          break;
+        case WindowKeyAction::Close: throw RunEnded{0, true, {}};
+        case WindowKeyAction::None: break;
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+    case SDL_MULTIGESTURE: HandlePointer(event, keyboard); break;
+    case SDL_SYSWMEVENT: NoteX11Event(event.syswm.msg); break;
+    case SDL_TEXTINPUT:
+      if (dropText_) {
+        dropText_ = false;
+        break;
+      }
+      for (const char* text = event.text.text; *text != '\0';) {
+        if (const std::uint8_t code = CharacterCodeOf(NextCharacter(text)); code != 0) {
+          keyboard.Push(CharacterKey(code));
+        }
+      }
+      break;
+    default: break;
+  }
+}
+
+void WindowFrontEnd::HandlePointer(const SDL_Event& event, Keyboard& keyboard) {
+  if (event.type == SDL_MOUSEBUTTONUP) {
+    if (event.button.button == dragButton_) {
+      pointer_.Release();
+      dragButton_ = 0;
+    }
+    return;
+  }
+  if (!adapter_->InGraphicsMode()) return;
+  // The steps follow the screen area's size in the window's own coordinates, which the mouse's
+  // are in.
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const PageArea area = MonitorArea(adapter_->Monitor(), width, height);
+  pointer_.SetPictureSize(area.width, area.height);
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+      const Uint8 button = event.button.button;
+      if (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT) break;
+      // Shift as the key events before this press left it: SDL's own modifier state is already
+      // that of the last event it collected, which may come after the press.
+      const bool fourth = button == SDL_BUTTON_RIGHT || shiftHeld_;
+      pointer_.Press(event.button.x, event.button.y, fourth);
+      dragButton_ = button;
+      break;
+    }
+    case SDL_MOUSEMOTION: pointer_.Move(event.motion.x, event.motion.y, keyboard); break;
+    case SDL_MOUSEWHEEL: {
+      // Up is away from the user, towards the screen, unless the system flips the wheel.
+      const int notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      if (notches != 0) pointer_.Wheel(notches, keyboard);
+      break;
+    }
+    case SDL_MULTIGESTURE: {
+      pinch_ += event.mgesture.dDist;
+      const int steps = static_cast<int>(pinch_ / kPinchStep);
+      pinch_ -= static_cast<float>(steps) * kPinchStep;
+      if (steps != 0) pointer_.Wheel(steps, keyboard);
+      break;
+    }
+    default: break;
+  }
+}
+
+void WindowFrontEnd::ToggleFullScreen() {
+  if (ownFullScreen_) {
+    SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+    ownFullScreen_ = false;
+  } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (WindowManagerRuns(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // Without a window manager nobody answers the request for full screen, and SDL would take
+    // the window for the display's size while it stays as it is: it covers the display itself.
+    SDL_Rect display{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+    SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    ownFullScreen_ = true;
+  }
+  Present();
+}
