@@ -361,8 +361,7 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
     ASSERT_TRUE(movie.ok) << movie.error;
     EXPECT_EQ(movie.frameCount, 2);
     EXPECT_TRUE(movie.last == *picture);
-    tmux_.Type("clear");
-    tmux_.Press("Enter");
+    ASSERT_TRUE(tmux_.ClearShellScreen(kPatience)) << tmux_.Last();
   }
 }
 
@@ -390,8 +389,7 @@ TEST_F(TerminalEndToEndTest, ACrashSignalGivesTheTerminalBackAndEndsWithTheSigna
     ASSERT_EQ(kill(std::stoi(viewer), c.signal), 0);
     ExpectRunEndedWith(128 + c.signal);
     EXPECT_EQ(paneState(), "alternate 0 cursor 1");
-    tmux_.Type("clear");
-    tmux_.Press("Enter");
+    ASSERT_TRUE(tmux_.ClearShellScreen(kPatience)) << tmux_.Last();
   }
 }
 

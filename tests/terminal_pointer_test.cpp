@@ -187,8 +187,7 @@ TEST_F(TerminalPointerTest, MouseReportingEndsWithTheRunHoweverItEnds) {
     }
     EXPECT_EQ(RunStatus(), c.status);
     EXPECT_EQ(MouseModes(), kNotReporting);
-    tmux_.Type("clear");
-    tmux_.Press("Enter");
+    ASSERT_TRUE(tmux_.ClearShellScreen(kPatience)) << tmux_.Last();
   }
 }
 

@@ -66,3 +66,9 @@ bool TmuxSession::WaitFor(const std::function<bool(const std::string&)>& conditi
 bool TmuxSession::WaitForScreen(const std::string& expected, std::chrono::milliseconds patience) {
   return WaitFor([&expected](const std::string& screen) { return screen == expected; }, patience);
 }
+
+bool TmuxSession::ClearShellScreen(std::chrono::milliseconds patience) {
+  Type("clear");
+  Press("Enter");
+  return WaitForScreen("$", patience);
+}

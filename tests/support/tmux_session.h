@@ -52,6 +52,9 @@ class TmuxSession {
                std::chrono::milliseconds patience);
   // Polls until the screen is `expected`.
   bool WaitForScreen(const std::string& expected, std::chrono::milliseconds patience);
+  // Clears the plain shell's screen and waits until it shows its prompt alone, so that what is
+  // typed next is not echoed before the screen is cleared.
+  bool ClearShellScreen(std::chrono::milliseconds patience);
   // The screen last read by WaitFor.
   const std::string& Last() const { return last_; }
 
