@@ -285,6 +285,20 @@ bool PixelTerminal::Sixel(std::string_view body) {
   int x = left;
   int y = cursorRow_ * cellHeight_;
   int colour = 0;
+  // Paints the sixel's six bits in the column at x, top bit first; false off the screen.
+  const auto paint = [&](int bits) {
+    for (int row = 0; row < 6; ++row) {
+      if ((bits & (1 << row)) == 0) continue;
+      if (x >= screenWidth || y + row >= screenHeight) {
+        fault_ = "a sixel off the screen";
+        return false;
+      }
+      const auto index = static_cast<std::size_t>((y + row) * screenWidth + x);
+      registerOf_[index] = static_cast<std::int16_t>(colour);
+      colourOf_[index] = registers_[colour];
+    }
+    return true;
+  };
   for (std::size_t at = q + 1; at < body.size();) {
     const char c = body[at];
     if (c == '"' || c == '#' || c == '!') {
@@ -308,16 +322,7 @@ bool PixelTerminal::Sixel(std::string_view body) {
         }
         const int bits = body[end] - '?';
         for (int i = 0; i < numbers[0]; ++i, ++x) {
-          for (int row = 0; row < 6; ++row) {
-            if ((bits & (1 << row)) == 0) continue;
-            if (x >= screenWidth || y + row >= screenHeight) {
-              fault_ = "a sixel off the screen";
-              return false;
-            }
-            const auto index = static_cast<std::size_t>((y + row) * screenWidth + x);
-            registerOf_[index] = static_cast<std::int16_t>(colour);
-            colourOf_[index] = registers_[colour];
-          }
+          if (!paint(bits)) return false;
         }
         ++end;
       }
@@ -330,17 +335,7 @@ bool PixelTerminal::Sixel(std::string_view body) {
       y += 6;
       ++at;
     } else if (c >= '?' && c <= '~') {
-      const int bits = c - '?';
-      for (int row = 0; row < 6; ++row) {
-        if ((bits & (1 << row)) == 0) continue;
-        if (x >= screenWidth || y + row >= screenHeight) {
-          fault_ = "a sixel off the screen";
-          return false;
-        }
-        const auto index = static_cast<std::size_t>((y + row) * screenWidth + x);
-        registerOf_[index] = static_cast<std::int16_t>(colour);
-        colourOf_[index] = registers_[colour];
-      }
+      if (!paint(c - '?')) return false;
       ++x;
       ++at;
     } else {
