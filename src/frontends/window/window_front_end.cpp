@@ -159,6 +159,7 @@ WindowFrontEnd::WindowFrontEnd(const Adapter& adapter, const FrontEndSettings& s
     : adapter_(&adapter),
       settings_(settings),
       layout_(settings.binocular),
+      halfLines_(static_cast<std::size_t>(adapter.LineRoom())),
       smooth_(settings.smoothLook) {}
 
 WindowFrontEnd::~WindowFrontEnd() { Shutdown(); }

@@ -97,7 +97,7 @@ class WindowFrontEnd : public FrontEnd {
   FrontEndSettings settings_;
   BinocularLayout layout_;  // F3 cycles
   StereoPair pair_;
-  std::vector<PageLine> halfLines_ = std::vector<PageLine>(Adapter::kPageLineRoom);
+  std::vector<PageLine> halfLines_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // the screen's pixels, shrunk to the screen area
