@@ -6,7 +6,7 @@ set(allowed_scene "scene/")
 set(allowed_render "render/;scene/;pc/pc_operations.h;pc/run_time_error.h;pc/video_config.h")
 set(allowed_control "control/;render/;scene/;pc/pc_operations.h;pc/video_config.h")
 set(allowed_pc "pc/")
-set(allowed_files "files/;pc/")
+set(allowed_files "files/;pc/;scene/object.h")
 set(allowed_frontends "frontends/;pc/;files/")
 set(allowed_cli "cli/;pc/;files/atomic_file.h")
 

@@ -1,12 +1,16 @@
 // veltor: parses the options that configure the emulated PC, builds the adapter and the front
 // end, runs the program and turns the way the run ended into an exit status.
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
 #include "control/driver.h"
+#include "files/object_file.h"
 #include "files/png_writer.h"
 #include "files/svg_writer.h"
 #include "frontends/front_end_choice.h"
@@ -17,6 +21,8 @@
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
+#include "render/views.h"
+#include "scene/builtin_objects.h"
 
 namespace {
 
@@ -52,6 +58,27 @@ TerminalGraphicsChoice TerminalGraphicsOf(TerminalGraphicsOption option) {
   return TerminalGraphicsChoice::Automatic;
 }
 
+// The object --object names: a built-in one, else a file read and fitted to the view.
+std::optional<Object> ChosenObject(const std::string& option, std::string& error) {
+  if (option.empty()) return CrossObject();
+  if (std::optional<Object> builtIn = BuiltInObject(option)) return builtIn;
+  // A bare word with no file of its name was meant as a built-in object.
+  if (option != "-" && option.find_first_of("/.") == std::string::npos &&
+      access(option.c_str(), F_OK) != 0) {
+    std::string names;
+    for (std::string_view name : kBuiltInObjectNames) {
+      names += std::string(names.empty() ? "" : ", ") + std::string(name);
+    }
+    error = "unknown object '" + option + "' (one of " + names + " with P and Q from " +
+            std::to_string(kLeastPolygonSides) + " to " + std::to_string(kMostPolygonSides) +
+            ", or an object file)";
+    return std::nullopt;
+  }
+  Object object;
+  if (!ReadObjectFile(option, object, error)) return std::nullopt;
+  return object;
+}
+
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "veltor: %s\n", message.c_str());
   return status;
@@ -72,10 +99,19 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  Adapter adapter(options.adapter,
-                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
-  Keyboard keyboard;
   std::string error;
+  const std::optional<Object> object = ChosenObject(options.object, error);
+  if (!object) return Fail(error, kBadUsage);
+  UseObject(*object);
+  if (!options.saveObjectPath.empty() &&
+      !WriteObjectFile(options.saveObjectPath, AsStored(*object), error)) {
+    return Fail(error, kCannotWrite);
+  }
+
+  Adapter adapter(options.adapter,
+                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
+                  MostLinesOfAFrame());
+  Keyboard keyboard;
   const BinocularLayout layout = LayoutOf(options.binocular);
   // Reserved before the run: the files' pictures of the pair side by side.
   StereoPair pair;

@@ -33,6 +33,8 @@ enum OptionId : int {
   kSvg,
   kLook,
   kBinocular,
+  kObject,
+  kSaveObject,
 };
 
 struct OptionName {
@@ -44,6 +46,7 @@ struct OptionName {
 constexpr OptionName kOptionNames[] = {
     {"display", kDisplay, "window|terminal|headless"},
     {"keys", kKeys, "SCRIPT"},
+    {"object", kObject, "NAME|FILE"},
     {"png", kPng, "FILE"},
     {"gif", kGif, "FILE"},
     {"gif-delay", kGifDelay, "CS"},
@@ -52,6 +55,7 @@ constexpr OptionName kOptionNames[] = {
     {"refresh", kRefresh, "HZ"},
     {"terminal-graphics", kTerminalGraphics, "auto|kitty|sixel|braille"},
     {"svg", kSvg, "FILE"},
+    {"save-object", kSaveObject, "FILE"},
     {"look", kLook, "pc|smooth"},
     {"binocular", kBinocular, "colours|cross-eyed|parallel"},
     {"help", kHelp, nullptr},
@@ -141,15 +145,24 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
     }
     case kPng:
     case kGif:
-    case kSvg: {
+    case kSvg:
+    case kSaveObject: {
       const std::string problem = CheckWritablePath(value);
       if (!problem.empty()) {
-        return "cannot write " + name.substr(2) + " file '" + PrintableText(value) +
+        const std::string kind = id == kSaveObject ? "object" : name.substr(2);
+        return "cannot write " + kind + " file '" + PrintableText(value) +
                "': " + PrintableText(problem);
       }
-      (id == kPng ? options.pngPath : id == kGif ? options.gifPath : options.svgPath) = value;
+      (id == kPng   ? options.pngPath
+       : id == kGif ? options.gifPath
+       : id == kSvg ? options.svgPath
+                    : options.saveObjectPath) = value;
       return {};
     }
+    case kObject:
+      if (value.empty()) return "--object needs the name of an object or a file";
+      options.object = value;
+      return {};
     case kLook:
       if (value == "pc") {
         options.look = LookOption::Pc;
@@ -324,7 +337,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
   return R"(Usage: veltor [OPTION]...
-A viewer for a cross of nine hypercubes in four-dimensional space.
+A viewer for objects of four-dimensional space, by default a cross of nine
+hypercubes.
 
 A value goes after '=' or as the next word (--png=FILE or --png FILE), and an
 option may be shortened to any beginning that is its alone (--dis, --vid).
@@ -338,6 +352,12 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       {F1}..{F12} are named keys, {Alt+X} is Alt with a
                       letter, digit, - or =, {Ctrl+X} is Ctrl with a letter,
                       and {{} is a brace
+  --object=NAME|FILE  the object shown: cross (default), 5-cell, tesseract,
+                      16-cell, 24-cell, 120-cell, 600-cell, duoprism:P,Q (P
+                      and Q sides, 3 to 24), or a file in 4OFF or the plain
+                      form (v x y z w, e i j, f i j k ...); - is standard
+                      input
+  --save-object=FILE  write the object shown as a 4OFF file
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
   --gif=FILE          record every picture shown as an animated GIF

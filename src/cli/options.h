@@ -26,6 +26,8 @@ struct Options {
   std::string pngPath;                   // empty: no PNG
   std::string gifPath;                   // empty: no GIF
   std::string svgPath;                   // empty: no SVG
+  std::string object;                    // a built-in object's name or a file; empty: the cross
+  std::string saveObjectPath;            // empty: the object is not written
   std::optional<int> gifDelayCentiseconds;
   std::optional<double> refreshHz;  // 0: never wait
   TerminalGraphicsOption terminalGraphics = TerminalGraphicsOption::Automatic;

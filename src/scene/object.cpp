@@ -1,35 +1,21 @@
-// The object's faces' sides as edges, and its fitting to the view.
+// The object as the Scene stores it, and its fitting to the view.
 #include "scene/object.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <unordered_set>
+
+#include "scene/real.h"
 
 namespace {
 
-std::uint64_t EdgeKey(int a, int b) {
-  const auto low = static_cast<std::uint32_t>(std::min(a, b));
-  const auto high = static_cast<std::uint32_t>(std::max(a, b));
-  return (std::uint64_t{high} << 32) | low;
-}
-
 // Differences this small beside the radius are what writing and reading leave.
-constexpr double kFitted = 1e-12;
+constexpr double kFitted = 1e-9;
 
 }  // namespace
 
-void AddFaceSides(Object& object) {
-  std::unordered_set<std::uint64_t> known;
-  for (const Edge& edge : object.edges) known.insert(EdgeKey(edge.from, edge.to));
-  for (const std::vector<int>& face : object.faces) {
-    for (std::size_t i = 0; i < face.size(); ++i) {
-      const int a = face[i];
-      const int b = face[(i + 1) % face.size()];
-      if (a == b) continue;
-      if (known.insert(EdgeKey(a, b)).second) object.edges.push_back(Edge{a, b});
-    }
-  }
+Object AsStored(Object object) {
+  for (Point4& p : object.vertices) p = {Real(p.x), Real(p.y), Real(p.z), Real(p.w)};
+  return object;
 }
 
 double ShownRadius() { return std::sqrt(3.0); }

@@ -28,14 +28,14 @@ struct Object {
   friend bool operator==(const Object&, const Object&) = default;
 };
 
-// The edges of the faces' sides that the list does not have yet, appended in the faces' order.
-void AddFaceSides(Object& object);
-
 // The radius every object is shown at: the cross's, whose farthest vertices lie sqrt(3) from
 // the centre.
 double ShownRadius();
 
+// The object with each coordinate as the Scene stores it, as a Real.
+Object AsStored(Object object);
+
 // Moves the object's centre (the mean of its vertices) to the origin and scales it to
-// ShownRadius(). An object already centred and of that radius, to twelve digits, is left as it
+// ShownRadius(). An object already centred and of that radius, to nine digits, is left as it
 // is, so that one written and read again is the same. False when its vertices all coincide.
 bool FitToView(Object& object);
