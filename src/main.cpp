@@ -2,6 +2,7 @@
 // end, runs the program and turns the way the run ended into an exit status.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -108,9 +109,27 @@ int main(int argc, char** argv) {
     return Fail(error, kCannotWrite);
   }
 
+  // F4 in the window and the terminal (a key script runs headless): the object given, then the
+  // built-in ones in turn. The pages keep room for the lines of the largest of them.
+  std::vector<Object> cycle{*object};
+  if (!options.keys) {
+    for (std::string_view name : kBuiltInObjectNames) {
+      const bool given = name == options.object || (name == "cross" && options.object.empty());
+      if (std::optional<Object> other = BuiltInObject(name); other && !given) {
+        cycle.push_back(std::move(*other));
+      }
+    }
+  }
+  int lineRoom = 0;
+  for (const Object& each : cycle) lineRoom = std::max(lineRoom, LinesOfAFrame(each));
+  std::size_t shown = 0;
+  auto nextObject = [&cycle, &shown] {
+    shown = (shown + 1) % cycle.size();
+    UseObject(cycle[shown]);
+  };
+
   Adapter adapter(options.adapter,
-                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
-                  MostLinesOfAFrame());
+                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)), lineRoom);
   Keyboard keyboard;
   const BinocularLayout layout = LayoutOf(options.binocular);
   // Reserved before the run: the files' pictures of the pair side by side.
@@ -118,7 +137,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
       ChoiceOf(options.display), options.keys, adapter,
       FrontEndSettings{options.refreshHz, TerminalGraphicsOf(options.terminalGraphics),
-                       options.look == LookOption::Smooth, layout},
+                       options.look == LookOption::Smooth, layout, nextObject},
       stdout, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());

@@ -16,3 +16,5 @@ void MakeViewRoom() {
 }
 
 int MostLinesOfAFrame() { return 2 * static_cast<int>(SceneObject.edges.size()) + 4; }
+
+int LinesOfAFrame(const Object& object) { return 2 * static_cast<int>(object.edges.size()) + 4; }
