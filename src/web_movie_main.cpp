@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,6 @@
 #include "frontends/web/movie_recording.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
-#include "render/views.h"
-#include "scene/builtin_objects.h"
 
 namespace {
 
@@ -75,18 +72,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
-  if (!options.object.empty()) {
-    const std::optional<Object> object = BuiltInObject(options.object);
-    if (!object) {
-      JsFail(
-          ("unknown object '" + options.object + "' (one of " + BuiltInObjectList() + ")").c_str());
-      return 2;
-    }
-    UseObject(*object);
-  }
   Adapter adapter(options.adapter,
-                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
-                  MostLinesOfAFrame());
+                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
   BinocularLayout layout = BinocularLayout::Colours;
   if (options.binocular == BinocularOption::CrossEyed) layout = BinocularLayout::CrossEyed;

@@ -83,7 +83,6 @@ function fail(line) {
   else if (/adapter/.test(line)) url.searchParams.delete('adapter');
   else if (/video-memory/.test(line)) url.searchParams.delete('video-memory');
   else if (/binocular/.test(line)) url.searchParams.delete('binocular');
-  else if (/^unknown object/.test(line)) url.searchParams.delete('object');
   else url.search = url.hash = '';
   $('message-line').textContent = line.replace(/--(adapter|video-memory)\b/g, '?$1=');
   $('start-afresh').href = url.pathname + url.search + url.hash;
@@ -497,8 +496,6 @@ function readQuery() {
   }
   if (query.has('video-memory')) args.push('--video-memory=' + query.get('video-memory'));
   if (query.has('binocular')) args.push('--binocular=' + query.get('binocular'));
-  // ?object=24-cell, say: a built-in object, kept in the link with the rest of the query.
-  if (query.has('object')) args.push('--object=' + query.get('object'));
   $('binocular').value = kBinocularLayouts.includes(query.get('binocular')) ? query.get('binocular')
     : 'colours';
   return true;
