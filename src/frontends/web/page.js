@@ -35,6 +35,7 @@ let beforeQuit = null;  // after the quit key: the script before it
 let wakeProgram = null;
 let laidOut = '';  // the picture's shape the canvas was last laid out for
 let replayStart = 0;
+let copiedLink = null;  // the link that the status line shows as copied (or shows)
 const clock = new FrameClock();
 
 function setState(next) {
@@ -83,6 +84,7 @@ function fail(line) {
   else if (/adapter/.test(line)) url.searchParams.delete('adapter');
   else if (/video-memory/.test(line)) url.searchParams.delete('video-memory');
   else if (/binocular/.test(line)) url.searchParams.delete('binocular');
+  else if (/^unknown look/.test(line)) url.searchParams.delete('look');
   else url.search = url.hash = '';
   $('message-line').textContent = line.replace(/--(adapter|video-memory)\b/g, '?$1=');
   $('start-afresh').href = url.pathname + url.search + url.hash;
@@ -150,8 +152,10 @@ function showLink() {
   const url = location.pathname + location.search + (link || '');
   history.replaceState(null, '', url);
   const tooLong = 'This session is too long to share as a link.';
+  const copiedGone = copiedLink !== null && copiedLink !== location.href;
   if (link === null) $('status').textContent = tooLong;
-  else if ($('status').textContent === tooLong) $('status').textContent = '';
+  else if ($('status').textContent === tooLong || copiedGone) $('status').textContent = '';
+  if (copiedGone) copiedLink = null;
 }
 
 function wake() {
@@ -286,6 +290,8 @@ document.addEventListener('keydown', (event) => {
     showHelp(help.hidden);
     return;
   }
+  // The open help keeps every key: its own scroll, Tab through it, none for the program.
+  if (!help.hidden) return;
   if (own === 'undo') {
     event.preventDefault();
     undo();
@@ -331,13 +337,19 @@ attachPointer(canvas, {
 });
 
 // Help.
+const kHelpOffered = 'New here? Press ? or F1 for the keys.';
 fillHelp(help);
 function showHelp(shown) {
   help.hidden = !shown;
   $('help-toggle').setAttribute('aria-expanded', String(shown));
   try { localStorage.setItem('veltor-help-seen', '1'); } catch { /* storage refused */ }
-  if (shown) $('help-close').focus();
-  else canvas.focus({ preventScroll: true });
+  if (shown) {
+    if ($('status').textContent === kHelpOffered) $('status').textContent = '';
+    help.scrollTop = 0;
+    help.focus({ preventScroll: true });
+  } else {
+    canvas.focus({ preventScroll: true });
+  }
 }
 
 // The controls.
@@ -349,8 +361,8 @@ clicked('help-toggle', () => showHelp(help.hidden));
 $('help-close').addEventListener('click', () => showHelp(false));
 clicked('copy-link', () => {
   const link = location.href;
-  const done = () => { $('status').textContent = 'Link copied'; };
-  const shown = () => { $('status').textContent = link; };
+  const done = () => { $('status').textContent = 'Link copied'; copiedLink = link; };
+  const shown = () => { $('status').textContent = link; copiedLink = link; };
   if (navigator.clipboard) navigator.clipboard.writeText(link).then(done, shown);
   else shown();
 });
@@ -376,8 +388,13 @@ for (const menu of document.querySelectorAll('.menu')) {
     if (shown) menu.querySelector('button, select').focus({ preventScroll: true });
   });
   menu.addEventListener('click', (event) => {
-    if (event.target.closest('button')) showMenu(menu, false);
+    if (event.target.closest('button')) closeMenuAfterChoice(menu);
   });
+}
+// After a choice in a menu the keys go back to the picture.
+function closeMenuAfterChoice(menu) {
+  if (menu) showMenu(menu, false);
+  canvas.focus({ preventScroll: true });
 }
 document.addEventListener('pointerdown', (event) => {
   const holder = event.target.closest('.menu-holder');
@@ -411,6 +428,7 @@ $('binocular').addEventListener('change', () => {
   readQuery();
   if (program) program.setBinocular(kBinocularLayouts.indexOf($('binocular').value));
   layout();
+  closeMenuAfterChoice($('view-items'));
 });
 $('look').setAttribute('aria-pressed', String(smoothWanted()));
 clicked('look', () => {
@@ -452,8 +470,16 @@ $('adapter').addEventListener('change', () => {
   const url = new URL(location.href);
   url.searchParams.set('adapter', $('adapter').value);
   history.replaceState(null, '', url.pathname + url.search + url.hash);
+  if (state === 'error') {
+    // A fresh start on the adapter chosen, without the part at fault.
+    const afresh = new URL($('start-afresh').href);
+    afresh.searchParams.set('adapter', $('adapter').value);
+    location.assign(afresh.href);
+    return;
+  }
   readQuery();
-  if (state !== 'error') run(script);
+  closeMenuAfterChoice(null);
+  run(script);
 });
 
 // A link pasted into the address bar of the same tab.
@@ -496,6 +522,7 @@ function readQuery() {
   }
   if (query.has('video-memory')) args.push('--video-memory=' + query.get('video-memory'));
   if (query.has('binocular')) args.push('--binocular=' + query.get('binocular'));
+  if (query.has('look')) args.push('--look=' + query.get('look'));
   $('binocular').value = kBinocularLayouts.includes(query.get('binocular')) ? query.get('binocular')
     : 'colours';
   return true;
@@ -506,11 +533,18 @@ const touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matche
 showKeypad(touch);
 let firstVisit = false;
 try { firstVisit = !localStorage.getItem('veltor-help-seen'); } catch { /* storage refused */ }
-if (firstVisit) showHelp(true);
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('service_worker.js').catch(() => {});
 }
-canvas.focus({ preventScroll: true });
+// A first visit opens the help, but a shared link shows its picture and only offers the help.
+if (firstVisit && location.hash.startsWith('#keys=')) {
+  $('status').textContent = kHelpOffered;
+  canvas.focus({ preventScroll: true });
+} else if (firstVisit) {
+  showHelp(true);
+} else {
+  canvas.focus({ preventScroll: true });
+}
 if (readQuery()) {
   const decoded = decodeLink(location.hash);
   if (decoded.error) fail(decoded.error);

@@ -50,6 +50,7 @@ WebFrontEnd::WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector
 
 void WebFrontEnd::ModeChanged(const Adapter&) {
   JsState("running");
+  ShowText();
   if (!unpaced_) Paint();
 }
 
@@ -164,6 +165,11 @@ void WebFrontEnd::Paint() {
 }
 
 void WebFrontEnd::ShowText() {
+  // A picture has no text for the page to hold.
+  if (adapter_->InGraphicsMode()) {
+    JsText("");
+    return;
+  }
   std::string text;
   const TextScreen& screen = adapter_->Text();
   std::size_t kept = 0;
