@@ -100,7 +100,13 @@ function fail(line) {
 function layout() {
   const aspect = program && program.aspect()[0] > 0 ? program.aspect() : [4, 3];
   laidOut = aspect.join(':');
-  placeKeypad($('stage'), keypad, aspect);
+  const place = placeKeypad($('stage'), keypad, aspect, keypadWanted);
+  if (place === 'over') {
+    if (keypadPlace !== 'over') keypadOver = false;
+    keypad.hidden = !keypadOver;
+  }
+  keypadPlace = place;
+  $('keypad-toggle').setAttribute('aria-expanded', String(!keypad.hidden));
   fitCanvas(canvas, area, aspect);
   redraw();
 }
@@ -323,9 +329,14 @@ keypad.addEventListener('click', (event) => {
   typeKey(Number(button.dataset.code), 0);
   if (event.detail > 0) canvas.focus({ preventScroll: true });
 });
-function showKeypad(shown) {
-  keypad.hidden = !shown;
-  $('keypad-toggle').setAttribute('aria-expanded', String(shown));
+// The keypad's toggle: the keypad beside or below the picture, or, over a pair side by side that
+// leaves it no room, the keypad over the picture.
+let keypadWanted = false;
+let keypadOver = false;
+let keypadPlace = '';
+function toggleKeypad() {
+  if (keypadPlace === 'over') keypadOver = !keypadOver;
+  else keypadWanted = !keypadWanted;
   layout();
 }
 
@@ -356,7 +367,7 @@ function showHelp(shown) {
 clicked('undo', undo);
 clicked('stop', stop);
 clicked('start-again', () => run(beforeQuit || ''));
-clicked('keypad-toggle', () => showKeypad(keypad.hidden));
+clicked('keypad-toggle', toggleKeypad);
 clicked('help-toggle', () => showHelp(help.hidden));
 $('help-close').addEventListener('click', () => showHelp(false));
 clicked('copy-link', () => {
@@ -530,7 +541,8 @@ function readQuery() {
 
 // Start-up.
 const touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
-showKeypad(touch);
+keypadWanted = touch;
+layout();
 let firstVisit = false;
 try { firstVisit = !localStorage.getItem('veltor-help-seen'); } catch { /* storage refused */ }
 if ('serviceWorker' in navigator) {
