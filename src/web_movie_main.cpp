@@ -14,6 +14,7 @@
 #include "cli/key_script.h"
 #include "cli/options.h"
 #include "control/driver.h"
+#include "control/movie.h"
 #include "files/svg_writer.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/stereo_pair.h"
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
   char* bytes = nullptr;
   std::size_t size = 0;
   std::FILE* gif = open_memstream(&bytes, &size);
-  MovieRecording recording(script.keys, gif, layout);
+  MovieRecording recording(script.keys, gif, layout,
+                           kMovieStepsPerRun * static_cast<int>(MovieRuns.size()));
   InstallMachine(adapter, keyboard, recording);
   try {
     RunProgram();
