@@ -121,6 +121,12 @@ EMSCRIPTEN_KEEPALIVE int veltor_view() {
 }
 EMSCRIPTEN_KEEPALIVE int veltor_zoom_steps() { return ZoomSteps(); }
 
+// How many pictures the run has shown: "Save as SVG" during the movie runs the keys again to the
+// same picture.
+EMSCRIPTEN_KEEPALIVE double veltor_pages_shown() {
+  return frontEnd ? static_cast<double>(frontEnd->PagesShown()) : 0;
+}
+
 // The binocular menu: 0 colours, 1 cross-eyed, 2 parallel.
 EMSCRIPTEN_KEEPALIVE void veltor_binocular(int layout) {
   if (frontEnd == nullptr) return;

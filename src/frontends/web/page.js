@@ -421,9 +421,11 @@ clicked('save-picture', async () => {
 });
 clicked('save-svg', async () => {
   if (state === 'loading' || state === 'error') return;
+  // During the movie, the picture on the page now, as "Save picture" takes it.
+  const pages = state === 'movie' && program ? program.pagesShown() : 0;
   try {
     const { download, recordSvg } = await files();
-    const svg = await recordSvg(args, script);
+    const svg = await recordSvg(args, script, pages);
     download(new Blob([svg], { type: 'image/svg+xml' }), 'veltor.svg');
   } catch (error) {
     $('status').textContent = 'The SVG could not be written: ' + error.message;

@@ -64,6 +64,7 @@ void WebFrontEnd::TextLineWritten(const Adapter& adapter, std::string_view) {
 void WebFrontEnd::PageShown(const Adapter&, Keyboard&) {
   pointer_.PageShown();
   ++pagesSinceKeyWait_;
+  ++pagesShown_;
   if (unpaced_) {
     YieldWhenDue();
     return;
