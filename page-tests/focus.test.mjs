@@ -174,3 +174,18 @@ test('the hidden text screen holds the text only while the screen shows text', a
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('Esc closes an open menu from its select too, back to the menu\'s button', async () => {
+  const { page, context, problems } = await openPage(site, linkFor('{Enter}'));
+  await waitForState(page, 'waiting');
+  await page.focus('#view-menu');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'binocular');
+  await page.keyboard.press('Escape');
+  assert.equal(await page.isVisible('#view-items'), false);
+  assert.equal(await focused(page), 'view-menu');
+  assert.equal(await page.inputValue('#binocular'), 'colours');
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -280,7 +280,6 @@ function formControl(target) {
 }
 
 document.addEventListener('keydown', (event) => {
-  if (formControl(event.target)) return;
   const menu = document.querySelector('.menu:not([hidden])');
   if (event.key === 'Escape' && menu) {
     event.preventDefault();
@@ -288,6 +287,7 @@ document.addEventListener('keydown', (event) => {
     $(menu.dataset.button).focus();
     return;
   }
+  if (formControl(event.target)) return;
   const control = event.target instanceof HTMLButtonElement || event.target instanceof HTMLAnchorElement;
   if (control && (event.key === 'Enter' || event.key === ' ')) return;
   const own = pageKey(event);
