@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "control/driver.h"
-#include "frontends/smooth_picture.h"
-#include "frontends/stereo_pair.h"
+#include "present/smooth_picture.h"
+#include "present/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"

@@ -13,7 +13,7 @@
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
 #include "frontends/recording_front_end.h"
-#include "frontends/stereo_pair.h"
+#include "present/stereo_pair.h"
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"

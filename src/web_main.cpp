@@ -10,7 +10,7 @@
 #include "cli/options.h"
 #include "control/driver.h"
 #include "control/world_window.h"
-#include "frontends/stereo_pair.h"
+#include "present/stereo_pair.h"
 #include "frontends/web/canvas_lines.h"
 #include "frontends/web/web_front_end.h"
 #include "pc/adapter.h"

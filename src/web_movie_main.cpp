@@ -16,7 +16,7 @@
 #include "control/driver.h"
 #include "files/svg_writer.h"
 #include "frontends/headless_front_end.h"
-#include "frontends/stereo_pair.h"
+#include "present/stereo_pair.h"
 #include "frontends/web/movie_recording.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"

@@ -13,7 +13,7 @@
 
 #include "files/gif_recorder.h"
 #include "frontends/headless_front_end.h"
-#include "frontends/stereo_pair.h"
+#include "present/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/terminal_frame.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/shrunk_picture.h"
+#include "present/shrunk_picture.h"
 #include "frontends/terminal/kitty_picture.h"
 #include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/pixel_picture.h"

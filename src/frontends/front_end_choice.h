@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontends/front_end.h"
-#include "frontends/stereo_pair.h"
+#include "present/stereo_pair.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 

@@ -9,7 +9,7 @@
 
 #include "files/gif_recorder.h"
 #include "frontends/front_end.h"
-#include "frontends/stereo_pair.h"
+#include "present/stereo_pair.h"
 
 // The frame delay of a recording: `delayCentiseconds` when given, else the period of the
 // display's refresh rate `refreshHz`; without either (or with a display that never waits) the

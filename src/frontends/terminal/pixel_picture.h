@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontends/shrunk_picture.h"
+#include "present/shrunk_picture.h"
 #include "pc/monitor.h"
 #include "pc/picture.h"
 

@@ -11,7 +11,7 @@
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/pointer_keys.h"
-#include "frontends/stereo_pair.h"
+#include "present/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/terminal_frame.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frontends/shrunk_picture.h"
+#include "present/shrunk_picture.h"
 #include "pc/picture.h"
 
 struct CanvasSize {

@@ -9,7 +9,7 @@
 #include "files/gif_recorder.h"
 #include "frontends/front_end.h"
 #include "frontends/headless_front_end.h"
-#include "frontends/stereo_pair.h"
+#include "present/stereo_pair.h"
 
 class MovieRecording : public FrontEnd {
  public:

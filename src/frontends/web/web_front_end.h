@@ -10,7 +10,7 @@
 
 #include "frontends/front_end.h"
 #include "frontends/pointer_keys.h"
-#include "frontends/stereo_pair.h"
+#include "present/stereo_pair.h"
 #include "frontends/web/canvas_picture.h"
 #include "pc/keyboard.h"
 

@@ -2,7 +2,7 @@
 // takes it (shrunk, where the window is small, by ShrunkPicture with ArgbColours).
 #pragma once
 
-#include "frontends/shrunk_picture.h"
+#include "present/shrunk_picture.h"
 #include "pc/picture.h"
 
 // The picture's colours as opaque ARGB pixels (0xAARRGGBB in native byte order), as a window's

@@ -16,9 +16,9 @@
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/pointer_keys.h"
-#include "frontends/shrunk_picture.h"
-#include "frontends/smooth_picture.h"
-#include "frontends/stereo_pair.h"
+#include "present/shrunk_picture.h"
+#include "present/smooth_picture.h"
+#include "present/stereo_pair.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 
