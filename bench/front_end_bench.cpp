@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "control/driver.h"
-#include "present/smooth_picture.h"
-#include "present/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "pc/monitor.h"
+#include "present/smooth_picture.h"
+#include "present/stereo_pair.h"
 #include "render/views.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"

@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!options.svgPath.empty()) {
-    if (!WriteSvg(options.svgPath,
-                  ShownSvgPicture(ScreenComposer::Outline(adapter, keptScreen)), error)) {
+    if (!WriteSvg(options.svgPath, ShownSvgPicture(ScreenComposer::Outline(adapter, keptScreen)),
+                  error)) {
       Fail(error, kCannotWrite);
       if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
     }

@@ -22,12 +22,12 @@ ShownScreen ScreenComposer::Outline(const Adapter& adapter, const ScreenRequest&
   screen.lines = screen.graphics ? adapter.ShownLines() : PageLines{};
   const bool fits = screen.graphics && StereoPair::Fits(screen.page);
   if (fits && ShownSideBySide(screen.lines, request.layout)) {
-    screen.halves = std::array<LineImage, 2>{LeftHalfImage(request.layout),
-                                             RightHalfImage(request.layout)};
+    screen.halves =
+        std::array<LineImage, 2>{LeftHalfImage(request.layout), RightHalfImage(request.layout)};
   }
-  const bool wide = screen.halves.has_value() ||
-                    (request.source == ScreenSource::KeptSteadyWidth && fits &&
-                     request.layout != BinocularLayout::Colours);
+  const bool wide =
+      screen.halves.has_value() || (request.source == ScreenSource::KeptSteadyWidth && fits &&
+                                    request.layout != BinocularLayout::Colours);
   screen.picture = screen.page;
   screen.picture.pixels = nullptr;
   if (wide) screen.picture.width *= 2;

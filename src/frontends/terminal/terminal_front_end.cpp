@@ -263,7 +263,8 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
   int cellHeight = 2;
   const bool cellKnown = CellSize(columns, rows, cellWidth, cellHeight);
   const GraphicsMode* mode = adapter.ShownMode();
-  const ShownScreen screen = ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Monitor, layout_});
+  const ShownScreen screen =
+      ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Monitor, layout_});
   pairFit_ = mode != nullptr && screen.halves.has_value();
   const MonitorMode monitor{screen.monitor.refreshHz, screen.aspectWidth, screen.aspectHeight};
   const int width = mode == nullptr ? 0 : screen.picture.width;
@@ -325,8 +326,7 @@ void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) 
   if (outline.picture.width != packedWidth_ || mode->height != packedHeight_) {
     FitToTerminal(adapter);
   }
-  const ShownScreen screen =
-      screens_.Take(adapter, request, pixels_ ? &pixelCopy_ : &packedCopy_);
+  const ShownScreen screen = screens_.Take(adapter, request, pixels_ ? &pixelCopy_ : &packedCopy_);
   if (pixels_) {
     pending_ = pixels_->Compose(screen.picture.pixels, screen.changed, adapter.Palette());
     pageWaiting_ = false;

@@ -306,7 +306,9 @@ ScreenRequest WindowFrontEnd::Request() const {
   return ScreenRequest{ScreenSource::Monitor, layout_, smooth_};
 }
 
-ShownScreen WindowFrontEnd::Outline() const { return ScreenComposer::Outline(*adapter_, Request()); }
+ShownScreen WindowFrontEnd::Outline() const {
+  return ScreenComposer::Outline(*adapter_, Request());
+}
 
 bool WindowFrontEnd::ShowsLines() const { return Outline().drawsLines; }
 
@@ -377,7 +379,9 @@ bool WindowFrontEnd::SmoothFits(const SDL_Rect& area) const {
   return lines_.Fits(Outline(), area.w, area.h);
 }
 
-void WindowFrontEnd::ResizeSmooth(const SDL_Rect& area) { lines_.Resize(Outline(), area.w, area.h); }
+void WindowFrontEnd::ResizeSmooth(const SDL_Rect& area) {
+  lines_.Resize(Outline(), area.w, area.h);
+}
 
 void WindowFrontEnd::ForgetSmooth() { lines_.Forget(); }
 

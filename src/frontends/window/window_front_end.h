@@ -104,8 +104,8 @@ class WindowFrontEnd : public FrontEnd {
   int areaWidth_ = 0;
   int areaHeight_ = 0;
   ShrunkPicture shrunk_;
-  bool smooth_ = false;  // the smooth look; F2 switches
-  SmoothScreen lines_;   // the page's lines at the screen area's size
+  bool smooth_ = false;                     // the smooth look; F2 switches
+  SmoothScreen lines_;                      // the page's lines at the screen area's size
   std::vector<std::uint32_t> linesPixels_;  // lines_ drawn for the texture
   SDL_Texture* linesTexture_ = nullptr;     // lines_ as the renderer shows it
   bool onSurface_ = false;                  // lines_ drawn straight on the window surface
