@@ -59,12 +59,14 @@ struct ShownScreen {
   // graphics page is shown and its lines are all it holds.
   bool drawsLines;
   bool graphics;  // a graphics page, not the text screen
+
+  // The monitor as it shows this screen: its refresh, and the screen's shape.
+  MonitorMode Shape() const { return MonitorMode{monitor.refreshHz, aspectWidth, aspectHeight}; }
 };
 
 // The largest part of a target of width x height that the screen fills in its shape, centred.
 inline PageArea AreaOnTarget(const ShownScreen& screen, int width, int height) {
-  return MonitorArea(MonitorMode{screen.monitor.refreshHz, screen.aspectWidth, screen.aspectHeight},
-                     width, height);
+  return MonitorArea(screen.Shape(), width, height);
 }
 
 // The screen's lines as those of one page of the picture's size, for drawing by their exact end

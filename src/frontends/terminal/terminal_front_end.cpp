@@ -266,7 +266,7 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
   const ShownScreen screen =
       ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Monitor, layout_});
   pairFit_ = mode != nullptr && screen.halves.has_value();
-  const MonitorMode monitor{screen.monitor.refreshHz, screen.aspectWidth, screen.aspectHeight};
+  const MonitorMode monitor = screen.Shape();
   const int width = mode == nullptr ? 0 : screen.picture.width;
   if (pixels_) {
     if (!cellKnown) {
