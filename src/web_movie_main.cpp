@@ -5,7 +5,6 @@
 // needs no Asyncify.
 #include <emscripten.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,11 +18,12 @@
 #include "files/svg_writer.h"
 #include "frontends/front_end.h"
 #include "frontends/headless_front_end.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/web/movie_recording.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
 #include "pc/run_ended.h"
+#include "present/shown_screen.h"
+#include "present/shown_svg.h"
 
 namespace {
 
@@ -74,11 +74,8 @@ int WriteSvgOfRun(Adapter& adapter, Keyboard& keyboard, std::vector<Key> keys,
     adapter.SetMode(-1);
   }
   frontEnd.Shutdown();
-  SvgPicture picture = LastSvgPicture(adapter);
-  if (ShownSideBySide(picture.lines, layout)) {
-    picture.halves = std::array<LineImage, 2>{LeftHalfImage(layout), RightHalfImage(layout)};
-  }
-  const std::string svg = SvgText(picture);
+  const std::string svg = SvgText(
+      ShownSvgPicture(ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Kept, layout})));
   JsWroteSvg(svg.data(), static_cast<int>(svg.size()));
   return 0;
 }

@@ -22,7 +22,7 @@ MovieRecording::MovieRecording(std::vector<Key> script, std::FILE* gif, Binocula
                                int movieFrames)
     : headless_(script, nullptr),
       recorder_(std::string(), RecordingPace(std::nullopt, std::nullopt)),
-      layout_(layout) {
+      screen_{ScreenSource::KeptSteadyWidth, layout} {
   recorder_.OpenStream(gif);
   for (const Key key : script) {
     const bool movie = key.code == 'M' || key.code == 'm';
@@ -31,9 +31,7 @@ MovieRecording::MovieRecording(std::vector<Key> script, std::FILE* gif, Binocula
 }
 
 void MovieRecording::PageShown(const Adapter& adapter, Keyboard& keyboard) {
-  recorder_.AddFrame(pair_.ComposeWide(adapter.LastPicture(), adapter.ShownLines(), layout_,
-                                       adapter.ShownMode() != nullptr),
-                     adapter.Monitor().refreshHz);
+  recorder_.AddFrame(composer_.Take(adapter, screen_).picture, adapter.Monitor().refreshHz);
   ++pagesShown_;
   headless_.PageShown(adapter, keyboard);
   ReportProgress();
@@ -46,9 +44,8 @@ void MovieRecording::WaitForKey(const Adapter& adapter, Keyboard& keyboard) {
 
 bool MovieRecording::Finish(const Adapter& adapter) {
   std::string error;
-  return recorder_.Finish(pair_.ComposeWide(adapter.LastPicture(), adapter.ShownLines(), layout_,
-                                            adapter.ShownMode() != nullptr),
-                          adapter.Monitor().refreshHz, error);
+  return recorder_.Finish(composer_.Take(adapter, screen_).picture, adapter.Monitor().refreshHz,
+                          error);
 }
 
 void MovieRecording::ReportProgress() {

@@ -9,7 +9,7 @@
 #include "files/gif_recorder.h"
 #include "frontends/front_end.h"
 #include "frontends/headless_front_end.h"
-#include "frontends/stereo_pair.h"
+#include "present/shown_screen.h"
 
 class MovieRecording : public FrontEnd {
  public:
@@ -36,8 +36,8 @@ class MovieRecording : public FrontEnd {
 
   HeadlessFrontEnd headless_;
   GifRecorder recorder_;
-  BinocularLayout layout_;
-  StereoPair pair_;
+  ScreenRequest screen_;
+  ScreenComposer composer_;
   double lastReport_ = 0;
   // The pictures expected, about one a key and the movie's for each M, and those shown so far.
   double expectedPages_ = 0;
