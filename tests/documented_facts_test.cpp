@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,26 +34,53 @@ std::vector<std::string> CardNames() {
   return names;
 }
 
-// Every match of the first group of `pattern` in `text`, in order.
-std::vector<std::string> Matches(const std::string& text, const std::string& pattern) {
+// The text between the first `begin` and the next `end` after it; empty when there is none.
+std::string Between(const std::string& text, const std::string& begin, const std::string& end) {
+  const std::size_t from = text.find(begin);
+  if (from == std::string::npos) return {};
+  const std::size_t start = from + begin.size();
+  const std::size_t to = text.find(end, start);
+  return to == std::string::npos ? std::string() : text.substr(start, to - start);
+}
+
+// Every text between a `begin` and the next `end`, in order.
+std::vector<std::string> AllBetween(const std::string& text, const std::string& begin,
+                                    const std::string& end) {
   std::vector<std::string> found;
-  const std::regex expression(pattern);
-  for (auto at = std::sregex_iterator(text.begin(), text.end(), expression);
-       at != std::sregex_iterator(); ++at) {
-    found.push_back((*at)[1]);
+  for (std::size_t at = text.find(begin); at != std::string::npos; at = text.find(begin, at)) {
+    const std::size_t start = at + begin.size();
+    const std::size_t to = text.find(end, start);
+    if (to == std::string::npos) break;
+    found.push_back(text.substr(start, to - start));
+    at = to + end.size();
   }
   return found;
 }
 
-// The first match of the first group of `pattern`, or empty.
-std::string Match(const std::string& text, const std::string& pattern) {
-  const std::vector<std::string> found = Matches(text, pattern);
-  return found.empty() ? std::string() : found.front();
-}
-
 // The text with every run of blanks, tabs and line ends made one space.
 std::string OneLine(const std::string& text) {
-  return std::regex_replace(text, std::regex("[ \t\n]+"), " ");
+  std::string line;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\t' || c == '\n';
+    if (!blank) {
+      line += c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  return line;
+}
+
+std::string WithoutAny(std::string text, const std::string& characters) {
+  std::erase_if(text, [&](char c) { return characters.find(c) != std::string::npos; });
+  return text;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::stringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
 // A sentence of video memory such as "VGA and EGA 256 KB, MCGA 64, monochrome 4" as each card's
@@ -61,21 +88,36 @@ std::string OneLine(const std::string& text) {
 std::map<std::string, int> MemoryOf(const std::string& sentence) {
   std::map<std::string, int> memory;
   std::stringstream groups(sentence);
-  std::string group;
-  while (std::getline(groups, group, ',')) {
-    std::smatch parts;
-    EXPECT_TRUE(std::regex_match(group, parts, std::regex(" *(.+) ([0-9]+)( KB)? *")))
-        << "'" << group << "'";
-    if (parts.empty()) continue;
-    const std::string titles = parts[1];
-    const int kb = std::stoi(parts[2]);
-    std::size_t from = 0;
-    for (std::size_t at; (at = titles.find(" and ", from)) != std::string::npos; from = at + 5) {
-      memory[titles.substr(from, at - from)] = kb;
+  for (std::string group; std::getline(groups, group, ',');) {
+    std::vector<std::string> words = Words(group);
+    if (!words.empty() && words.back() == "KB") words.pop_back();
+    EXPECT_GE(words.size(), 2u) << "'" << group << "'";
+    if (words.size() < 2) continue;
+    const int kb = std::stoi(words.back());
+    words.pop_back();
+    std::string title;
+    for (const std::string& word : words) {
+      if (word != "and") {
+        title += (title.empty() ? "" : " ") + word;
+        continue;
+      }
+      memory[title] = kb;
+      title.clear();
     }
-    memory[titles.substr(from)] = kb;
+    memory[title] = kb;
   }
   return memory;
+}
+
+// The first cells of a Markdown table's rows, the header's rule left out.
+std::vector<std::string> FirstCells(const std::string& table) {
+  std::vector<std::string> cells;
+  std::stringstream rows(table);
+  for (std::string row; std::getline(rows, row);) {
+    const std::string cell = Between(row, "| ", " |");
+    if (cell != "---") cells.push_back(cell);
+  }
+  return cells;
 }
 
 std::map<std::string, int> CardMemory() {
@@ -124,13 +166,10 @@ std::set<std::string> KeyWords(const std::string& text) {
     if (word.size() > 1 && std::string(",;.").find(word.back()) != std::string::npos) {
       word.pop_back();
     }
-    const std::smatch range = [&] {
-      std::smatch m;
-      std::regex_match(word, m, std::regex("([0-9])-([0-9])"));
-      return m;
-    }();
-    if (!range.empty()) {
-      for (char key = range.str(1)[0]; key <= range.str(2)[0]; ++key) words.insert({key});
+    const bool range = word.size() == 3 && std::isdigit(static_cast<unsigned char>(word[0])) &&
+                       word[1] == '-' && std::isdigit(static_cast<unsigned char>(word[2]));
+    if (range) {
+      for (char key = word[0]; key <= word[2]; ++key) words.insert({key});
     } else {
       words.insert(word);
     }
@@ -142,12 +181,12 @@ std::set<std::string> KeyWords(const std::string& text) {
 
 TEST(DocumentedChoices, ThePagesMenusHoldTheChoicesNames) {
   const std::string page = ReadWholeFile(kSource + "/src/frontends/web/index.html");
-  const std::string adapterMenu = Match(page, "<select id=\"adapter\">([^]*?)</select>");
-  EXPECT_EQ(Matches(adapterMenu, "<option>([^<]*)</option>"), CardNames());
-  const std::string layoutMenu = Match(page, "<select id=\"binocular\"[^>]*>([^]*?)</select>");
+  const std::string adapterMenu = Between(page, "<select id=\"adapter\">", "</select>");
+  EXPECT_EQ(AllBetween(adapterMenu, "<option>", "</option>"), CardNames());
+  const std::string layoutMenu = Between(page, "<select id=\"binocular\"", "</select>");
   std::vector<std::string> layouts;
   for (const auto& named : kBinocularLayouts.values) layouts.emplace_back(named.name);
-  EXPECT_EQ(Matches(layoutMenu, "<option value=\"([^\"]*)\""), layouts);
+  EXPECT_EQ(AllBetween(layoutMenu, "<option value=\"", "\""), layouts);
 }
 
 TEST(DocumentedChoices, TheManualAndTheReadmeSpellEachChoiceAsTheProgramTakesIt) {
@@ -161,37 +200,33 @@ TEST(DocumentedChoices, TheManualAndTheReadmeSpellEachChoiceAsTheProgramTakesIt)
   for (const auto& [option, names] : choices) {
     SCOPED_TRACE(option);
     // *--look*=*pc*|*smooth* in the manual's OPTIONS, `--look=pc\|smooth` in the README's table.
-    const std::string manualLine = Match(manual, "\n(\\*--" + option + "\\*=[^\n]*)\n");
-    EXPECT_EQ(std::regex_replace(manualLine, std::regex("[*_]"), ""), "--" + option + "=" + names);
-    const std::string readmeCell = Match(readme, "\n\\| `(--" + option + "=[^`]*)` \\|");
-    EXPECT_EQ(std::regex_replace(readmeCell, std::regex("\\\\\\|"), "|"),
-              "--" + option + "=" + names);
+    EXPECT_EQ(WithoutAny(Between(manual, "\n*--" + option + "*=", "\n"), "*_"), names);
+    std::string readmeNames = Between(readme, "\n| `--" + option + "=", "`");
+    std::erase(readmeNames, '\\');
+    EXPECT_EQ(readmeNames, names);
   }
 }
 
 TEST(DocumentedCards, TheManualAndTheReadmeNameEachCardAndItsVideoMemory) {
   const std::string manual = Manual(), readme = Readme();
-  const std::string manualAdapters = Match(manual, "\n\\*--adapter\\*=_NAME_\n([^]*?)\n\n");
-  EXPECT_EQ(Matches(manualAdapters, "\\*([a-z]+)\\*"), CardNames());
-  const std::string readmeAdapters = Match(readme, "\n\\| `--adapter=NAME` \\|([^\n]*)\n");
-  EXPECT_EQ(Matches(readmeAdapters, "`([a-z]+)`"), CardNames());
-  EXPECT_EQ(MemoryOf(Match(OneLine(manual), "Without it each card has its own: ([^.]*)\\.")),
+  const std::string manualAdapters = Between(manual, "\n*--adapter*=_NAME_\n", "\n\n");
+  EXPECT_EQ(AllBetween(manualAdapters, "*", "*"), CardNames());
+  const std::string readmeAdapters = Between(readme, "\n| `--adapter=NAME` |", "\n");
+  EXPECT_EQ(AllBetween(readmeAdapters, "`", "`"), CardNames());
+  EXPECT_EQ(MemoryOf(Between(OneLine(manual), "Without it each card has its own: ", ".")),
             CardMemory());
-  EXPECT_EQ(MemoryOf(Match(OneLine(readme), "Video memory as on the real cards: ([^(]*) \\(")),
+  EXPECT_EQ(MemoryOf(Between(OneLine(readme), "Video memory as on the real cards: ", " (")),
             CardMemory());
 }
 
 TEST(DocumentedKeys, HelpAndTheReadmeNameEveryKeyOfTheProgram) {
   const std::vector<std::string> keys = ProgramKeys();
   EXPECT_EQ(keys.size(), 32u);
-  const std::string help = UsageText();
   const std::set<std::string> helpWords =
-      KeyWords(Match(OneLine(help), "Keys: (.*) Other keys do nothing"));
-  const std::string readme = Readme();
+      KeyWords(Between(OneLine(UsageText()), "Keys: ", " Other keys do nothing"));
   std::string readmeKeys;
-  for (const std::string& row :
-       Matches(Match(readme, "\n\\| Key \\| Action \\|\n([^]*?)\n\n"), "\\| ([^|]+) \\|")) {
-    readmeKeys += row + " ";
+  for (const std::string& cell : FirstCells(Between(Readme(), "\n| Key | Action |\n", "\n\n"))) {
+    readmeKeys += cell + " ";
   }
   const std::set<std::string> readmeWords = KeyWords(readmeKeys);
   for (const std::string& key : keys) {
@@ -203,11 +238,12 @@ TEST(DocumentedKeys, HelpAndTheReadmeNameEveryKeyOfTheProgram) {
 TEST(DocumentedKeys, TheReadmesWindowKeysAreTheWindowsOwn) {
   std::set<std::string> window;
   for (const KeyMeaning& row : KeyMeanings()) {
-    if (row.kind == "key" && std::regex_search(row.where, std::regex("(^|,)window(,|$)"))) {
-      window.insert(row.keys);
+    std::stringstream places(row.where);
+    for (std::string place; std::getline(places, place, ',');) {
+      if (row.kind == "key" && place == "window") window.insert(row.keys);
     }
   }
-  const std::string table = Match(Readme(), "\n\\| Window key \\| Action \\|\n([^]*?)\n\n");
-  const std::vector<std::string> rows = Matches(table, "\n\\| ([^|]+) \\|");
+  const std::vector<std::string> rows =
+      FirstCells(Between(Readme(), "\n| Window key | Action |\n", "\n\n"));
   EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()), window);
 }
