@@ -20,7 +20,7 @@
 struct FrontEndSettings {
   std::optional<double> refreshHz;  // the display's pace; 0 never waits; absent: the mode's own
   TerminalGraphicsChoice terminalGraphics = TerminalGraphicsChoice::Automatic;
-  Look look = Look::Pc;  // graphics pages drawn as smooth lines where the front end can
+  Look look = Look::Pc;  // the smooth look where the front end has it
   BinocularLayout binocular = BinocularLayout::Colours;  // how the binocular pair is shown
 };
 
