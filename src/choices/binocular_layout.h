@@ -14,3 +14,8 @@ inline constexpr Choice<BinocularLayout, 3> kBinocularLayouts{
     {{{BinocularLayout::Colours, "colours"},
       {BinocularLayout::CrossEyed, "cross-eyed"},
       {BinocularLayout::Parallel, "parallel"}}}};
+
+// The layout after this one, as a key cycles them.
+constexpr BinocularLayout NextBinocularLayout(BinocularLayout layout) {
+  return kBinocularLayouts.After(layout);
+}

@@ -32,6 +32,13 @@ struct Choice {
     }
     return {};
   }
+  // The value after this one in their order, the first after the last, as a key cycles them.
+  constexpr Value After(Value value) const {
+    for (std::size_t i = 0; i + 1 < Count; ++i) {
+      if (values[i].value == value) return values[i + 1].value;
+    }
+    return values[0].value;
+  }
   // The names in their order with `separator` between them: "pc|smooth".
   std::string Names(std::string_view separator) const {
     std::string names;

@@ -10,9 +10,6 @@
 #include "pc/page_lines.h"
 #include "pc/picture.h"
 
-// The layout after this one, as a key cycles them.
-BinocularLayout NextBinocularLayout(BinocularLayout layout);
-
 // The image in the left half of a side-by-side layout. The second image is the scene turned so
 // that its near side moves left and its far side right, as the right eye sees it: crossed eyes
 // want it on the left, parallel eyes on the right.
