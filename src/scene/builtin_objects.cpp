@@ -32,10 +32,10 @@ int HypercubeVertex(const std::array<int, 4>& bits) {
   return 4 * g + s + 1;
 }
 
-// The 24 squares of a hypercube: for each pair of axes and each corner of the other two, the
-// four vertices in order around.
-std::vector<std::vector<int>> HypercubeSquares(int first) {
-  std::vector<std::vector<int>> squares;
+// Appends the 24 squares of the hypercube whose vertex 1 is `first`: for each pair of axes and
+// each corner of the other two, the four vertices in order around.
+void AddHypercubeSquares(std::vector<std::vector<int>>& faces, int first) {
+  constexpr int kAround[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int a = 0; a < 4; ++a) {
     for (int b = a + 1; b < 4; ++b) {
       for (int rest = 0; rest < 4; ++rest) {
@@ -46,17 +46,15 @@ std::vector<std::vector<int>> HypercubeSquares(int first) {
           bits[static_cast<std::size_t>(axis)] = r & 1;
           r >>= 1;
         }
-        std::vector<int> square;
-        for (const auto& [ba, bb] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-          bits[static_cast<std::size_t>(a)] = ba;
-          bits[static_cast<std::size_t>(b)] = bb;
-          square.push_back(first + HypercubeVertex(bits) - 1);
+        std::vector<int>& square = faces.emplace_back(4);
+        for (std::size_t i = 0; i < 4; ++i) {
+          bits[static_cast<std::size_t>(a)] = kAround[i][0];
+          bits[static_cast<std::size_t>(b)] = kAround[i][1];
+          square[i] = first + HypercubeVertex(bits) - 1;
         }
-        squares.push_back(square);
       }
     }
   }
-  return squares;
 }
 
 using Tuple = std::array<double, 4>;
@@ -280,7 +278,7 @@ Object CrossObject() {
     for (const Edge& edge : HypercubeEdges) {
       cross.edges.push_back(Edge{first + edge.from, first + edge.to});
     }
-    for (auto& square : HypercubeSquares(first + 1)) cross.faces.push_back(std::move(square));
+    AddHypercubeSquares(cross.faces, first + 1);
   }
   cross.crossAxes = true;
   return cross;
