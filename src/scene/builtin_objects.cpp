@@ -251,7 +251,6 @@ std::optional<std::pair<int, int>> PolygonSides(std::string_view text) {
 
 void BuildHypercube(Object& cross, int k, double x0, double y0, double z0, double w0) {
   const auto first = static_cast<std::size_t>(16 * (k - 1));
-  if (cross.vertices.size() < first + 16) cross.vertices.resize(first + 16);
   for (int v = 1; v <= 16; ++v) {
     cross.vertices[first + static_cast<std::size_t>(v - 1)] =
         Point4{Place(x0, kXYSquare[(v - 1) % 4][0]), Place(y0, kXYSquare[(v - 1) % 4][1]),
@@ -271,12 +270,16 @@ Object CrossObject() {
       {kCentre, kCentre, kCentre, kBelow},
   };
   Object cross;
+  cross.vertices.resize(9 * 16);
+  cross.edges.resize(9 * 32);
   for (int k = 1; k <= 9; ++k) {
     const double* corner = kCorners[k - 1];
     BuildHypercube(cross, k, corner[0], corner[1], corner[2], corner[3]);
     const int first = 16 * (k - 1);
-    for (const Edge& edge : HypercubeEdges) {
-      cross.edges.push_back(Edge{first + edge.from, first + edge.to});
+    for (std::size_t row = 0; row < 32; ++row) {
+      const Edge& edge = HypercubeEdges[row];
+      cross.edges[static_cast<std::size_t>(32 * (k - 1)) + row] =
+          Edge{first + edge.from, first + edge.to};
     }
     AddHypercubeSquares(cross.faces, first + 1);
   }
