@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "frontends/stop_request.h"
+#include "frontends/terminal/braille_frames.h"
+#include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/terminal_session.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
@@ -64,7 +66,6 @@ TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings, TerminalGra
                                    std::string typed)
     : settings_(settings),
       layout_(settings.binocular),
-      depth_(ColourDepthFromColorTerm(std::getenv("COLORTERM"))),
       abilities_(abilities),
       typed_(std::move(typed)) {
   int columns = 80;
@@ -82,8 +83,11 @@ TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings, TerminalGra
   if (graphics != TerminalGraphics::Braille &&
       (CellSize(columns, rows, cellWidth, cellHeight) ||
        settings.terminalGraphics != TerminalGraphicsChoice::Automatic)) {
-    pixels_.emplace(graphics, insideTmux);
-    SetPictureDeletion(pixels_->Deletion());
+    auto pixels = std::make_unique<PixelFrameComposer>(graphics, insideTmux);
+    SetPictureDeletion(pixels->Deletion());
+    picture_ = std::move(pixels);
+  } else {
+    picture_ = std::make_unique<BrailleFrames>(ColourDepthFromColorTerm(std::getenv("COLORTERM")));
   }
   farewell_.reserve(kFarewellBytes);
 }
@@ -104,9 +108,8 @@ bool TerminalFrontEnd::CellSize(int columns, int rows, int& width, int& height) 
 }
 
 void TerminalFrontEnd::FollowPace(const Adapter& adapter) {
-  const double hz = settings_.refreshHz.value_or(adapter.Monitor().refreshHz);
-  programPeriod_ = hz > 0 ? PeriodOf(hz) : Clock::duration::zero();
-  showPeriod_ = std::max(programPeriod_, PeriodOf(kMostFramesPerSecond));
+  pacer_.SetRate(settings_.refreshHz.value_or(adapter.Monitor().refreshHz));
+  showPeriod_ = std::max(pacer_.Period(), PeriodOf(kMostFramesPerSecond));
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() { EndTerminalSession(); }
@@ -123,8 +126,7 @@ void TerminalFrontEnd::ModeChanged(const Adapter& adapter) {
     }
     textAfterGraphics_ = false;
     FitToTerminal(adapter);
-    composer_.Invalidate();
-    if (pixels_) pixels_->Invalidate();
+    picture_->Forget();
     pageWaiting_ = false;
   } else if (graphics_) {
     WriteAllPending();
@@ -168,20 +170,13 @@ void TerminalFrontEnd::RedrawText(const Adapter& adapter) {
 void TerminalFrontEnd::PageShown(const Adapter& adapter, Keyboard& keyboard) {
   pointer_.PageShown();
   pageWaiting_ = true;
-  Clock::time_point now = Clock::now();
-  if (programPeriod_ == Clock::duration::zero()) {
-    Pump(adapter, keyboard, false, now);
-    return;
-  }
-  // After an idle spell, or when the program fell behind, the pace starts afresh from now.
-  if (!paced_ || now > nextDue_ + programPeriod_) {
-    paced_ = true;
-    nextDue_ = now;
-    slotAnchor_ = now;
+  const FramePacer::Beat beat = pacer_.PageShown(Clock::now());
+  // After an idle spell, or when the program fell behind, the slots start afresh with the beat.
+  if (beat.anew) {
+    slotAnchor_ = beat.until;
     lastSlot_ = -1;
   }
-  Pump(adapter, keyboard, false, nextDue_);
-  nextDue_ += programPeriod_;
+  Pump(adapter, keyboard, false, beat.until);
 }
 
 void TerminalFrontEnd::WaitForKey(const Adapter& adapter, Keyboard& keyboard) {
@@ -246,59 +241,35 @@ void TerminalFrontEnd::ClearAndRedraw(const Adapter& adapter) {
   pending_ = {};
   WriteToTerminal("\x18\x1b[0m\x1b[H\x1b[2J");
   FitToTerminal(adapter);
-  composer_.Invalidate();
-  if (pixels_) pixels_->Invalidate();
+  picture_->Forget();
   pageWaiting_ = true;
   lastSlot_ = std::min(lastSlot_, SlotAt(Clock::now()) - 1);
 }
 
 void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
-  int columns = 0;
-  int rows = 0;
-  if (!TerminalSize(columns, rows)) {
-    columns = 80;
-    rows = 24;
+  TerminalShape terminal;
+  if (!TerminalSize(terminal.columns, terminal.rows)) {
+    terminal.columns = 80;
+    terminal.rows = 24;
   }
-  int cellWidth = 1;
-  int cellHeight = 2;
-  const bool cellKnown = CellSize(columns, rows, cellWidth, cellHeight);
+  terminal.cellKnown =
+      CellSize(terminal.columns, terminal.rows, terminal.cellWidth, terminal.cellHeight);
+  terminal.largestWidth = abilities_.largestWidth;
+  terminal.largestHeight = abilities_.largestHeight;
+  pictureCopy_.Forget();
   const GraphicsMode* mode = adapter.ShownMode();
-  // The binocular pair side by side: two of the monitor's screens, twice the page's width.
-  pairFit_ = mode != nullptr && ShownSideBySide(adapter.ShownLines(), layout_);
-  MonitorMode monitor = adapter.Monitor();
-  if (pairFit_) monitor.aspectWidth *= 2;
-  const int width = mode == nullptr ? 0 : pairFit_ ? 2 * mode->width : mode->width;
-  if (pixels_) {
-    if (!cellKnown) {
-      // Asked for on the command line of a terminal that tells no cell size: a common one.
-      cellWidth = 10;
-      cellHeight = 20;
-    }
+  if (mode == nullptr) {
     pointer_.SetPictureSize(0, 0);
-    pixelCopy_.Forget();
-    if (mode == nullptr) return;
-    const TerminalPixels usable = pixels_->Usable(
-        columns, rows, cellWidth, cellHeight, abilities_.largestWidth, abilities_.largestHeight);
-    pixels_->Resize(monitor, width, mode->height, usable);
-    const PixelFit& at = pixels_->Fit();
-    // The pointer's cells: the picture's, rounded out to whole cells.
-    pointer_.SetPictureSize((at.width + cellWidth - 1) / cellWidth,
-                            (at.height + cellHeight - 1) / cellHeight);
-    packedWidth_ = width;
-    packedHeight_ = mode->height;
     return;
   }
-  const PictureFit fit =
-      FitPicture(columns, rows, cellWidth, cellHeight, monitor.aspectWidth, monitor.aspectHeight);
-  const bool newFit = !(fit == composer_.Fit());
-  if (newFit) composer_.Resize(fit);
-  pointer_.SetPictureSize(fit.columns, fit.rows);
-  packedCopy_.Forget();
-  if (mode != nullptr && (newFit || width != packedWidth_ || mode->height != packedHeight_)) {
-    packedWidth_ = width;
-    packedHeight_ = mode->height;
-    packer_.Resize(packedWidth_, packedHeight_, fit.columns, fit.rows);
-  }
+  // The binocular pair side by side: two of the monitor's screens, twice the page's width.
+  pairFit_ = ShownSideBySide(adapter.ShownLines(), layout_);
+  MonitorMode monitor = adapter.Monitor();
+  if (pairFit_) monitor.aspectWidth *= 2;
+  pictureWidth_ = pairFit_ ? 2 * mode->width : mode->width;
+  pictureHeight_ = mode->height;
+  const PictureCells cells = picture_->Resize(terminal, monitor, pictureWidth_, pictureHeight_);
+  pointer_.SetPictureSize(cells.columns, cells.rows);
 }
 
 void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) {
@@ -322,30 +293,18 @@ void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) 
   // The pair side by side comes or goes: the picture takes another part of the terminal.
   const bool pair = ShownSideBySide(adapter.ShownLines(), layout_);
   if (pair != pairFit_) ClearAndRedraw(adapter);
-  if ((pair ? 2 * mode->width : mode->width) != packedWidth_ || mode->height != packedHeight_) {
+  if ((pair ? 2 * mode->width : mode->width) != pictureWidth_ || mode->height != pictureHeight_) {
     FitToTerminal(adapter);
   }
   const IndexedPicture page{pixels, mode->width, mode->height, adapter.Palette().data(), 16};
   if (pair) {
     // The pair is drawn anew for each page: all of it may change.
     pixels = pair_.Compose(page, adapter.ShownLines(), layout_).pixels;
-    pixelCopy_.Forget();
-    packedCopy_.Forget();
+    pictureCopy_.Forget();
   }
-  if (pixels_) {
-    const PageArea changed =
-        pair ? PageArea{0, 0, 2 * mode->width, mode->height} : adapter.TakeShownPage(pixelCopy_);
-    pending_ = pixels_->Compose(pixels, changed, adapter.Palette());
-    pageWaiting_ = false;
-    lastSlot_ = slot;
-    WriteSomePending();
-    return;
-  }
-  // The cells outside those that cover what changed still hold the picture.
-  const CellArea changed = pair ? CellArea{0, 0, composer_.Fit().columns, composer_.Fit().rows}
-                                : packer_.CellsCovering(adapter.TakeShownPage(packedCopy_));
-  packer_.Pack(pixels, composer_.Cells(), changed);
-  pending_ = composer_.Compose(adapter.Palette(), depth_, changed);
+  const PageArea changed =
+      pair ? PageArea{0, 0, 2 * mode->width, mode->height} : adapter.TakeShownPage(pictureCopy_);
+  pending_ = picture_->Compose(pixels, changed, adapter.Palette());
   pageWaiting_ = false;
   lastSlot_ = slot;
   WriteSomePending();
