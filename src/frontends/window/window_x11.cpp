@@ -215,6 +215,10 @@ void NoteX11Event(const SDL_SysWMmsg* message) {
 
 bool X11WindowLost() { return windowLost; }
 
+void EndRunIfX11WindowLost() {
+  if (windowLost) throw RunEnded{0, true, {}};
+}
+
 bool X11DisplayLost() { return displayLost; }
 
 bool WindowManagerRuns(SDL_Window* window) {

@@ -32,6 +32,8 @@ void NoteX11Event(const SDL_SysWMmsg* message);
 
 // True once the window was destroyed by another client.
 bool X11WindowLost();
+// Ends the run (RunEnded) as the close button does once another client destroyed the window.
+void EndRunIfX11WindowLost();
 // True once the display's connection is lost: then no SDL video function may be called again.
 bool X11DisplayLost();
 
