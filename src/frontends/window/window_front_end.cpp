@@ -225,6 +225,12 @@ bool WindowFrontEnd::CreateWindowAndRenderer(std::string& error) {
     return false;
   }
   SetProgramIcon(window_);
+  // Where OpenGL can only be drawn in software, SDL's software renderer at once: an OpenGL
+  // renderer made only to be dropped again leaves its libraries loaded, several times the
+  // program's memory.
+  if (!EnvironmentHas("SDL_RENDER_DRIVER") && X11WithoutDirectRendering(window_)) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
   // Presenting waits for the display's refresh only while that is the mode's (FollowPace).
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);

@@ -221,6 +221,17 @@ void EndRunIfX11WindowLost() {
 
 bool X11DisplayLost() { return displayLost; }
 
+bool X11WithoutDirectRendering(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window id = 0;
+  if (!X11Window(window, display, id)) return false;
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  return XQueryExtension(display, "DRI3", &opcode, &event, &error) == False &&
+         XQueryExtension(display, "DRI2", &opcode, &event, &error) == False;
+}
+
 bool WindowManagerRuns(SDL_Window* window) {
   Display* display = nullptr;
   ::Window id = 0;
