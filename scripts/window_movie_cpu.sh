@@ -6,15 +6,15 @@
 #   scripts/window_movie_cpu.sh [-s WIDTHxHEIGHT] VELTOR-BINARY [RUNS] [OPTION]...
 # The options go to veltor (--look=smooth, say). With -s the display is that large and the window
 # covers it (F11, full screen); otherwise the display is 1280x1024 and the window opens at its own
-# size. Types the keys (F11,) Enter, M and Q at once (they wait in the type-ahead while the movie
-# plays) and prints one line per run, the medians and the default's figures against the cheaper
+# size. Types F11 and waits until the window covers the display; then types Enter, M and Q at once
+# (they wait in the type-ahead while the movie plays) and prints one line per run, the medians and the default's figures against the cheaper
 # way's. Needs Xvfb, xdotool and bc.
 set -euo pipefail
 screen=1280x1024
-keys=(Return m q)
+cover=
 if [ "${1:-}" = -s ]; then
   screen=$2
-  keys=(F11 Return m q)
+  cover=yes
   shift 2
 fi
 binary=$1
@@ -42,7 +42,7 @@ export DISPLAY=:$(cat "$numberFile")
 # Runs the movie RUNS times with the environment given; prints each run and leaves the medians in
 # $median (seconds) and $peak (kilobytes).
 measure() {
-  local seconds=() peaks=() run window user system kilobytes total
+  local seconds=() peaks=() run window size user system kilobytes total
   for run in $(seq "$runs"); do
     env "$@" /usr/bin/time -o "$timeFile" -f '%U %S %M' "$binary" --display=window --refresh=0 \
       "${options[@]}" >/dev/null &
@@ -54,7 +54,17 @@ measure() {
       sleep 0.05
     done
     [ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
-    xdotool key --window "$window" "${keys[@]}"
+    if [ -n "$cover" ]; then
+      xdotool key --window "$window" F11
+      size=
+      for _ in $(seq 200); do
+        size=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p')
+        [ "$size" = "$screen" ] && break
+        sleep 0.05
+      done
+      [ "$size" = "$screen" ] || { echo "the window did not cover the display" >&2; exit 1; }
+    fi
+    xdotool key --window "$window" Return m q
     wait "$viewer"
     viewer=
     read -r user system kilobytes < <(tail -1 "$timeFile")
