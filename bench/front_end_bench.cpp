@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "control/driver.h"
-#include "frontends/smooth_picture.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"
@@ -21,6 +19,8 @@
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "pc/monitor.h"
+#include "present/smooth_picture.h"
+#include "present/stereo_pair.h"
 #include "render/views.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"
@@ -30,6 +30,7 @@
 #include <SDL.h>
 
 #include "frontends/window/texture_update.h"
+#include "present/shown_screen.h"
 #include "render/view_state.h"
 #endif
 
@@ -323,7 +324,8 @@ class SoftwareWindow {
   // changed, then the screen cleared, the picture copied onto it and presented.
   bool Show(const Adapter& adapter, ShownPageCopy* copy) {
     if (copy != nullptr) {
-      if (!UploadShownPage(picture_, adapter, *copy)) return false;
+      const ShownScreen screen = composer_.Take(adapter, ScreenRequest{}, copy);
+      if (!UploadScreenArea(picture_, screen.picture, screen.changed)) return false;
     } else {
       void* rows = nullptr;
       int pitch = 0;
@@ -356,6 +358,7 @@ class SoftwareWindow {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;
+  ScreenComposer composer_;
   SDL_Rect area_{};
 };
 

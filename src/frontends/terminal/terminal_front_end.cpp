@@ -262,11 +262,11 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
     pointer_.SetPictureSize(0, 0);
     return;
   }
-  // The binocular pair side by side: two of the monitor's screens, twice the page's width.
-  pairFit_ = ShownSideBySide(adapter.ShownLines(), layout_);
-  MonitorMode monitor = adapter.Monitor();
-  if (pairFit_) monitor.aspectWidth *= 2;
-  pictureWidth_ = pairFit_ ? 2 * mode->width : mode->width;
+  const ShownScreen screen =
+      ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Monitor, layout_});
+  pairFit_ = screen.halves.has_value();
+  const MonitorMode monitor = screen.Shape();
+  pictureWidth_ = screen.picture.width;
   pictureHeight_ = mode->height;
   const PictureCells cells = picture_->Resize(terminal, monitor, pictureWidth_, pictureHeight_);
   pointer_.SetPictureSize(cells.columns, cells.rows);
@@ -290,21 +290,15 @@ void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) 
     pageWaiting_ = false;
     return;
   }
+  const ScreenRequest request{ScreenSource::Monitor, layout_};
+  const ShownScreen outline = ScreenComposer::Outline(adapter, request);
   // The pair side by side comes or goes: the picture takes another part of the terminal.
-  const bool pair = ShownSideBySide(adapter.ShownLines(), layout_);
-  if (pair != pairFit_) ClearAndRedraw(adapter);
-  if ((pair ? 2 * mode->width : mode->width) != pictureWidth_ || mode->height != pictureHeight_) {
+  if (outline.halves.has_value() != pairFit_) ClearAndRedraw(adapter);
+  if (outline.picture.width != pictureWidth_ || mode->height != pictureHeight_) {
     FitToTerminal(adapter);
   }
-  const IndexedPicture page{pixels, mode->width, mode->height, adapter.Palette().data(), 16};
-  if (pair) {
-    // The pair is drawn anew for each page: all of it may change.
-    pixels = pair_.Compose(page, adapter.ShownLines(), layout_).pixels;
-    pictureCopy_.Forget();
-  }
-  const PageArea changed =
-      pair ? PageArea{0, 0, 2 * mode->width, mode->height} : adapter.TakeShownPage(pictureCopy_);
-  pending_ = picture_->Compose(pixels, changed, adapter.Palette());
+  const ShownScreen screen = screens_.Take(adapter, request, &pictureCopy_);
+  pending_ = picture_->Compose(screen.picture.pixels, screen.changed, adapter.Palette());
   pageWaiting_ = false;
   lastSlot_ = slot;
   WriteSomePending();

@@ -156,7 +156,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const Adapter& adapter,
 WindowFrontEnd::WindowFrontEnd(const Adapter& adapter, const FrontEndSettings& settings)
     : adapter_(&adapter),
       settings_(settings),
-      presenter_(adapter, settings.smoothLook, settings.binocular),
+      presenter_(adapter, settings.look == Look::Smooth, settings.binocular),
       input_(adapter) {}
 
 WindowFrontEnd::~WindowFrontEnd() { Shutdown(); }

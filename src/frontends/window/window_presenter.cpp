@@ -79,9 +79,15 @@ void WindowPresenter::CycleLayout() {
   Present();
 }
 
-bool WindowPresenter::ShowsLines() const {
-  return smooth_ && adapter_->InGraphicsMode() && adapter_->ShownLines().complete;
+ScreenRequest WindowPresenter::Request() const {
+  return ScreenRequest{ScreenSource::Monitor, layout_, smooth_};
 }
+
+ShownScreen WindowPresenter::Outline() const {
+  return ScreenComposer::Outline(*adapter_, Request());
+}
+
+bool WindowPresenter::ShowsLines() const { return Outline().drawsLines; }
 
 void WindowPresenter::DrawLines(const SDL_Rect& area) {
   if (linesTexture_ == nullptr || !SmoothFits(area)) {
@@ -92,9 +98,8 @@ void WindowPresenter::DrawLines(const SDL_Rect& area) {
                                       SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
   }
   if (linesTexture_ == nullptr) return;
-  const IndexedPicture screen = adapter_->ScreenPicture();
   const int pitch = area.w * static_cast<int>(sizeof(std::uint32_t));
-  const PageArea changed = DrawSmooth(ArgbColours(screen), linesPixels_.data(), pitch);
+  const PageArea changed = DrawSmooth(ArgbColours(Outline().page), linesPixels_.data(), pitch);
   if (changed.Empty()) return;
   const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
   SDL_UpdateTexture(
@@ -112,7 +117,7 @@ bool WindowPresenter::ShowLinesOnSurface(const SDL_Rect& area, bool newPage) {
     linesSurface_ = surface;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
-  const IndexedPicture screen = adapter_->ScreenPicture();
+  const IndexedPicture screen = Outline().page;
   PixelColours colours{};
   for (int i = 0; i < screen.colours && i < 16; ++i) {
     const Rgb c = screen.palette[i];
@@ -147,97 +152,62 @@ void WindowPresenter::ShowLines(bool newPage) {
   SDL_RenderPresent(renderer_);
 }
 
-bool WindowPresenter::SideBySide() const {
-  return adapter_->InGraphicsMode() && ShownSideBySide(adapter_->ShownLines(), layout_);
-}
-
-IndexedPicture WindowPresenter::ShownPicture() {
-  const IndexedPicture screen = adapter_->ScreenPicture();
-  return SideBySide() ? pair_.Compose(screen, adapter_->ShownLines(), layout_) : screen;
-}
-
 bool WindowPresenter::SmoothFits(const SDL_Rect& area) const {
-  return smoothWidth_ == area.w && smoothHeight_ == area.h && smoothPair_ == SideBySide();
+  return lines_.Fits(Outline(), area.w, area.h);
 }
 
 void WindowPresenter::ResizeSmooth(const SDL_Rect& area) {
-  smoothWidth_ = area.w;
-  smoothHeight_ = area.h;
-  smoothPair_ = SideBySide();
-  if (smoothPair_) {
-    lines_.Resize(area.w / 2, area.h);
-    rightLines_.Resize(area.w - area.w / 2, area.h);
-  } else {
-    lines_.Resize(area.w, area.h);
-  }
+  lines_.Resize(Outline(), area.w, area.h);
 }
 
-void WindowPresenter::ForgetSmooth() {
-  lines_.Forget();
-  rightLines_.Forget();
-}
+void WindowPresenter::ForgetSmooth() { lines_.Forget(); }
 
 PageArea WindowPresenter::DrawSmooth(const PixelColours& colours, std::uint32_t* pixels,
                                      int pitch) {
-  const IndexedPicture screen = adapter_->ScreenPicture();
-  const PageLines lines = adapter_->ShownLines();
-  if (!smoothPair_) return lines_.Draw(lines, screen.width, screen.height, colours, pixels, pitch);
-  const PageArea left = lines_.Draw(HalfLines(lines, LeftHalfImage(layout_), halfLines_.data()),
-                                    screen.width, screen.height, colours, pixels, pitch);
-  PageArea right =
-      rightLines_.Draw(HalfLines(lines, RightHalfImage(layout_), halfLines_.data()), screen.width,
-                       screen.height, colours, pixels + lines_.Width(), pitch);
-  right.x += lines_.Width();
-  if (left.Empty()) return right;
-  if (right.Empty()) return left;
-  const int x = std::min(left.x, right.x);
-  const int y = std::min(left.y, right.y);
-  const int r = std::max(left.x + left.width, right.x + right.width);
-  const int b = std::max(left.y + left.height, right.y + right.height);
-  return PageArea{x, y, r - x, b - y};
+  return lines_.Draw(Outline(), colours, pixels, pitch);
 }
 
 void WindowPresenter::CopyScreen() {
-  if (ShowsLines()) {
+  const ShownScreen screen = composer_.Take(*adapter_, Request(), &pictureCopy_);
+  if (screen.drawsLines) {
     linesDue_ = true;
     return;
   }
-  const IndexedPicture screen = ShownPicture();
-  FollowArea(screen, ScreenArea());
+  const bool laidOut = FollowArea(screen.picture, ScreenArea());
   if (onSurface_ ? picturePixels_.empty() : picture_ == nullptr) return;
   textChanged_ = false;
   pictureNew_ = true;
-  // A graphics page at its own size or larger changes only in part from one picture to the
-  // next; a shrunk page, the pair or the text screen is converted whole.
-  if (adapter_->InGraphicsMode() && !SideBySide() && shrunk_.Width() == screen.width &&
-      shrunk_.Height() == screen.height) {
-    if (!onSurface_) {
-      UploadShownPage(picture_, *adapter_, pictureCopy_);
+  // A picture at its own size or larger changes only where the screen says; a shrunk one, or a
+  // texture made anew, is converted whole.
+  const bool inPart = !laidOut && shrunk_.Width() == screen.picture.width &&
+                      shrunk_.Height() == screen.picture.height;
+  if (onSurface_) {
+    const int pitch = shrunk_.Width() * static_cast<int>(sizeof(std::uint32_t));
+    if (!inPart) {
+      shrunk_.Convert(screen.picture, ArgbColours(screen.picture), picturePixels_.data(), pitch);
+      pictureDue_ = PageArea{0, 0, shrunk_.Width(), shrunk_.Height()};
       return;
     }
-    const GraphicsMode* mode = adapter_->ShownMode();
-    const PageArea changed = adapter_->TakeShownPage(pictureCopy_);
-    if (mode == nullptr || changed.Empty()) return;
-    IndexedAreaToArgb(
-        IndexedPicture{adapter_->ShownPixels(), mode->width, mode->height,
-                       adapter_->Palette().data(), mode->colours},
-        changed,
-        picturePixels_.data() + static_cast<std::ptrdiff_t>(changed.y) * mode->width + changed.x,
-        mode->width * static_cast<int>(sizeof(std::uint32_t)));
+    const PageArea& changed = screen.changed;
+    if (changed.Empty()) return;
+    IndexedAreaToArgb(screen.picture, changed,
+                      picturePixels_.data() +
+                          static_cast<std::ptrdiff_t>(changed.y) * shrunk_.Width() + changed.x,
+                      pitch);
     pictureDue_ = Union(pictureDue_, changed);
     return;
   }
-  pictureCopy_.Forget();
-  if (onSurface_) {
-    shrunk_.Convert(screen, ArgbColours(screen), picturePixels_.data(),
-                    shrunk_.Width() * static_cast<int>(sizeof(std::uint32_t)));
-    pictureDue_ = PageArea{0, 0, shrunk_.Width(), shrunk_.Height()};
+  if (inPart) {
+    if (!UploadScreenArea(picture_, screen.picture, screen.changed)) pictureCopy_.Forget();
     return;
   }
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
-  shrunk_.Convert(screen, ArgbColours(screen), pixels, pitch);
+  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) {
+    pictureCopy_.Forget();
+    return;
+  }
+  shrunk_.Convert(screen.picture, ArgbColours(screen.picture), pixels, pitch);
   SDL_UnlockTexture(picture_);
 }
 
@@ -284,9 +254,8 @@ SDL_Surface* WindowPresenter::PictureSurface() const {
 bool WindowPresenter::ShowPictureOnSurface(const SDL_Rect& area) {
   SDL_Surface* surface = PictureSurface();
   if (surface == nullptr) return false;
-  IndexedPicture size = adapter_->ScreenPicture();
-  if (SideBySide()) size.width *= 2;
-  if (FollowArea(size, area) || (textChanged_ && !adapter_->InGraphicsMode())) {
+  const ShownScreen screen = Outline();
+  if (FollowArea(screen.picture, area) || (textChanged_ && !screen.graphics)) {
     CopyScreen();
   }
   // A new page sends only what changed; anything else (an expose, a resize, a new surface, the
@@ -323,10 +292,7 @@ SDL_Rect WindowPresenter::ScreenArea() const {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  MonitorMode monitor = adapter_->Monitor();
-  // The pair is two of the monitor's screens side by side.
-  if (SideBySide()) monitor.aspectWidth *= 2;
-  const PageArea area = MonitorArea(monitor, width, height);
+  const PageArea area = AreaOnTarget(Outline(), width, height);
   return SDL_Rect{area.x, area.y, area.width, area.height};
 }
 
@@ -350,9 +316,8 @@ void WindowPresenter::Present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
   SDL_RenderClear(renderer_);
   const SDL_Rect area = ScreenArea();
-  IndexedPicture size = adapter_->ScreenPicture();
-  if (SideBySide()) size.width *= 2;
-  if (FollowArea(size, area) || (textChanged_ && !adapter_->InGraphicsMode())) {
+  const ShownScreen screen = Outline();
+  if (FollowArea(screen.picture, area) || (textChanged_ && !screen.graphics)) {
     CopyScreen();
   }
   if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);

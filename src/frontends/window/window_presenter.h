@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontends/shrunk_picture.h"
-#include "frontends/smooth_picture.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/window/scaled_area.h"
 #include "pc/adapter.h"
+#include "present/shown_screen.h"
+#include "present/shrunk_picture.h"
+#include "present/smooth_screen.h"
 
 class WindowPresenter {
  public:
@@ -47,14 +47,13 @@ class WindowPresenter {
   void CycleLayout();
 
  private:
-  // The smooth look shows the page's lines: it is chosen, a graphics page is on view and its
-  // lines are all it holds.
+  // What the window asks of the screen: what the monitor shows, in the layout and the look.
+  ScreenRequest Request() const;
+  // The screen on view without its pixels, as present/ lays it out.
+  ShownScreen Outline() const;
+  // The smooth look shows the page's lines.
   bool ShowsLines() const;
-  // The page is shown as the binocular pair side by side.
-  bool SideBySide() const;
-  // The picture shown in the PC's pixels: the page, or the pair side by side.
-  IndexedPicture ShownPicture();
-  // The smooth drawing is laid out for the area and the layout in force; lays it out.
+  // The smooth drawing is laid out for the area and the screen in force; lays it out.
   bool SmoothFits(const SDL_Rect& area) const;
   void ResizeSmooth(const SDL_Rect& area);
   void ForgetSmooth();
@@ -84,8 +83,7 @@ class WindowPresenter {
 
   const Adapter* adapter_;
   BinocularLayout layout_;  // F3 cycles
-  StereoPair pair_;
-  std::vector<PageLine> halfLines_ = std::vector<PageLine>(Adapter::kPageLineRoom);
+  ScreenComposer composer_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // the screen's pixels, shrunk to the screen area
@@ -94,12 +92,8 @@ class WindowPresenter {
   int areaWidth_ = 0;
   int areaHeight_ = 0;
   ShrunkPicture shrunk_;
-  bool smooth_ = false;       // the smooth look; F2 switches
-  SmoothPicture lines_;       // the page's lines at the screen area's size
-  SmoothPicture rightLines_;  // side by side: the right half's, lines_ the left's
-  int smoothWidth_ = 0;       // the area lines_ (and rightLines_) are laid out for
-  int smoothHeight_ = 0;
-  bool smoothPair_ = false;
+  bool smooth_ = false;                     // the smooth look; F2 switches
+  SmoothScreen lines_;                      // the page's lines at the screen area's size
   std::vector<std::uint32_t> linesPixels_;  // lines_ drawn for the texture
   SDL_Texture* linesTexture_ = nullptr;     // lines_ as the renderer shows it
   bool onSurface_ = false;                  // both looks drawn straight on the window surface
