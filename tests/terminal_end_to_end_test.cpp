@@ -264,6 +264,23 @@ TEST_F(TerminalEndToEndTest, AltAndCtrlWithAKeyActOnNothingAndALoneEscStaysEsc) 
   ExpectRunEndedWith(0);
 }
 
+TEST_F(TerminalEndToEndTest, PastedTextIsNoKeys) {
+  // A passage of the README pasted into the picture: typed as keys, it would turn the scene,
+  // start the movie and quit.
+  const std::string turned = ExpectedScreen(HeadlessPicture("{Enter}12", folder_));
+  StartVeltor();
+  tmux_.Press("Enter");
+  tmux_.Type("1");
+  tmux_.Paste(
+      "| M | the movie: eleven runs of 179 steps from the current position |\n| Q | quit |\n");
+  tmux_.Type("2");
+  EXPECT_TRUE(tmux_.WaitForScreen(turned, kPatience)) << "expected\n"
+                                                      << turned << "\nshown\n"
+                                                      << tmux_.Last();
+  tmux_.Type("q");
+  ExpectRunEndedWith(0);
+}
+
 TEST_F(TerminalEndToEndTest, CtrlCDuringTheMovieEndsTheRunAndGivesTheTerminalBack) {
   const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
   StartVeltor();
