@@ -1,6 +1,10 @@
 // The real binary in a real terminal: tmux runs a shell in a pane of its own server, types keys
 // into it and reads the screen back. The pictures are checked against the headless run's PNG.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -502,6 +506,56 @@ TEST(TerminalDisplayTest, NeedsATerminal) {
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   EXPECT_NE(errors.find("terminal"), std::string::npos) << errors;
+}
+
+// A terminal that cannot move its cursor (TERM dumb, empty or not set, as in an editor's shell
+// buffer) gets one line on standard error and exit status 2, and not one byte on the terminal;
+// whether the terminal was asked for or chosen as the only display.
+TEST(TerminalDisplayTest, ATerminalThatCannotMoveItsCursorIsRefusedWithOneLine) {
+  int terminal = -1;
+  int program = -1;
+  termios raw{};
+  cfmakeraw(&raw);
+  ASSERT_EQ(openpty(&terminal, &program, nullptr, &raw, nullptr), 0);
+  const std::string device = ttyname(program);
+  ScratchFolder folder;
+  struct Case {
+    const char* name;
+    std::string term;  // the environment's change
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"TERM=dumb", "TERM=dumb", {"--display=terminal"}},
+      {"TERM empty", "TERM=", {"--display=terminal"}},
+      {"TERM not set", "TERM", {"--display=terminal"}},
+      {"TERM=dumb and no window to open", "TERM=dumb", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildOptions options;
+    options.input = device;
+    options.output = device;
+    options.error = folder.Path("error");
+    options.environment = {c.term, "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::string> argv = {VELTOR_BINARY};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    ChildProcess veltor;
+    ASSERT_TRUE(veltor.Start(argv, options));
+    EXPECT_EQ(veltor.Wait(), 2);
+    const std::string error = ReadWholeFile(folder.Path("error"));
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_NE(error.find("cannot move its cursor"), std::string::npos) << error;
+    std::string written;
+    char bytes[256];
+    for (pollfd readable{terminal, POLLIN, 0}; poll(&readable, 1, 0) > 0;) {
+      const ssize_t count = read(terminal, bytes, sizeof bytes);
+      if (count <= 0) break;
+      written.append(bytes, static_cast<std::size_t>(count));
+    }
+    EXPECT_EQ(written, "");
+  }
+  close(program);
+  close(terminal);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -136,11 +137,24 @@ void RestoreHandlers() {
 
 }  // namespace
 
+std::string CursorAddressingMissing(const char* term) {
+  const std::string_view name = term == nullptr ? std::string_view() : term;
+  if (term == nullptr || name.empty() || name == "dumb") {
+    return std::string("this terminal (") +
+           (term == nullptr ? "TERM not set" : "TERM=" + std::string(name)) +
+           ") cannot move its cursor, which the terminal display needs; run a key script with "
+           "--keys=SCRIPT instead";
+  }
+  return {};
+}
+
 bool BeginTerminalSession(std::string& error) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = "--display=terminal needs a terminal on standard input and output";
     return false;
   }
+  error = CursorAddressingMissing(std::getenv("TERM"));
+  if (!error.empty()) return false;
   if (tcgetattr(STDIN_FILENO, &savedSettings) != 0) {
     error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
     return false;

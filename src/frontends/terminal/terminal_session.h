@@ -9,10 +9,15 @@
 #include <string>
 #include <string_view>
 
+// Why a terminal of this TERM cannot show veltor (it cannot move its cursor: TERM is not set, is
+// empty or is dumb); empty when it can.
+std::string CursorAddressingMissing(const char* term);
+
 // Takes the terminal on standard input and output: saves its settings, turns off echo, line
 // buffering and the keys that send signals, and installs the handlers for suspend, resume, resize
 // and crashes; the screen is left as it is, for the questions asked of the terminal. Returns
-// false with the reason when it cannot.
+// false with the reason when it cannot, or when TERM says that the terminal cannot move its
+// cursor; nothing is then written to it.
 bool BeginTerminalSession(std::string& error);
 // Then the alternate screen, cleared, mouse reports and bracketed paste on; once, however often
 // it is called.
