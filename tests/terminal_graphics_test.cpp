@@ -306,3 +306,45 @@ TEST(TerminalGraphicsTest, RepliesAreReadWhereverTheyStandAndTheChoiceFollowsThe
 }
 
 }  // namespace
+
+// xterm's largest sixel picture follows its window: after a resize it is asked again, and a
+// reply with another size (among keys and other replies) is a new largest picture.
+TEST(TerminalGraphicsTest, TheLargestPictureIsAskedAgainAndItsNewSizeRead) {
+  TerminalAbilities told;
+  told.largestWidth = 600;
+  told.largestHeight = 442;
+  EXPECT_EQ(LargestPictureWatch(told, false).Query(), "\x1b[?2;1;0S");
+  EXPECT_EQ(LargestPictureWatch(told, true).Query(), "\x1bPtmux;\x1b\x1b[?2;1;0S\x1b\\");
+  // A terminal that told none is not asked, and nothing it sends is a new size.
+  LargestPictureWatch none(TerminalAbilities{}, false);
+  EXPECT_EQ(none.Query(), "");
+  for (const char byte : std::string("\x1b[?2;0;1000;696S")) {
+    EXPECT_FALSE(none.Feed(static_cast<std::uint8_t>(byte)));
+  }
+
+  struct Reply {
+    std::string bytes;
+    int width, height;  // a new largest picture told at the reply's last byte, or 0
+  };
+  const Reply replies[] = {
+      {"\x1b[?2;0;1000;696S", 1000, 696},
+      {"q\x1b[A\x1b[?2;0;1000;696S", 0, 0},                             // the same again
+      {"\x1b[?1;0;16S\x1b[?2;3;0S\x1b[?63;4c\x1b[2;0;800;600S", 0, 0},  // none of the largest
+      {"1\x1b[?2;0;800;600S2", 800, 600},
+  };
+  LargestPictureWatch watch(told, false);
+  for (const Reply& reply : replies) {
+    SCOPED_TRACE(reply.bytes);
+    int at = -1;
+    for (std::size_t i = 0; i < reply.bytes.size(); ++i) {
+      if (watch.Feed(static_cast<std::uint8_t>(reply.bytes[i]))) at = static_cast<int>(i);
+    }
+    if (reply.width == 0) {
+      EXPECT_EQ(at, -1);
+    } else {
+      EXPECT_EQ(reply.bytes[static_cast<std::size_t>(at)], 'S');
+      EXPECT_EQ(watch.Width(), reply.width);
+      EXPECT_EQ(watch.Height(), reply.height);
+    }
+  }
+}

@@ -84,6 +84,7 @@ TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings, TerminalGra
        settings.terminalGraphics != TerminalGraphicsChoice::Automatic)) {
     pixels_.emplace(graphics, insideTmux);
     SetPictureDeletion(pixels_->Deletion());
+    if (graphics == TerminalGraphics::Sixel) largest_ = LargestPictureWatch(abilities_, insideTmux);
   }
   farewell_.reserve(kFarewellBytes);
 }
@@ -238,7 +239,14 @@ void TerminalFrontEnd::ServiceNotices(const Adapter& adapter) {
       RedrawText(adapter);
     }
   }
-  if (TakeResizeNotice() && graphics_ && !TerminalSuspended()) ClearAndRedraw(adapter);
+  if (TakeResizeNotice() && !TerminalSuspended()) {
+    if (graphics_) ClearAndRedraw(adapter);
+    WriteToTerminal(largest_.Query());
+  }
+  if (refit_ && !TerminalSuspended()) {
+    refit_ = false;
+    if (graphics_) ClearAndRedraw(adapter);
+  }
 }
 
 void TerminalFrontEnd::ClearAndRedraw(const Adapter& adapter) {
@@ -406,7 +414,14 @@ void TerminalFrontEnd::ReadKeys(Keyboard& keyboard) {
   const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (count <= 0) throw RunEnded{};  // end of input, or the terminal is gone
-  for (ssize_t i = 0; i < count; ++i) Deliver(decoder_.Feed(bytes[i]), keyboard);
+  for (ssize_t i = 0; i < count; ++i) {
+    Deliver(decoder_.Feed(bytes[i]), keyboard);
+    if (largest_.Feed(bytes[i])) {
+      abilities_.largestWidth = largest_.Width();
+      abilities_.largestHeight = largest_.Height();
+      refit_ = true;
+    }
+  }
   if (decoder_.Pending()) escapeDeadline_ = Clock::now() + kEscapeWait;
 }
 

@@ -87,7 +87,9 @@ class TerminalFrontEnd : public FrontEnd {
   std::string_view pending_;  // frame bytes the terminal has not taken yet
 
   TerminalKeyDecoder decoder_;
-  PointerKeys pointer_;  // in the picture's cells; only while a picture is shown
+  LargestPictureWatch largest_;  // for sixel pictures
+  bool refit_ = false;           // the terminal told another largest picture
+  PointerKeys pointer_;          // in the picture's cells; only while a picture is shown
   std::uint8_t dragButton_ = PointerReport::kNoButton;
   Clock::time_point escapeDeadline_{};
 

@@ -152,6 +152,29 @@ std::string TerminalQueries(bool insideTmux) {
   return queries;
 }
 
+LargestPictureWatch::LargestPictureWatch(const TerminalAbilities& abilities, bool insideTmux)
+    : width_(abilities.largestWidth), height_(abilities.largestHeight) {
+  if (width_ <= 0 || height_ <= 0) return;
+  if (insideTmux) {
+    AppendPassthrough(kLargestPictureQuery, query_);
+  } else {
+    query_ = kLargestPictureQuery;
+  }
+}
+
+bool LargestPictureWatch::Feed(std::uint8_t byte) {
+  if (query_.empty()) return false;
+  reader_.Feed(byte);
+  const TerminalAbilities& told = reader_.Abilities();
+  if (told.largestWidth <= 0 || told.largestHeight <= 0 ||
+      (told.largestWidth == width_ && told.largestHeight == height_)) {
+    return false;
+  }
+  width_ = told.largestWidth;
+  height_ = told.largestHeight;
+  return true;
+}
+
 TerminalAbilities AskTerminal(int input, int output, bool insideTmux,
                               std::chrono::milliseconds patience, std::string& read) {
   using Clock = std::chrono::steady_clock;

@@ -53,6 +53,29 @@ class TerminalReplyReader {
   TerminalAbilities abilities_;
 };
 
+// The largest sixel picture as it changes with the terminal's size (xterm's follows its window):
+// asked again after each resize, where the terminal told one at start, and read from what the
+// terminal sends.
+class LargestPictureWatch {
+ public:
+  LargestPictureWatch() = default;
+  LargestPictureWatch(const TerminalAbilities& abilities, bool insideTmux);
+  // The question to send after a resize (inside tmux wrapped for its passthrough); empty where
+  // the terminal told no largest picture at start.
+  std::string_view Query() const { return query_; }
+  // Reads a byte the terminal sent, keys among the replies; true when it ended a reply that
+  // tells a largest picture other than the one before.
+  bool Feed(std::uint8_t byte);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  std::string query_;
+  TerminalReplyReader reader_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
 // The queries, in the order they are sent: kitty's, the graphics attributes, the cell and window
 // sizes, and last the device attributes that every terminal answers. Inside tmux all but the last
 // are wrapped for its passthrough, so that they reach the terminal outside it, and the last is
