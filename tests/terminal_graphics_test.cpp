@@ -162,8 +162,8 @@ TEST(TerminalGraphicsTest, RepliesAreReadWhereverTheyStandAndTheChoiceFollowsThe
 
 }  // namespace
 
-// xterm's largest sixel picture follows its window: after a resize it is asked again, and a
-// reply with another size (among keys and other replies) is a new largest picture.
+// xterm's largest sixel picture follows its window: after a resize it is asked again, and its
+// reply is read from among keys and other replies.
 TEST(TerminalGraphicsTest, TheLargestPictureIsAskedAgainAndItsNewSizeRead) {
   TerminalAbilities told;
   told.largestWidth = 600;
@@ -179,11 +179,11 @@ TEST(TerminalGraphicsTest, TheLargestPictureIsAskedAgainAndItsNewSizeRead) {
 
   struct Reply {
     std::string bytes;
-    int width, height;  // a new largest picture told at the reply's last byte, or 0
+    int width, height;  // the largest picture told at the reply's last byte, or 0
   };
   const Reply replies[] = {
       {"\x1b[?2;0;1000;696S", 1000, 696},
-      {"q\x1b[A\x1b[?2;0;1000;696S", 0, 0},                             // the same again
+      {"q\x1b[A\x1b[?2;0;1000;696S", 1000, 696},                        // the same again
       {"\x1b[?1;0;16S\x1b[?2;3;0S\x1b[?63;4c\x1b[2;0;800;600S", 0, 0},  // none of the largest
       {"1\x1b[?2;0;800;600S2", 800, 600},
   };

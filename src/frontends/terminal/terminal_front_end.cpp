@@ -222,7 +222,7 @@ void TerminalFrontEnd::Pump(const Adapter& adapter, Keyboard& keyboard, bool unt
     Clock::time_point wakeAt = deadline;
     if (decoder_.Pending()) wakeAt = std::min(wakeAt, escapeDeadline_);
     if (graphics_ && pageWaiting_ && pending_.empty() && !TerminalSuspended()) {
-      wakeAt = std::min(wakeAt, SlotStart(lastSlot_ + 1));
+      wakeAt = std::min(wakeAt, std::max(SlotStart(lastSlot_ + 1), holdUntil_));
     }
     bool readable = false;
     Wait(wakeAt, readable);
@@ -241,11 +241,21 @@ void TerminalFrontEnd::ServiceNotices(const Adapter& adapter) {
   }
   if (TakeResizeNotice() && !TerminalSuspended()) {
     if (graphics_) ClearAndRedraw(adapter);
-    WriteToTerminal(largest_.Query());
+    if (!largest_.Query().empty()) {
+      WriteToTerminal(largest_.Query());
+      holdUntil_ = Clock::now() + kAnswerWait;
+    }
   }
   if (refit_ && !TerminalSuspended()) {
     refit_ = false;
+    holdUntil_ = {};
     if (graphics_) ClearAndRedraw(adapter);
+  }
+  if (holdUntil_ != Clock::time_point{} && Clock::now() >= holdUntil_) {
+    // No answer: tmux drops what goes through its passthrough while it redraws the pane. The
+    // picture goes on in the size it has, and the question is asked once more.
+    holdUntil_ = {};
+    if (pending_.empty() && !TerminalSuspended()) WriteToTerminal(largest_.Query());
   }
 }
 
@@ -310,7 +320,7 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
 }
 
 void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) {
-  if (!graphics_ || TerminalSuspended()) return;
+  if (!graphics_ || TerminalSuspended() || now < holdUntil_) return;
   if (!pending_.empty() && !WriteSomePending()) return;
   if (!pageWaiting_) return;
   long slot = SlotAt(now);

@@ -104,6 +104,7 @@ void TerminalReplyReader::FinishCsi(std::uint8_t final) {
     } else if (numbers_[0] == 2 && count >= 4) {
       abilities_.largestWidth = numbers_[2];
       abilities_.largestHeight = numbers_[3];
+      ++largestPictureReplies_;
     }
   } else if (marker_ == 0 && final == 't' && count == 3) {
     // CSI 6 ; height ; width t for a cell, CSI 4 ; height ; width t for the text area.
@@ -165,13 +166,10 @@ LargestPictureWatch::LargestPictureWatch(const TerminalAbilities& abilities, boo
 bool LargestPictureWatch::Feed(std::uint8_t byte) {
   if (query_.empty()) return false;
   reader_.Feed(byte);
-  const TerminalAbilities& told = reader_.Abilities();
-  if (told.largestWidth <= 0 || told.largestHeight <= 0 ||
-      (told.largestWidth == width_ && told.largestHeight == height_)) {
-    return false;
-  }
-  width_ = told.largestWidth;
-  height_ = told.largestHeight;
+  if (reader_.LargestPictureReplies() == replies_) return false;
+  replies_ = reader_.LargestPictureReplies();
+  width_ = reader_.Abilities().largestWidth;
+  height_ = reader_.Abilities().largestHeight;
   return true;
 }
 
