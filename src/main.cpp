@@ -13,10 +13,11 @@
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
 #include "frontends/recording_front_end.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
+#include "present/shown_screen.h"
+#include "present/shown_svg.h"
 
 namespace {
 
@@ -77,8 +78,9 @@ int main(int argc, char** argv) {
   Keyboard keyboard;
   std::string error;
   const BinocularLayout layout = LayoutOf(options.binocular);
-  // Reserved before the run: the files' pictures of the pair side by side.
-  StereoPair pair;
+  // Reserved before the run: the screen the files keep.
+  ScreenComposer kept;
+  const ScreenRequest keptScreen{ScreenSource::Kept, layout};
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
       ChoiceOf(options.display), options.keys, adapter,
       FrontEndSettings{options.refreshHz, TerminalGraphicsOf(options.terminalGraphics),
@@ -123,18 +125,14 @@ int main(int argc, char** argv) {
     if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
   }
   if (!options.pngPath.empty()) {
-    if (!WritePng(options.pngPath,
-                  pair.Compose(adapter.LastPicture(), adapter.ShownLines(), layout), error)) {
+    if (!WritePng(options.pngPath, kept.Take(adapter, keptScreen).picture, error)) {
       Fail(error, kCannotWrite);
       if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
     }
   }
   if (!options.svgPath.empty()) {
-    SvgPicture svg = LastSvgPicture(adapter);
-    if (ShownSideBySide(svg.lines, layout)) {
-      svg.halves = std::array<LineImage, 2>{LeftHalfImage(layout), RightHalfImage(layout)};
-    }
-    if (!WriteSvg(options.svgPath, svg, error)) {
+    if (!WriteSvg(options.svgPath, ShownSvgPicture(ScreenComposer::Outline(adapter, keptScreen)),
+                  error)) {
       Fail(error, kCannotWrite);
       if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
     }
