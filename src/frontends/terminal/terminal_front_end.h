@@ -81,6 +81,11 @@ class TerminalFrontEnd : public FrontEnd {
   std::string_view pending_;  // frame bytes the terminal has not taken yet
 
   TerminalKeyDecoder decoder_;
+  LargestPictureWatch largest_;  // for sixel pictures
+  bool refit_ = false;           // the terminal told the largest picture after a resize
+  // After a resize the pictures wait until then for the largest picture's answer, so that the
+  // picture is redrawn once, in its new size.
+  Clock::time_point holdUntil_{};
   PointerKeys pointer_;  // in the picture's cells; only while a picture is shown
   std::uint8_t dragButton_ = PointerReport::kNoButton;
   Clock::time_point escapeDeadline_{};
