@@ -9,6 +9,7 @@ set(allowed_pc "pc/")
 set(allowed_files "files/;pc/")
 set(allowed_frontends "frontends/;pc/;files/")
 set(allowed_cli "cli/;pc/;files/atomic_file.h")
+set(allowed_run "run/;control/driver.h;frontends/;pc/;files/")
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(FILTER sources INCLUDE REGEX "/")

@@ -8,14 +8,13 @@
 
 #include "cli/key_script.h"
 #include "cli/options.h"
-#include "control/driver.h"
 #include "control/world_window.h"
 #include "frontends/stereo_pair.h"
 #include "frontends/web/canvas_lines.h"
 #include "frontends/web/web_front_end.h"
 #include "pc/adapter.h"
-#include "pc/machine.h"
 #include "render/view_state.h"
+#include "run/run_on_machine.h"
 
 namespace {
 
@@ -194,15 +193,13 @@ int main(int argc, char** argv) {
   // Both halves of the pair hold the axes: room for them twice.
   shownLines.resize(static_cast<std::size_t>(2 * Adapter::kPageLineRoom) * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);
-  InstallMachine(*adapter, keyboard, *frontEnd);
-  try {
-    RunProgram();
-  } catch (const RunEnded& ended) {
-    frontEnd->Finish();
+  // The page goes on showing the screen as the run left it.
+  const RunOutcome outcome = RunOnMachine(*adapter, keyboard, *frontEnd, ScreenAfterRun::AsLeft);
+  if (!outcome.quit) {
+    const RunEnded& ended = outcome.ended;
     JsFail(ended.message.empty() ? "the run ended" : ended.message.c_str());
     return ended.exitStatus;
   }
-  frontEnd->Finish();
   const std::string_view before = frontEnd->ScriptBeforeLastKeyRead();
   JsEnded(before.data(), static_cast<int>(before.size()));
   return 0;

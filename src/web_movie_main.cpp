@@ -13,13 +13,12 @@
 
 #include "cli/key_script.h"
 #include "cli/options.h"
-#include "control/driver.h"
 #include "files/svg_writer.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/stereo_pair.h"
 #include "frontends/web/movie_recording.h"
 #include "pc/adapter.h"
-#include "pc/machine.h"
+#include "run/run_on_machine.h"
 
 namespace {
 
@@ -37,13 +36,7 @@ EM_JS(void, JsWroteSvg, (const char* svg, int length),
 int WriteSvgOfRun(Adapter& adapter, Keyboard& keyboard, std::vector<Key> keys,
                   BinocularLayout layout) {
   HeadlessFrontEnd headless(std::move(keys), nullptr);
-  InstallMachine(adapter, keyboard, headless);
-  try {
-    RunProgram();
-  } catch (const RunEnded&) {
-    adapter.SetMode(-1);
-  }
-  headless.Shutdown();
+  RunOnMachine(adapter, keyboard, headless, ScreenAfterRun::TextMode);
   SvgPicture picture = LastSvgPicture(adapter);
   if (ShownSideBySide(picture.lines, layout)) {
     picture.halves = std::array<LineImage, 2>{LeftHalfImage(layout), RightHalfImage(layout)};
@@ -83,13 +76,7 @@ int main(int argc, char** argv) {
   std::size_t size = 0;
   std::FILE* gif = open_memstream(&bytes, &size);
   MovieRecording recording(script.keys, gif, layout);
-  InstallMachine(adapter, keyboard, recording);
-  try {
-    RunProgram();
-  } catch (const RunEnded&) {
-    adapter.SetMode(-1);
-  }
-  recording.Shutdown();
+  RunOnMachine(adapter, keyboard, recording, ScreenAfterRun::TextMode);
   const bool written = recording.Finish(adapter);
   std::fclose(gif);
   if (written) {
