@@ -11,6 +11,7 @@
 #include "control/world_window.h"
 #include "frontends/stereo_pair.h"
 #include "frontends/web/canvas_lines.h"
+#include "frontends/web/page_contract.h"
 #include "frontends/web/web_front_end.h"
 #include "pc/adapter.h"
 #include "render/view_state.h"
@@ -38,10 +39,9 @@ int shownLineCount = -1;
 CanvasSize shownPageSize{0, 0};
 int shownBackground = 0;
 
-// What the line under the picture says of the view, as bits.
-enum ViewBits { kFlatView = 1, kBinocular = 2, kAxes = 4 };
-
-EM_JS(void, JsFail, (const char* message), { Module.veltorPage.fail(UTF8ToString(message)); });
+// A fault: where it lies (page_contract.h), and its line.
+EM_JS(void, JsFail, (const char* faultIn, const char* message),
+      { Module.veltorPage.fail(UTF8ToString(faultIn), UTF8ToString(message)); });
 EM_JS(void, JsEnded, (const char* before, int length),
       { Module.veltorPage.ended(HEAPU8.slice(before, before + length)); });
 }  // namespace
@@ -113,19 +113,17 @@ EMSCRIPTEN_KEEPALIVE int veltor_aspect_height() {
   return adapter != nullptr ? adapter->Monitor().aspectHeight : 0;
 }
 
-// The view as the key loop left it: ViewBits, and the zoom steps.
+// The view as the key loop left it: PageViewBits, and the zoom steps.
 EMSCRIPTEN_KEEPALIVE int veltor_view() {
-  return (ViewFlags.flatView != 0 ? kFlatView : 0) | (ViewFlags.binocular != 0 ? kBinocular : 0) |
-         (ViewFlags.axes != 0 ? kAxes : 0);
+  return (ViewFlags.flatView != 0 ? kFlatViewBit : 0) |
+         (ViewFlags.binocular != 0 ? kBinocularBit : 0) | (ViewFlags.axes != 0 ? kAxesBit : 0);
 }
 EMSCRIPTEN_KEEPALIVE int veltor_zoom_steps() { return ZoomSteps(); }
 
-// The binocular menu: 0 colours, 1 cross-eyed, 2 parallel.
+// The binocular menu: a layout's number in kPageLayouts.
 EMSCRIPTEN_KEEPALIVE void veltor_binocular(int layout) {
-  if (frontEnd == nullptr) return;
-  frontEnd->SetLayout(layout == 1   ? BinocularLayout::CrossEyed
-                      : layout == 2 ? BinocularLayout::Parallel
-                                    : BinocularLayout::Colours);
+  if (frontEnd == nullptr || layout < 0 || layout >= static_cast<int>(kPageLayouts.size())) return;
+  frontEnd->SetLayout(kPageLayouts[static_cast<std::size_t>(layout)].layout);
 }
 
 // Takes the picture a file keeps, the pair side by side where the page shows it, as --png writes
@@ -175,12 +173,13 @@ EMSCRIPTEN_KEEPALIVE int veltor_shown_background() { return shownBackground; }
 int main(int argc, char** argv) {
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    JsFail(parsed.error.c_str());
+    JsFail(parsed.errorOption.empty() ? kFaultInRun : parsed.errorOption.c_str(),
+           parsed.error.c_str());
     return 2;
   }
   const KeyScriptResult script = ParseKeyScript(linkScript);
   if (!script.error.empty()) {
-    JsFail(("the link's keys: " + script.error).c_str());
+    JsFail(kFaultInLinkKeys, ("the link's keys: " + script.error).c_str());
     return 2;
   }
   const Options& options = parsed.options;
@@ -197,7 +196,7 @@ int main(int argc, char** argv) {
   const RunOutcome outcome = RunOnMachine(*adapter, keyboard, *frontEnd, ScreenAfterRun::AsLeft);
   if (!outcome.quit) {
     const RunEnded& ended = outcome.ended;
-    JsFail(ended.message.empty() ? "the run ended" : ended.message.c_str());
+    JsFail(kFaultInRun, ended.message.empty() ? "the run ended" : ended.message.c_str());
     return ended.exitStatus;
   }
   const std::string_view before = frontEnd->ScriptBeforeLastKeyRead();

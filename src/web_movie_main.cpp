@@ -17,6 +17,7 @@
 #include "frontends/headless_front_end.h"
 #include "frontends/stereo_pair.h"
 #include "frontends/web/movie_recording.h"
+#include "frontends/web/page_contract.h"
 #include "pc/adapter.h"
 #include "run/run_on_machine.h"
 
@@ -25,7 +26,9 @@ namespace {
 std::string linkScript;
 bool svgWanted = false;
 
-EM_JS(void, JsFail, (const char* message), { Module.veltorPage.fail(UTF8ToString(message)); });
+// A fault: where it lies (page_contract.h), and its line.
+EM_JS(void, JsFail, (const char* faultIn, const char* message),
+      { Module.veltorPage.fail(UTF8ToString(faultIn), UTF8ToString(message)); });
 EM_JS(void, JsRecorded, (const std::uint8_t* gif, int length),
       { Module.veltorPage.recorded(HEAPU8.slice(gif, gif + length)); });
 EM_JS(void, JsWroteSvg, (const char* svg, int length),
@@ -60,8 +63,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void veltor_want_svg() { svgWanted = true; }
 int main(int argc, char** argv) {
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   const KeyScriptResult script = ParseKeyScript(linkScript);
-  if (!parsed.error.empty() || !script.error.empty()) {
-    JsFail((parsed.error.empty() ? "the link's keys: " + script.error : parsed.error).c_str());
+  if (!parsed.error.empty()) {
+    JsFail(parsed.errorOption.empty() ? kFaultInRun : parsed.errorOption.c_str(),
+           parsed.error.c_str());
+    return 2;
+  }
+  if (!script.error.empty()) {
+    JsFail(kFaultInLinkKeys, ("the link's keys: " + script.error).c_str());
     return 2;
   }
   const Options& options = parsed.options;
@@ -82,7 +90,7 @@ int main(int argc, char** argv) {
   if (written) {
     JsRecorded(reinterpret_cast<const std::uint8_t*>(bytes), static_cast<int>(size));
   } else {
-    JsFail("the movie could not be recorded");
+    JsFail(kFaultInRun, "the movie could not be recorded");
   }
   std::free(bytes);
   return written ? 0 : 1;
