@@ -7,9 +7,10 @@ set(allowed_render "render/;scene/;pc/pc_operations.h;pc/run_time_error.h;pc/vid
 set(allowed_control "control/;render/;scene/;pc/pc_operations.h;pc/video_config.h")
 set(allowed_pc "pc/")
 set(allowed_files "files/;pc/")
-set(allowed_frontends "frontends/;pc/;files/")
+set(allowed_present "present/;pc/;files/")
+set(allowed_frontends "frontends/;present/;pc/;files/")
 set(allowed_cli "cli/;pc/;files/atomic_file.h")
-set(allowed_run "run/;control/driver.h;frontends/;pc/;files/")
+set(allowed_run "run/;control/driver.h;frontends/;present/;pc/;files/")
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(FILTER sources INCLUDE REGEX "/")

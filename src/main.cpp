@@ -10,7 +10,6 @@
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
 #include "frontends/recording_front_end.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
 #include "run/run_on_machine.h"

@@ -5,7 +5,6 @@
 // needs no Asyncify.
 #include <emscripten.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,10 +14,11 @@
 #include "cli/options.h"
 #include "files/svg_writer.h"
 #include "frontends/headless_front_end.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/web/movie_recording.h"
 #include "frontends/web/page_contract.h"
 #include "pc/adapter.h"
+#include "present/shown_screen.h"
+#include "present/shown_svg.h"
 #include "run/run_on_machine.h"
 
 namespace {
@@ -40,11 +40,8 @@ int WriteSvgOfRun(Adapter& adapter, Keyboard& keyboard, std::vector<Key> keys,
                   BinocularLayout layout) {
   HeadlessFrontEnd headless(std::move(keys), nullptr);
   RunOnMachine(adapter, keyboard, headless, ScreenAfterRun::TextMode);
-  SvgPicture picture = LastSvgPicture(adapter);
-  if (ShownSideBySide(picture.lines, layout)) {
-    picture.halves = std::array<LineImage, 2>{LeftHalfImage(layout), RightHalfImage(layout)};
-  }
-  const std::string svg = SvgText(picture);
+  const std::string svg = SvgText(
+      ShownSvgPicture(ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Kept, layout})));
   JsWroteSvg(svg.data(), static_cast<int>(svg.size()));
   return 0;
 }

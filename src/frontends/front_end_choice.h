@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "frontends/front_end.h"
-#include "frontends/stereo_pair.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
+#include "present/stereo_pair.h"
 
 // The front end asked for on the command line.
 enum class DisplayChoice { Automatic, Window, Terminal, Headless };

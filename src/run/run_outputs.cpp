@@ -1,11 +1,11 @@
 // The files of a run.
 #include "run/run_outputs.h"
 
-#include <array>
 #include <utility>
 
 #include "files/png_writer.h"
-#include "files/svg_writer.h"
+#include "present/shown_screen.h"
+#include "present/shown_svg.h"
 
 namespace {
 
@@ -22,33 +22,30 @@ class GifFile : public RunOutput {
 
 class PngFile : public RunOutput {
  public:
-  PngFile(std::string path, BinocularLayout layout) : path_(std::move(path)), layout_(layout) {}
+  PngFile(std::string path, BinocularLayout layout)
+      : path_(std::move(path)), request_{ScreenSource::Kept, layout} {}
   bool Write(const Adapter& adapter, std::string& error) override {
-    return WritePng(path_, pair_.Compose(adapter.LastPicture(), adapter.ShownLines(), layout_),
-                    error);
+    return WritePng(path_, kept_.Take(adapter, request_).picture, error);
   }
 
  private:
   std::string path_;
-  BinocularLayout layout_;
-  // Reserved before the run: the picture of the pair side by side.
-  StereoPair pair_;
+  ScreenRequest request_;
+  // Reserved before the run: the screen the file keeps.
+  ScreenComposer kept_;
 };
 
 class SvgFile : public RunOutput {
  public:
-  SvgFile(std::string path, BinocularLayout layout) : path_(std::move(path)), layout_(layout) {}
+  SvgFile(std::string path, BinocularLayout layout)
+      : path_(std::move(path)), request_{ScreenSource::Kept, layout} {}
   bool Write(const Adapter& adapter, std::string& error) override {
-    SvgPicture svg = LastSvgPicture(adapter);
-    if (ShownSideBySide(svg.lines, layout_)) {
-      svg.halves = std::array<LineImage, 2>{LeftHalfImage(layout_), RightHalfImage(layout_)};
-    }
-    return WriteSvg(path_, svg, error);
+    return WriteSvg(path_, ShownSvgPicture(ScreenComposer::Outline(adapter, request_)), error);
   }
 
  private:
   std::string path_;
-  BinocularLayout layout_;
+  ScreenRequest request_;
 };
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "frontends/recording_front_end.h"
-#include "frontends/stereo_pair.h"
 #include "pc/adapter.h"
+#include "present/stereo_pair.h"
 
 class RunOutput {
  public:
@@ -18,7 +18,7 @@ class RunOutput {
 
 // The GIF `recording` has recorded, its last frame added.
 std::unique_ptr<RunOutput> GifOutput(RecordingFrontEnd& recording);
-// The last picture shown (Adapter::LastPicture), the pair side by side where the layout shows
-// it so.
+// The screen the run keeps (ScreenSource::Kept): the last picture shown, the pair side by side
+// where the layout shows it so.
 std::unique_ptr<RunOutput> PngOutput(std::string path, BinocularLayout layout);
 std::unique_ptr<RunOutput> SvgOutput(std::string path, BinocularLayout layout);

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "frontends/stereo_pair.h"
 #include "frontends/web/canvas_lines.h"
+#include "present/stereo_pair.h"
 
 // The view as veltor_view() gives it.
 enum PageViewBits { kFlatViewBit = 1, kBinocularBit = 2, kAxesBit = 4 };
