@@ -20,35 +20,6 @@ namespace {
 constexpr int kBadUsage = 2;
 constexpr int kCannotWrite = 1;
 
-DisplayChoice ChoiceOf(DisplayOption option) {
-  switch (option) {
-    case DisplayOption::Window: return DisplayChoice::Window;
-    case DisplayOption::Terminal: return DisplayChoice::Terminal;
-    case DisplayOption::Headless: return DisplayChoice::Headless;
-    case DisplayOption::Automatic: break;
-  }
-  return DisplayChoice::Automatic;
-}
-
-BinocularLayout LayoutOf(BinocularOption option) {
-  switch (option) {
-    case BinocularOption::CrossEyed: return BinocularLayout::CrossEyed;
-    case BinocularOption::Parallel: return BinocularLayout::Parallel;
-    case BinocularOption::Colours: break;
-  }
-  return BinocularLayout::Colours;
-}
-
-TerminalGraphicsChoice TerminalGraphicsOf(TerminalGraphicsOption option) {
-  switch (option) {
-    case TerminalGraphicsOption::Kitty: return TerminalGraphicsChoice::Kitty;
-    case TerminalGraphicsOption::Sixel: return TerminalGraphicsChoice::Sixel;
-    case TerminalGraphicsOption::Braille: return TerminalGraphicsChoice::Braille;
-    case TerminalGraphicsOption::Automatic: break;
-  }
-  return TerminalGraphicsChoice::Automatic;
-}
-
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "veltor: %s\n", message.c_str());
   return status;
@@ -73,12 +44,11 @@ int main(int argc, char** argv) {
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
   std::string error;
-  const BinocularLayout layout = LayoutOf(options.binocular);
+  const BinocularLayout layout = options.binocular;
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
-      ChoiceOf(options.display), options.keys, adapter,
-      FrontEndSettings{options.refreshHz, TerminalGraphicsOf(options.terminalGraphics),
-                       options.look == LookOption::Smooth, layout},
-      stdout, error);
+      options.display, options.keys, adapter,
+      FrontEndSettings{options.refreshHz, options.terminalGraphics, options.look, layout}, stdout,
+      error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
   InstallStopSignalHandlers();

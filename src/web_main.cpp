@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "choices/binocular_layout.h"
 #include "cli/key_script.h"
 #include "cli/options.h"
 #include "control/world_window.h"
@@ -20,6 +21,7 @@
 namespace {
 
 std::string linkScript;
+std::string handedName;
 std::unique_ptr<Adapter> adapter;
 Keyboard keyboard;
 std::unique_ptr<WebFrontEnd> frontEnd;
@@ -119,10 +121,16 @@ EMSCRIPTEN_KEEPALIVE int veltor_view() {
 }
 EMSCRIPTEN_KEEPALIVE int veltor_zoom_steps() { return ZoomSteps(); }
 
-// The binocular menu: a layout's number in kPageLayouts.
-EMSCRIPTEN_KEEPALIVE void veltor_binocular(int layout) {
-  if (frontEnd == nullptr || layout < 0 || layout >= static_cast<int>(kPageLayouts.size())) return;
-  frontEnd->SetLayout(kPageLayouts[static_cast<std::size_t>(layout)].layout);
+// A name the page hands to the call after it: `length` bytes.
+EMSCRIPTEN_KEEPALIVE char* veltor_name_buffer(int length) {
+  handedName.assign(static_cast<std::size_t>(length), '\0');
+  return handedName.data();
+}
+
+// The binocular menu: the layout of the name handed, as --binocular names it.
+EMSCRIPTEN_KEEPALIVE void veltor_binocular() {
+  if (frontEnd == nullptr) return;
+  if (const auto layout = kBinocularLayouts.Find(handedName)) frontEnd->SetLayout(*layout);
 }
 
 // Takes the picture a file keeps, the pair side by side where the page shows it, as --png writes
@@ -181,10 +189,7 @@ int main(int argc, char** argv) {
   const Options& options = parsed.options;
   adapter = std::make_unique<Adapter>(
       options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
-  BinocularLayout layout = BinocularLayout::Colours;
-  if (options.binocular == BinocularOption::CrossEyed) layout = BinocularLayout::CrossEyed;
-  if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
-  frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, layout);
+  frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, options.binocular);
   // Both halves of the pair hold the axes: room for them twice.
   shownLines.resize(static_cast<std::size_t>(2 * Adapter::kPageLineRoom) * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);

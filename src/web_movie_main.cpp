@@ -73,9 +73,7 @@ int main(int argc, char** argv) {
   Adapter adapter(options.adapter,
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
-  BinocularLayout layout = BinocularLayout::Colours;
-  if (options.binocular == BinocularOption::CrossEyed) layout = BinocularLayout::CrossEyed;
-  if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
+  const BinocularLayout layout = options.binocular;
   if (svgWanted) return WriteSvgOfRun(adapter, keyboard, script.keys, layout);
   char* bytes = nullptr;
   std::size_t size = 0;

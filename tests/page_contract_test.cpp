@@ -1,35 +1,11 @@
-// What the page and the program agree on: the binocular menu's layouts are the ones --binocular
-// names, and a fault of the command line names the option it lies in, which the page's link to
-// start afresh leaves out.
-#include "frontends/web/page_contract.h"
-
+// What the page and the program agree on: a fault of the command line names the option it lies
+// in, which the page's link to start afresh leaves out.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
-
-TEST(PageContract, TheMenusLayoutsAreTheOnesBinocularNames) {
-  const auto layoutOf = [](BinocularOption option) {
-    switch (option) {
-      case BinocularOption::CrossEyed: return BinocularLayout::CrossEyed;
-      case BinocularOption::Parallel: return BinocularLayout::Parallel;
-      case BinocularOption::Colours: break;
-    }
-    return BinocularLayout::Colours;
-  };
-  std::set<BinocularLayout> seen;
-  for (const PageLayout& entry : kPageLayouts) {
-    const ParsedOptions parsed = ParseOptions({std::string("--binocular=") + entry.name});
-    ASSERT_EQ(parsed.error, "") << entry.name;
-    EXPECT_EQ(layoutOf(parsed.options.binocular), entry.layout) << entry.name;
-    seen.insert(entry.layout);
-  }
-  EXPECT_EQ(seen.size(), kPageLayouts.size());
-  EXPECT_EQ(kPageLayouts[0].layout, BinocularLayout::Colours);  // the menu's first, the default
-}
 
 TEST(PageContract, AFaultNamesTheOptionItLiesIn) {
   struct Case {

@@ -6,15 +6,6 @@
 
 #include "pc/line_raster.h"
 
-BinocularLayout NextBinocularLayout(BinocularLayout layout) {
-  switch (layout) {
-    case BinocularLayout::Colours: return BinocularLayout::CrossEyed;
-    case BinocularLayout::CrossEyed: return BinocularLayout::Parallel;
-    case BinocularLayout::Parallel: break;
-  }
-  return BinocularLayout::Colours;
-}
-
 LineImage LeftHalfImage(BinocularLayout layout) {
   return layout == BinocularLayout::CrossEyed ? LineImage::Second : LineImage::Ordinary;
 }

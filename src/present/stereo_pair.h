@@ -7,15 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "choices/binocular_layout.h"
 #include "pc/page_lines.h"
 #include "pc/picture.h"
-
-// How the two images of the binocular pair are shown: over each other in their two colours (the
-// picture as the page holds it), or side by side for eyes crossed or parallel.
-enum class BinocularLayout : std::uint8_t { Colours, CrossEyed, Parallel };
-
-// The layout after this one, as a key cycles them.
-BinocularLayout NextBinocularLayout(BinocularLayout layout);
 
 // The image in the left half of a side-by-side layout. The second image is the scene turned so
 // that its near side moves left and its far side right, as the right eye sees it: crossed eyes

@@ -12,16 +12,8 @@ int main() {
       "export const kLineNumbers = %d;\n"
       "// The bits of the view.\n"
       "export const kViewBits = Object.freeze({ flat: %d, binocular: %d, axes: %d });\n"
-      "// The binocular menu's layouts, in the order of the numbers the program takes.\n"
-      "export const kBinocularLayouts = Object.freeze([",
-      kCanvasLineNumbers, kFlatViewBit, kBinocularBit, kAxesBit);
-  for (std::size_t i = 0; i < kPageLayouts.size(); ++i) {
-    std::printf("%s'%s'", i == 0 ? "" : ", ", kPageLayouts[i].name);
-  }
-  std::printf(
-      "]);\n"
       "// Where a fault lies, besides an option of the page's address (named as the option is).\n"
       "export const kFaultIn = Object.freeze({ linkKeys: '%s', run: '%s' });\n",
-      kFaultInLinkKeys, kFaultInRun);
+      kCanvasLineNumbers, kFlatViewBit, kBinocularBit, kAxesBit, kFaultInLinkKeys, kFaultInRun);
   return 0;
 }

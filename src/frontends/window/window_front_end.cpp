@@ -159,7 +159,7 @@ WindowFrontEnd::WindowFrontEnd(const Adapter& adapter, const FrontEndSettings& s
     : adapter_(&adapter),
       settings_(settings),
       layout_(settings.binocular),
-      smooth_(settings.smoothLook) {}
+      smooth_(settings.look == Look::Smooth) {}
 
 WindowFrontEnd::~WindowFrontEnd() { Shutdown(); }
 
