@@ -3,12 +3,14 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "choices/binocular_layout.h"
 #include "cli/key_script.h"
 #include "cli/options.h"
+#include "control/driver.h"
 #include "control/world_window.h"
 #include "frontends/web/canvas_lines.h"
 #include "frontends/web/page_contract.h"
@@ -16,7 +18,9 @@
 #include "pc/adapter.h"
 #include "present/shown_screen.h"
 #include "render/view_state.h"
+#include "render/views.h"
 #include "run/run_on_machine.h"
+#include "scene/builtin_objects.h"
 
 namespace {
 
@@ -36,7 +40,7 @@ std::uint8_t savedPalette[256 * 3];
 ScreenComposer savedScreen;
 // The lines handed to the page for the smooth look, with the page they are of.
 std::vector<double> shownLines;
-PageLine pairLines[2 * Adapter::kPageLineRoom];
+std::vector<PageLine> pairLines;
 int shownLineCount = -1;
 CanvasSize shownPageSize{0, 0};
 int shownBackground = 0;
@@ -166,7 +170,8 @@ EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines() {
   if (adapter == nullptr || frontEnd == nullptr || !adapter->InGraphicsMode()) return nullptr;
   // The binocular pair side by side: both halves as one page twice as wide.
   const ShownScreen screen = frontEnd->Outline();
-  shownLineCount = CanvasLines(ScreenLines(screen, pairLines), screen.page, shownLines.data());
+  shownLineCount =
+      CanvasLines(ScreenLines(screen, pairLines.data()), screen.page, shownLines.data());
   shownPageSize = CanvasSize{screen.picture.width, screen.picture.height};
   const Rgb background = screen.page.palette[0];
   shownBackground = background.r << 16 | background.g << 8 | background.b;
@@ -192,11 +197,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
+  std::string error;
+  const std::optional<Object> object = NamedObject(options.object, error);
+  if (!object) {
+    JsFail(kFaultInObject, error.c_str());
+    return 2;
+  }
+  UseObject(*object);
   adapter = std::make_unique<Adapter>(
-      options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
+      options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
+      LinesOfAFrame(*object));
   frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, options.binocular);
   // Both halves of the pair hold the axes: room for them twice.
-  shownLines.resize(static_cast<std::size_t>(2 * Adapter::kPageLineRoom) * kCanvasLineNumbers);
+  pairLines.resize(static_cast<std::size_t>(2 * adapter->LineRoom()));
+  shownLines.resize(pairLines.size() * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);
   // The page goes on showing the screen as the run left it.
   const RunOutcome outcome = RunOnMachine(*adapter, keyboard, *frontEnd, ScreenAfterRun::AsLeft);

@@ -7,12 +7,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/key_script.h"
 #include "cli/options.h"
+#include "control/driver.h"
 #include "control/movie.h"
 #include "files/svg_writer.h"
 #include "frontends/front_end.h"
@@ -23,7 +25,9 @@
 #include "pc/run_ended.h"
 #include "present/shown_screen.h"
 #include "present/shown_svg.h"
+#include "render/views.h"
 #include "run/run_on_machine.h"
+#include "scene/builtin_objects.h"
 
 namespace {
 
@@ -104,8 +108,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
+  std::string error;
+  const std::optional<Object> object = NamedObject(options.object, error);
+  if (!object) {
+    JsFail(kFaultInObject, error.c_str());
+    return 2;
+  }
+  UseObject(*object);
   Adapter adapter(options.adapter,
-                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
+                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
+                  LinesOfAFrame(*object));
   Keyboard keyboard;
   const BinocularLayout layout = options.binocular;
   if (svgWanted) return WriteSvgOfRun(adapter, keyboard, script.keys, layout);
