@@ -35,6 +35,7 @@ enum OptionId : int {
   kBinocular,
   kObject,
   kSaveObject,
+  kSlice,
 };
 
 struct OptionName {
@@ -56,6 +57,7 @@ constexpr OptionName kOptionNames[] = {
     {"terminal-graphics", kTerminalGraphics, "auto|kitty|sixel|braille"},
     {"svg", kSvg, "FILE"},
     {"save-object", kSaveObject, "FILE"},
+    {"slice", kSlice, "C"},
     {"look", kLook, "pc|smooth"},
     {"binocular", kBinocular, "colours|cross-eyed|parallel"},
     {"help", kHelp, nullptr},
@@ -248,6 +250,17 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
   }
 }
 
+// The hyperplane of --slice, 0 without a value, within the radius the objects are shown at.
+std::string TakeSlice(const char* value, Options& options) {
+  double w = 0;
+  if (value != nullptr && !ParseNumber(value, -kSliceReach, kSliceReach, w)) {
+    return "--slice needs the hyperplane's w from -1.732 to 1.732, not '" + PrintableText(value) +
+           "'";
+  }
+  options.slice = w;
+  return {};
+}
+
 std::string NeedsValue(int id) {
   const OptionName& option = *FindOption(id);
   const std::string name = std::string("--") + option.name;
@@ -269,8 +282,11 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
 
   std::vector<option> longOptions;
   for (const OptionName& name : kOptionNames) {
-    longOptions.push_back(
-        {name.name, name.value != nullptr ? required_argument : no_argument, nullptr, name.id});
+    // --slice alone is the slice at w = 0; its value only as --slice=C.
+    const int value = name.id == kSlice       ? optional_argument
+                      : name.value != nullptr ? required_argument
+                                              : no_argument;
+    longOptions.push_back({name.name, value, nullptr, name.id});
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
@@ -300,6 +316,11 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
     }
     if (id == kVersion) {
       options.version = true;
+      continue;
+    }
+    if (id == kSlice) {
+      std::string error = TakeSlice(optarg, options);
+      if (!error.empty()) return error;
       continue;
     }
     // A value of its own word that starts like an option is taken for the next option.

@@ -5,8 +5,16 @@
 
 VideoConfig Video;
 
+namespace {
+
+// Dark grey in the sixteen colours' standard palette.
+constexpr std::int16_t kDarkGrey = 8;
+
+}  // namespace
+
 void SelectDisplay() {
   AxisColour = 3;
+  DimColour = 0;
   GetVideoConfig(Video);
   switch (Video.adapter) {
     case kAdapterVga:
@@ -15,11 +23,13 @@ void SelectDisplay() {
       if (Video.pageCount <= 1) SetVideoMode(16);
       MainColour = 1;
       SecondColour = 4;
+      DimColour = kDarkGrey;
       break;
     case kAdapterEga:
       SetVideoMode(16);
       MainColour = 1;
       SecondColour = 4;
+      DimColour = kDarkGrey;
       break;
     case kAdapterCga:
     case kAdapterOlivetti:

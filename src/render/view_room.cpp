@@ -1,6 +1,7 @@
 // The views' working sets, sized when the object is made.
 #include "render/view_room.h"
 
+#include "render/slice_view.h"
 #include "render/views.h"
 #include "render/world_lines.h"
 #include "scene/scene_model.h"
@@ -13,6 +14,9 @@ void MakeViewRoom() {
   ProjectedScene.Resize(points);
   SecondEyeScene.Resize(points);
   MakeWireframeRoom(points);
+  MakeSliceViewRoom();
 }
 
-int MostLinesOfAFrame() { return 2 * static_cast<int>(SceneObject.edges.size()) + 4; }
+int MostLinesOfAFrame() {
+  return 2 * (static_cast<int>(SceneObject.edges.size()) + MostSliceSegments()) + 4;
+}

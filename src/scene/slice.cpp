@@ -1,0 +1,133 @@
+// The cut of the object's edges, faces and vertices by the hyperplane w = c.
+#include "scene/slice.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "scene/scene_model.h"
+
+namespace {
+
+// A vertex this near the hyperplane lies in it: the turns leave the coordinates of a point that
+// started in it this far off, and the objects are shown at a radius of about 1.7.
+constexpr double kInHyperplane = 1e-9;
+
+// Whether each vertex (at v - 1) is the end of a segment of the cut; made with the object.
+std::vector<std::uint8_t> VertexCovered;
+
+struct Cut {
+  double x, y, z;
+};
+
+double DistanceSquared(const Cut& a, const Cut& b) {
+  const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return dx * dx + dy * dy + dz * dz;
+}
+
+void AddSegment(SliceLines& slice, const Cut& a, const Cut& b, double c) {
+  VertexSet& p = slice.points;
+  const auto from = static_cast<std::size_t>(2 * slice.count + 1);
+  p.X[from] = a.x;
+  p.Y[from] = a.y;
+  p.Z[from] = a.z;
+  p.W[from] = c;
+  p.X[from + 1] = b.x;
+  p.Y[from + 1] = b.y;
+  p.Z[from + 1] = b.z;
+  p.W[from + 1] = c;
+  ++slice.count;
+}
+
+}  // namespace
+
+int MostSliceSegments() {
+  return static_cast<int>(SceneObject.edges.size()) + SceneObject.FaceCount() +
+         SceneObject.vertexCount;
+}
+
+void MakeSliceRoom(SliceLines& slice) {
+  slice.points.Resize(2 * MostSliceSegments());
+  slice.count = 0;
+  VertexCovered.assign(static_cast<std::size_t>(SceneObject.vertexCount), 0);
+}
+
+void CutSlice(const VertexSet& scene, double c, SliceLines& slice) {
+  slice.count = 0;
+  const int vertices = SceneObject.vertexCount;
+  // The side of the hyperplane each vertex lies on: -1, 0 (in it) or 1.
+  auto side = [&](int v) {
+    const double d = scene.W[static_cast<std::size_t>(v)] - c;
+    return d > kInHyperplane ? 1 : d < -kInHyperplane ? -1 : 0;
+  };
+  auto at = [&](int v) {
+    const auto i = static_cast<std::size_t>(v);
+    return Cut{scene.X[i], scene.Y[i], scene.Z[i]};
+  };
+  for (int v = 0; v < vertices; ++v) VertexCovered[static_cast<std::size_t>(v)] = 0;
+
+  for (const Edge& edge : SceneObject.edges) {
+    if (side(edge.from) != 0 || side(edge.to) != 0) continue;
+    AddSegment(slice, at(edge.from), at(edge.to), c);
+    VertexCovered[static_cast<std::size_t>(edge.from - 1)] = 1;
+    VertexCovered[static_cast<std::size_t>(edge.to - 1)] = 1;
+  }
+
+  const int* corners = SceneObject.faceVertices.data();
+  int first = 0;
+  for (const int end : SceneObject.faceEnds) {
+    const int n = end - first;
+    const int* face = corners + first;
+    first = end;
+    // The face's points in the hyperplane: its vertices in it and where its sides cross it. In
+    // a convex face they lie on one line, and the segment runs between the two farthest apart:
+    // the one farthest from the first, and the one farthest from that.
+    bool crossed = false;
+    bool any = false;
+    Cut start{}, far{}, other{};
+    double farthest = -1;
+    auto visit = [&](auto&& take) {
+      for (int i = 0; i < n; ++i) {
+        const int a = face[i];
+        const int b = face[i + 1 < n ? i + 1 : 0];
+        const int sa = side(a), sb = side(b);
+        if (sa == 0) take(at(a));
+        if (sa * sb < 0) {
+          const double wa = scene.W[static_cast<std::size_t>(a)] - c;
+          const double wb = scene.W[static_cast<std::size_t>(b)] - c;
+          const double t = wa / (wa - wb);
+          const Cut pa = at(a), pb = at(b);
+          take(Cut{pa.x + t * (pb.x - pa.x), pa.y + t * (pb.y - pa.y), pa.z + t * (pb.z - pa.z)});
+          crossed = true;
+        }
+      }
+    };
+    visit([&](const Cut& p) {
+      if (!any) start = p;
+      any = true;
+      const double d = DistanceSquared(start, p);
+      if (d > farthest) {
+        farthest = d;
+        far = p;
+      }
+    });
+    // A face the hyperplane does not cross meets it in its edges or vertices, given apart.
+    if (!crossed) continue;
+    farthest = -1;
+    visit([&](const Cut& p) {
+      const double d = DistanceSquared(far, p);
+      if (d > farthest) {
+        farthest = d;
+        other = p;
+      }
+    });
+    AddSegment(slice, far, other, c);
+    for (int i = 0; i < n; ++i) {
+      if (side(face[i]) == 0) VertexCovered[static_cast<std::size_t>(face[i] - 1)] = 1;
+    }
+  }
+
+  for (int v = 1; v <= vertices; ++v) {
+    if (side(v) != 0 || VertexCovered[static_cast<std::size_t>(v - 1)] != 0) continue;
+    AddSegment(slice, at(v), at(v), c);
+  }
+}
