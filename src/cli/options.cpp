@@ -379,6 +379,8 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       file in 4OFF or the plain form (v x y z w, e i j,
                       f i j k ...); - is standard input
   --save-object=FILE  write the object shown as a 4OFF file
+  --slice[=C]         start with the slice (C): the object cut by the
+                      hyperplane w = C, from -1.732 to 1.732 (default 0)
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
   --gif=FILE          record every picture shown as an animated GIF
@@ -401,8 +403,9 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
 Keys: 1-6 turn about the planes XW YW ZW XY XZ YZ, A S D F G H the other way;
 7 8 9 0 - = turn about the planes of the scene's own axes, J K L ; ' [ the
 other way; P perspective, B binocular, O axes, Z zoom, U unzoom, R reset,
-M movie, Q quit. Other keys do nothing; keys typed during the movie wait, up to
-15, and act after it.
+M movie, Q quit; C the slice, , and . its hyperplane down and up in w, V the
+rest of the object under it. Other keys do nothing; keys typed during the movie
+wait, up to 15, and act after it.
 Pointer: a drag up and down turns about XW (1 A), across about YW (2 S); with
 Shift or the right button about XZ (5 G) and YZ (6 H). The wheel zooms.
 )";
