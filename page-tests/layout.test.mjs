@@ -65,7 +65,7 @@ describe('the picture, the keypad and the controls fit the screen', () => {
       } else {
         const keys = await page.$$eval('#keypad button', (buttons) =>
           buttons.map((b) => b.getBoundingClientRect().toJSON()));
-        assert.equal(keys.length, 33);
+        assert.equal(keys.length, 37);
         for (const key of keys) {
           assert.ok(inside(key, viewport), JSON.stringify(key));
           assert.ok(key.width >= 44 && key.height >= 44, JSON.stringify(key));

@@ -2,6 +2,7 @@
 // calls in with the keys, the pointer and the canvas's size while the program runs.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "pc/adapter.h"
 #include "pc/machine.h"
 #include "render/view_state.h"
+#include "render/views.h"
 
 namespace {
 
@@ -34,13 +36,13 @@ std::uint8_t savedPalette[256 * 3];
 StereoPair savedPair;
 // The lines handed to the page for the smooth look, with the page they are of.
 std::vector<double> shownLines;
-PageLine pairLines[2 * Adapter::kPageLineRoom];
+std::vector<PageLine> pairLines;
 int shownLineCount = -1;
 CanvasSize shownPageSize{0, 0};
 int shownBackground = 0;
 
 // What the line under the picture says of the view, as bits.
-enum ViewBits { kFlatView = 1, kBinocular = 2, kAxes = 4 };
+enum ViewBits { kFlatView = 1, kBinocular = 2, kAxes = 4, kSlice = 8 };
 
 EM_JS(void, JsFail, (const char* message), { Module.veltorPage.fail(UTF8ToString(message)); });
 EM_JS(void, JsEnded, (const char* before, int length),
@@ -117,8 +119,10 @@ EMSCRIPTEN_KEEPALIVE int veltor_aspect_height() {
 // The view as the key loop left it: ViewBits, and the zoom steps.
 EMSCRIPTEN_KEEPALIVE int veltor_view() {
   return (ViewFlags.flatView != 0 ? kFlatView : 0) | (ViewFlags.binocular != 0 ? kBinocular : 0) |
-         (ViewFlags.axes != 0 ? kAxes : 0);
+         (ViewFlags.axes != 0 ? kAxes : 0) | (SliceView.on != 0 ? kSlice : 0);
 }
+// The slice's hyperplane: w of the Scene's coordinates.
+EMSCRIPTEN_KEEPALIVE double veltor_slice_w() { return SliceView.w; }
 EMSCRIPTEN_KEEPALIVE int veltor_zoom_steps() { return ZoomSteps(); }
 
 // The binocular menu: 0 colours, 1 cross-eyed, 2 parallel.
@@ -159,7 +163,7 @@ EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines() {
   // The binocular pair side by side: both halves as one page twice as wide.
   const bool pair = frontEnd != nullptr && frontEnd->SideBySide();
   shownLineCount =
-      CanvasLines(pair ? PairLines(lines, frontEnd->Layout(), screen.width, pairLines) : lines,
+      CanvasLines(pair ? PairLines(lines, frontEnd->Layout(), screen.width, pairLines.data()) : lines,
                   screen, shownLines.data());
   shownPageSize = CanvasSize{pair ? 2 * screen.width : screen.width, screen.height};
   shownBackground = screen.palette[0].r << 16 | screen.palette[0].g << 8 | screen.palette[0].b;
@@ -185,14 +189,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
+  StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
   adapter = std::make_unique<Adapter>(
-      options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
+      options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
+      MostLinesOfAFrame());
   BinocularLayout layout = BinocularLayout::Colours;
   if (options.binocular == BinocularOption::CrossEyed) layout = BinocularLayout::CrossEyed;
   if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
   frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, layout);
   // Both halves of the pair hold the axes: room for them twice.
-  shownLines.resize(static_cast<std::size_t>(2 * Adapter::kPageLineRoom) * kCanvasLineNumbers);
+  const auto pageLines = static_cast<std::size_t>(std::max(MostLinesOfAFrame(), Adapter::kPageLineRoom));
+  pairLines.resize(2 * pageLines);
+  shownLines.resize(2 * pageLines * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);
   InstallMachine(*adapter, keyboard, *frontEnd);
   try {

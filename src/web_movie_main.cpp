@@ -20,6 +20,7 @@
 #include "frontends/web/movie_recording.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
+#include "render/views.h"
 
 namespace {
 
@@ -72,8 +73,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
+  StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
   Adapter adapter(options.adapter,
-                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
+                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
+                  MostLinesOfAFrame());
   Keyboard keyboard;
   BinocularLayout layout = BinocularLayout::Colours;
   if (options.binocular == BinocularOption::CrossEyed) layout = BinocularLayout::CrossEyed;

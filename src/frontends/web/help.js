@@ -14,6 +14,8 @@ export const kKeyMeanings = [
   ['U', 'zoom out'], ['R', 'reset'],
   ...'JKL;\'['.split('').map((key, i) => [key, 'turn back about B' + kPlanes[i]]),
   ['M', 'movie'], ['Q', 'quit'],
+  ['C', 'slice on or off'], [',', 'slice down in w'], ['.', 'slice up in w'],
+  ['V', 'the rest of the object under the slice on or off'],
 ];
 
 export const kReturnMeaning = 'Return: start (closes the intro)';

@@ -70,7 +70,9 @@ function describeView(previous) {
     const steps = Math.abs(view.zoom) + (Math.abs(view.zoom) === 1 ? ' step' : ' steps');
     const zoom = view.zoom === 0 ? 'not zoomed' : `zoomed ${view.zoom > 0 ? 'in' : 'out'} ${steps}`;
     line = `${view.flat ? 'Flat' : 'Perspective'} view, binocular pair ${view.binocular ? 'on' : 'off'}, ` +
-      `axes ${view.axes ? 'on' : 'off'}, ${zoom}` + (previous === 'movie' ? '. The movie has ended.' : '');
+      `axes ${view.axes ? 'on' : 'off'}, ` +
+      (view.slice === null ? '' : `slice at w = ${view.slice.toFixed(2).replace('-0.00', '0.00')}, `) +
+      zoom + (previous === 'movie' ? '. The movie has ended.' : '');
   }
   if ($('view-line').textContent !== line) $('view-line').textContent = line;
 }
@@ -83,8 +85,9 @@ function fail(line) {
   else if (/adapter/.test(line)) url.searchParams.delete('adapter');
   else if (/video-memory/.test(line)) url.searchParams.delete('video-memory');
   else if (/binocular/.test(line)) url.searchParams.delete('binocular');
+  else if (/slice/.test(line)) url.searchParams.delete('slice');
   else url.search = url.hash = '';
-  $('message-line').textContent = line.replace(/--(adapter|video-memory)\b/g, '?$1=');
+  $('message-line').textContent = line.replace(/--(adapter|video-memory|slice)\b/g, '?$1=');
   $('start-afresh').href = url.pathname + url.search + url.hash;
   $('message').hidden = false;
   $('replay').hidden = true;
@@ -496,6 +499,8 @@ function readQuery() {
   }
   if (query.has('video-memory')) args.push('--video-memory=' + query.get('video-memory'));
   if (query.has('binocular')) args.push('--binocular=' + query.get('binocular'));
+  // ?slice starts with the slice at w = 0, ?slice=C at C.
+  if (query.has('slice')) args.push(query.get('slice') === '' ? '--slice' : '--slice=' + query.get('slice'));
   $('binocular').value = kBinocularLayouts.includes(query.get('binocular')) ? query.get('binocular')
     : 'colours';
   return true;

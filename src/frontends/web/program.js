@@ -64,7 +64,7 @@ function programOf(module) {
     view() {
       const bits = module._veltor_view();
       return { flat: (bits & 1) !== 0, binocular: (bits & 2) !== 0, axes: (bits & 4) !== 0,
-        zoom: module._veltor_zoom_steps() };
+        slice: (bits & 8) !== 0 ? module._veltor_slice_w() : null, zoom: module._veltor_zoom_steps() };
     },
     // The lines of the page on view for the smooth look: { numbers (five a line: the ends before
     // rounding, the colour as 0xRRGGBB), width, height, background } or null where the screen
