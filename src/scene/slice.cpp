@@ -12,8 +12,10 @@ namespace {
 // started in it this far off, and the objects are shown at a radius of about 1.7.
 constexpr double kInHyperplane = 1e-9;
 
-// Whether each vertex (at v - 1) is the end of a segment of the cut; made with the object.
+// Of each vertex (at v - 1): whether it is the end of a segment of the cut, and the side of the
+// hyperplane it lies on (-1, 0 in it, or 1); made with the object.
 std::vector<std::uint8_t> VertexCovered;
+std::vector<std::int8_t> VertexSide;
 
 struct Cut {
   double x, y, z;
@@ -49,16 +51,18 @@ void MakeSliceRoom(SliceLines& slice) {
   slice.points.Resize(2 * MostSliceSegments());
   slice.count = 0;
   VertexCovered.assign(static_cast<std::size_t>(SceneObject.vertexCount), 0);
+  VertexSide.assign(static_cast<std::size_t>(SceneObject.vertexCount), 0);
 }
 
 void CutSlice(const VertexSet& scene, double c, SliceLines& slice) {
   slice.count = 0;
   const int vertices = SceneObject.vertexCount;
-  // The side of the hyperplane each vertex lies on: -1, 0 (in it) or 1.
-  auto side = [&](int v) {
+  std::int8_t* sides = VertexSide.data();
+  for (int v = 1; v <= vertices; ++v) {
     const double d = scene.W[static_cast<std::size_t>(v)] - c;
-    return d > kInHyperplane ? 1 : d < -kInHyperplane ? -1 : 0;
-  };
+    sides[v - 1] = static_cast<std::int8_t>(d > kInHyperplane ? 1 : d < -kInHyperplane ? -1 : 0);
+  }
+  auto side = [sides](int v) { return static_cast<int>(sides[v - 1]); };
   auto at = [&](int v) {
     const auto i = static_cast<std::size_t>(v);
     return Cut{scene.X[i], scene.Y[i], scene.Z[i]};
