@@ -162,9 +162,9 @@ EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines() {
   const PageLines lines = adapter->ShownLines();
   // The binocular pair side by side: both halves as one page twice as wide.
   const bool pair = frontEnd != nullptr && frontEnd->SideBySide();
-  shownLineCount =
-      CanvasLines(pair ? PairLines(lines, frontEnd->Layout(), screen.width, pairLines.data()) : lines,
-                  screen, shownLines.data());
+  shownLineCount = CanvasLines(
+      pair ? PairLines(lines, frontEnd->Layout(), screen.width, pairLines.data()) : lines, screen,
+      shownLines.data());
   shownPageSize = CanvasSize{pair ? 2 * screen.width : screen.width, screen.height};
   shownBackground = screen.palette[0].r << 16 | screen.palette[0].g << 8 | screen.palette[0].b;
   return shownLines.data();
@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
   }
   const Options& options = parsed.options;
   StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
+  StartWithDepthShading(options.depth);
   adapter = std::make_unique<Adapter>(
       options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
       MostLinesOfAFrame());
@@ -198,7 +199,8 @@ int main(int argc, char** argv) {
   if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
   frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, layout);
   // Both halves of the pair hold the axes: room for them twice.
-  const auto pageLines = static_cast<std::size_t>(std::max(MostLinesOfAFrame(), Adapter::kPageLineRoom));
+  const auto pageLines =
+      static_cast<std::size_t>(std::max(MostLinesOfAFrame(), Adapter::kPageLineRoom));
   pairLines.resize(2 * pageLines);
   shownLines.resize(2 * pageLines * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);

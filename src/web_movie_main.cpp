@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   }
   const Options& options = parsed.options;
   StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
+  StartWithDepthShading(options.depth);
   Adapter adapter(options.adapter,
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
                   MostLinesOfAFrame());

@@ -198,6 +198,8 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
   --save-object=FILE  write the object shown as a 4OFF file
   --slice[=C]         start with the slice (C): the object cut by the
                       hyperplane w = C, from -1.732 to 1.732 (default 0)
+  --depth             each line of the object in the bright form of its colour
+                      where it lies nearer in w, the dark form where farther
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
   --gif=FILE          record every picture shown as an animated GIF

@@ -1,7 +1,7 @@
 // The slice against geometry: the solids that a hyperplane cuts from the tesseract, the 16-cell,
 // the 24-cell, the 5-cell and the cross, as segments in the Scene's coordinates; a turn that
 // keeps w turns the slice whole, one that moves w changes it; and the slice as the program draws
-// it, in its colours, images and views.
+// it, in its colours, images and views; the lines shaded by their depth in w.
 #include "scene/slice.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -365,4 +366,46 @@ TEST(SliceInTheProgram, MovesInTenthsOfTheRadiusAndStopsThere) {
   RunScript("{Enter}");
   EXPECT_EQ(SliceView.on, 0);
   EXPECT_EQ(SliceView.w, 0);
+}
+
+TEST(DepthShading, GivesEachLineTheBrightFormOfItsColourNearerInWAndTheDarkFarther) {
+  ObjectInScene use("tesseract");
+  // Unturned, the tesseract's cell at w = -0.87 has 12 edges (bright), the one at w = 0.87 12,
+  // and the 8 edges across w their midpoints at 0 (both dark). The slice at w = -0.17 lies
+  // nearer; the axes keep their colour; the CGA has no bright forms.
+  struct Case {
+    const char* keys;
+    AdapterKind kind;
+    std::vector<std::pair<int, int>> colours;  // colour, lines of it, the axes apart
+  };
+  const Case cases[] = {
+      {"{Enter}", AdapterKind::Vga, {{1, 20}, {9, 12}}},
+      {"{Enter}P", AdapterKind::Ega, {{1, 20}, {9, 12}}},
+      {"{Enter}B", AdapterKind::Vga, {{1, 20}, {4, 20}, {9, 12}, {12, 12}}},
+      {"{Enter}C,", AdapterKind::Vga, {{8, 32}, {9, 12}}},
+      {"{Enter}C", AdapterKind::Vga, {{1, 12}, {8, 32}}},
+      {"{Enter}", AdapterKind::Cga, {{2, 32}}},
+  };
+  StartWithDepthShading(true);
+  for (const Case& c : cases) {
+    ProgramRun run = RunScript(c.keys, c.kind);
+    std::map<int, int> counts;
+    int axes = 0;
+    for (const PageLine& line : run.adapter->ShownLines()) {
+      if (line.image == LineImage::Axes) {
+        axes += line.colour == 3;
+      } else {
+        ++counts[line.colour];
+      }
+    }
+    EXPECT_EQ(axes, 4) << c.keys;
+    EXPECT_EQ(counts, (std::map<int, int>(c.colours.begin(), c.colours.end()))) << c.keys;
+  }
+  StartWithDepthShading(false);
+  ProgramRun plain = RunScript("{Enter}");
+  for (const PageLine& line : plain.adapter->ShownLines()) {
+    if (line.image != LineImage::Axes) {
+      EXPECT_EQ(line.colour, 1);
+    }
+  }
 }

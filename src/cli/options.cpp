@@ -36,6 +36,7 @@ enum OptionId : int {
   kObject,
   kSaveObject,
   kSlice,
+  kDepth,
 };
 
 struct OptionName {
@@ -58,6 +59,7 @@ constexpr OptionName kOptionNames[] = {
     {"svg", kSvg, "FILE"},
     {"save-object", kSaveObject, "FILE"},
     {"slice", kSlice, "C"},
+    {"depth", kDepth, nullptr},
     {"look", kLook, "pc|smooth"},
     {"binocular", kBinocular, "colours|cross-eyed|parallel"},
     {"help", kHelp, nullptr},
@@ -318,6 +320,10 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
       options.version = true;
       continue;
     }
+    if (id == kDepth) {
+      options.depth = true;
+      continue;
+    }
     if (id == kSlice) {
       std::string error = TakeSlice(optarg, options);
       if (!error.empty()) return error;
@@ -381,6 +387,8 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
   --save-object=FILE  write the object shown as a 4OFF file
   --slice[=C]         start with the slice (C): the object cut by the
                       hyperplane w = C, from -1.732 to 1.732 (default 0)
+  --depth             each line of the object in the bright form of its colour
+                      where it lies nearer in w, the dark form where farther
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
   --gif=FILE          record every picture shown as an animated GIF

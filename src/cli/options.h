@@ -29,6 +29,7 @@ struct Options {
   std::string object;                    // a built-in object's name or a file; empty: the cross
   std::string saveObjectPath;            // empty: the object is not written
   std::optional<double> slice;           // --slice: the slice shown from the start, at w
+  bool depth = false;                    // --depth: the lines shaded by their depth in w
   std::optional<int> gifDelayCentiseconds;
   std::optional<double> refreshHz;  // 0: never wait
   TerminalGraphicsOption terminalGraphics = TerminalGraphicsOption::Automatic;

@@ -35,6 +35,7 @@ struct StartingSliceRecord {
 };
 
 StartingSliceRecord StartingSlice;
+bool StartingDepthShading = false;
 
 void MoveSlice(int steps) {
   const double radius = ShownRadius();
@@ -49,6 +50,7 @@ void MoveSlice(int steps) {
 }  // namespace
 
 void StartWithSlice(bool on, double w) { StartingSlice = {on, w}; }
+void StartWithDepthShading(bool on) { StartingDepthShading = on; }
 
 void MoveSliceUp() { MoveSlice(1); }
 void MoveSliceDown() { MoveSlice(-1); }
@@ -116,6 +118,7 @@ void SetUpDisplayAndState() {
   SliceView.on = StartingSlice.on ? 1 : 0;
   SliceView.rest = 1;
   SliceView.w = StartingSlice.w;
+  DepthShading = StartingDepthShading ? 1 : 0;
   ResetScene();
   MakeViewRoom();
 }

@@ -19,6 +19,10 @@ void UseObject(const Object& object);
 // at 0.
 void StartWithSlice(bool on, double w);
 
+// With `on`, each line is drawn in the bright or the dark form of its colour by its depth in w;
+// before the program runs.
+void StartWithDepthShading(bool on);
+
 // The hyperplane of the slice one step (a tenth of the objects' radius) up or down in w, to
 // the radius and no farther.
 void MoveSliceUp();

@@ -9,12 +9,15 @@ namespace {
 
 // Dark grey in the sixteen colours' standard palette.
 constexpr std::int16_t kDarkGrey = 8;
+// Colours 9 to 15 are the bright forms of 1 to 7.
+constexpr std::int16_t kBrightStep = 8;
 
 }  // namespace
 
 void SelectDisplay() {
   AxisColour = 3;
   DimColour = 0;
+  BrightStep = 0;
   GetVideoConfig(Video);
   switch (Video.adapter) {
     case kAdapterVga:
@@ -24,12 +27,14 @@ void SelectDisplay() {
       MainColour = 1;
       SecondColour = 4;
       DimColour = kDarkGrey;
+      BrightStep = kBrightStep;
       break;
     case kAdapterEga:
       SetVideoMode(16);
       MainColour = 1;
       SecondColour = 4;
       DimColour = kDarkGrey;
+      BrightStep = kBrightStep;
       break;
     case kAdapterCga:
     case kAdapterOlivetti:

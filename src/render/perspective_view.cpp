@@ -21,6 +21,7 @@ void ProjectPoints(const VertexSet& scene, int count, Real d, VertexSet& project
     const Real z1 = (scene.Z[v] * d) / (scene.W[v] + d);
     projected.X[v] = (x1 * d) / (z1 + d);
     projected.Y[v] = (y1 * d) / (z1 + d);
+    projected.W[v] = scene.W[v];
   }
 }
 

@@ -25,4 +25,9 @@ struct SliceViewRecord {
 };
 
 inline SliceViewRecord SliceView;
+
+// 1: each line of the object (and of its slice) in the bright form of its colour where its
+// midpoint lies nearer in w than the centre, in the dark form where it lies farther (on a mode
+// that has both forms).
+inline std::uint8_t DepthShading;
 inline Real EyeDistance;

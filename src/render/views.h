@@ -12,8 +12,8 @@ void DrawFrame(bool flatView, Real eyeDistance);
 void DrawFlatView(const VertexSet& scene);
 
 // The two-stage central projection: towards an eye at w = -d into three-space, then towards an
-// eye at z = -d onto the plane. Fills x and y of every point of `projected`, which has the
-// scene's size.
+// eye at z = -d onto the plane. Fills x and y of every point of `projected` (w as it was, for the
+// depth shading), which has the scene's size.
 void ProjectPerspective(const VertexSet& scene, Real d, VertexSet& projected);
 // The same for the first `count` points alone.
 void ProjectPoints(const VertexSet& points, int count, Real d, VertexSet& projected);
