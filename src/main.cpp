@@ -2,6 +2,7 @@
 // end, runs the program and turns the way the run ended into an exit status.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -65,13 +66,8 @@ std::optional<Object> ChosenObject(const std::string& option, std::string& error
   // A bare word with no file of its name was meant as a built-in object.
   if (option != "-" && option.find_first_of("/.") == std::string::npos &&
       access(option.c_str(), F_OK) != 0) {
-    std::string names;
-    for (std::string_view name : kBuiltInObjectNames) {
-      names += std::string(names.empty() ? "" : ", ") + std::string(name);
-    }
-    error = "unknown object '" + option + "' (one of " + names + " with P and Q from " +
-            std::to_string(kLeastPolygonSides) + " to " + std::to_string(kMostPolygonSides) +
-            ", or an object file)";
+    error =
+        "unknown object '" + option + "' (one of " + BuiltInObjectList() + ", or an object file)";
     return std::nullopt;
   }
   Object object;
@@ -110,9 +106,27 @@ int main(int argc, char** argv) {
     return Fail(error, kCannotWrite);
   }
 
+  // F4 in the window and the terminal (a key script runs headless): the object given, then the
+  // built-in ones in turn. The pages keep room for the lines of the largest of them.
+  std::vector<Object> cycle{*object};
+  if (!options.keys) {
+    for (std::string_view name : kBuiltInObjectNames) {
+      const bool given = name == options.object || (name == "cross" && options.object.empty());
+      if (std::optional<Object> other = BuiltInObject(name); other && !given) {
+        cycle.push_back(std::move(*other));
+      }
+    }
+  }
+  int lineRoom = 0;
+  for (const Object& each : cycle) lineRoom = std::max(lineRoom, LinesOfAFrame(each));
+  std::size_t shown = 0;
+  auto nextObject = [&cycle, &shown] {
+    shown = (shown + 1) % cycle.size();
+    UseObject(cycle[shown]);
+  };
+
   Adapter adapter(options.adapter,
-                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
-                  MostLinesOfAFrame());
+                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)), lineRoom);
   Keyboard keyboard;
   const BinocularLayout layout = LayoutOf(options.binocular);
   // Reserved before the run: the files' pictures of the pair side by side.
@@ -120,7 +134,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
       ChoiceOf(options.display), options.keys, adapter,
       FrontEndSettings{options.refreshHz, TerminalGraphicsOf(options.terminalGraphics),
-                       options.look == LookOption::Smooth, layout},
+                       options.look == LookOption::Smooth, layout, nextObject},
       stdout, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());

@@ -2,8 +2,8 @@
 // calls in with the keys, the pointer and the canvas's size while the program runs.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,7 @@
 #include "pc/machine.h"
 #include "render/view_state.h"
 #include "render/views.h"
+#include "scene/builtin_objects.h"
 
 namespace {
 
@@ -189,6 +190,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
+  // The page offers the built-in objects; files are the command line's.
+  if (!options.object.empty()) {
+    const std::optional<Object> object = BuiltInObject(options.object);
+    if (!object) {
+      JsFail(
+          ("unknown object '" + options.object + "' (one of " + BuiltInObjectList() + ")").c_str());
+      return 2;
+    }
+    UseObject(*object);
+  }
   StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
   StartWithDepthShading(options.depth);
   adapter = std::make_unique<Adapter>(
@@ -199,10 +210,8 @@ int main(int argc, char** argv) {
   if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
   frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, layout);
   // Both halves of the pair hold the axes: room for them twice.
-  const auto pageLines =
-      static_cast<std::size_t>(std::max(MostLinesOfAFrame(), Adapter::kPageLineRoom));
-  pairLines.resize(2 * pageLines);
-  shownLines.resize(2 * pageLines * kCanvasLineNumbers);
+  shownLines.resize(static_cast<std::size_t>(2 * adapter->LineRoom()) * kCanvasLineNumbers);
+  pairLines.resize(static_cast<std::size_t>(2 * adapter->LineRoom()));
   frontEnd->Render(canvasSize);
   InstallMachine(*adapter, keyboard, *frontEnd);
   try {

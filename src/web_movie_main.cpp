@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "pc/adapter.h"
 #include "pc/machine.h"
 #include "render/views.h"
+#include "scene/builtin_objects.h"
 
 namespace {
 
@@ -73,6 +75,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
+  if (!options.object.empty()) {
+    const std::optional<Object> object = BuiltInObject(options.object);
+    if (!object) {
+      JsFail(
+          ("unknown object '" + options.object + "' (one of " + BuiltInObjectList() + ")").c_str());
+      return 2;
+    }
+    UseObject(*object);
+  }
   StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
   StartWithDepthShading(options.depth);
   Adapter adapter(options.adapter,

@@ -194,7 +194,7 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       5-cell, tesseract, 16-cell, 24-cell, 120-cell and
                       600-cell, duoprism:P,Q (P and Q sides, 3 to 24), or a
                       file in 4OFF or the plain form (v x y z w, e i j,
-                      f i j k ...); - is standard input
+                      f i j k ...); - is standard input; F4 shows the next
   --save-object=FILE  write the object shown as a 4OFF file
   --slice[=C]         start with the slice (C): the object cut by the
                       hyperplane w = C, from -1.732 to 1.732 (default 0)

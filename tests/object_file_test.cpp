@@ -242,6 +242,13 @@ TEST(ObjectFiles, AFileIsCentredAndScaledAndOneOfCoincidingVerticesRefused) {
   }
   EXPECT_FALSE(ReadObjectFile(path, object, error));
   EXPECT_EQ(error, path + ": the object's 2 vertices all lie at one point");
+  {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::fputs("v 1 2 3 4\n", file);
+    std::fclose(file);
+  }
+  EXPECT_FALSE(ReadObjectFile(path, object, error));
+  EXPECT_EQ(error, path + ": the object is one vertex alone");
   EXPECT_FALSE(ReadObjectFile(folder.Path("none.4off"), object, error));
   EXPECT_EQ(error,
             "cannot read object file " + folder.Path("none.4off") + ": No such file or directory");

@@ -352,8 +352,10 @@ bool ReadObjectFile(const std::string& path, Object& object, std::string& error)
   }
   if (!ParseObjectText(text, name, object, error)) return false;
   if (!FitToView(object)) {
-    error = name + ": the object's " + std::to_string(object.vertices.size()) +
-            " vertices all lie at one point";
+    error = object.vertices.size() == 1
+                ? name + ": the object is one vertex alone"
+                : name + ": the object's " + std::to_string(object.vertices.size()) +
+                      " vertices all lie at one point";
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ struct FrontEndSettings {
   TerminalGraphicsChoice terminalGraphics = TerminalGraphicsChoice::Automatic;
   bool smoothLook = false;  // graphics pages drawn as smooth lines where the front end can
   BinocularLayout binocular = BinocularLayout::Colours;  // how the binocular pair is shown
+  // F4 in the window and the terminal, while the program waits for a key: makes the next object
+  // the program's, at its starting position, before the key (no command) brings a frame of it.
+  // Empty: F4 is the PC's key alone.
+  std::function<void()> nextObject;
 };
 
 // True when a window can be opened on this machine's graphical display.

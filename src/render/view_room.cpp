@@ -20,3 +20,10 @@ void MakeViewRoom() {
 int MostLinesOfAFrame() {
   return 2 * (static_cast<int>(SceneObject.edges.size()) + MostSliceSegments()) + 4;
 }
+
+int LinesOfAFrame(const Object& object) {
+  const auto edges = static_cast<int>(object.edges.size());
+  const auto slice =
+      edges + static_cast<int>(object.faces.size()) + static_cast<int>(object.vertices.size());
+  return 2 * (edges + slice) + 4;
+}

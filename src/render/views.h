@@ -2,6 +2,7 @@
 // frame cycle that puts them on a page and shows it.
 #pragma once
 
+#include "scene/object.h"
 #include "scene/real.h"
 #include "scene/vertex_set.h"
 
@@ -30,3 +31,5 @@ void MakeViewRoom();
 // The most lines a frame draws: the object's edges and its slice in both images of the pair, and
 // the axes.
 int MostLinesOfAFrame();
+// The same for an object not yet made the program's.
+int LinesOfAFrame(const Object& object);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 const Edge HypercubeEdges[32] = {
     {1, 2},   {2, 3},   {3, 4},   {5, 6},   {6, 7},  {7, 8},   {9, 10},  {10, 11},
@@ -285,6 +286,15 @@ Object CrossObject() {
   }
   cross.crossAxes = true;
   return cross;
+}
+
+std::string BuiltInObjectList() {
+  std::string names;
+  for (std::string_view name : kBuiltInObjectNames) {
+    names += std::string(names.empty() ? "" : ", ") + std::string(name);
+  }
+  return names + " with P and Q from " + std::to_string(kLeastPolygonSides) + " to " +
+         std::to_string(kMostPolygonSides);
 }
 
 std::optional<Object> BuiltInObject(std::string_view name) {

@@ -10,6 +10,7 @@
 
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
+#include "frontends/next_object_key.h"
 #include "frontends/pointer_keys.h"
 #include "frontends/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
@@ -72,7 +73,9 @@ class TerminalFrontEnd : public FrontEnd {
   ColourDepth depth_;
 
   bool graphics_ = false;
-  bool pageWaiting_ = false;  // the newest page is not on the terminal yet
+  bool pageWaiting_ = false;                         // the newest page is not on the terminal yet
+  bool waitingForKey_ = false;                       // within WaitForKey
+  NextObjectKeys objectKeys_{settings_.nextObject};  // F4
   TerminalAbilities abilities_;
   std::optional<PixelFrameComposer> pixels_;  // for sixel or kitty pictures
   ShownPageCopy pixelCopy_;                   // the picture the terminal's pixels show

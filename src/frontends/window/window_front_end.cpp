@@ -291,6 +291,8 @@ void WindowFrontEnd::PageShown(const Adapter&, Keyboard& keyboard) {
 void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
   if (textChanged_) Present();
   pointer_.KeyWait(keyboard);
+  waitingForKey_ = true;
+  objectKeys_.Release(keyboard);
   TakeEvents(keyboard);
   while (keyboard.Empty()) {
     EndRunIfStopRequested();
@@ -301,6 +303,7 @@ void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
     }
     EndRunIfWindowLost();
   }
+  waitingForKey_ = false;
 }
 
 bool WindowFrontEnd::ShowsLines() const {

@@ -15,6 +15,7 @@
 
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
+#include "frontends/next_object_key.h"
 #include "frontends/pointer_keys.h"
 #include "frontends/shrunk_picture.h"
 #include "frontends/smooth_picture.h"
@@ -106,8 +107,10 @@ class WindowFrontEnd : public FrontEnd {
   int areaWidth_ = 0;
   int areaHeight_ = 0;
   ShrunkPicture shrunk_;
-  bool smooth_ = false;       // the smooth look; F2 switches
-  SmoothPicture lines_;       // the page's lines at the screen area's size
+  bool smooth_ = false;                              // the smooth look; F2 switches
+  bool waitingForKey_ = false;                       // within WaitForKey
+  NextObjectKeys objectKeys_{settings_.nextObject};  // F4
+  SmoothPicture lines_;                              // the page's lines at the screen area's size
   SmoothPicture rightLines_;  // side by side: the right half's, lines_ the left's
   int smoothWidth_ = 0;       // the area lines_ (and rightLines_) are laid out for
   int smoothHeight_ = 0;
