@@ -66,8 +66,13 @@ std::optional<Object> ChosenObject(const std::string& option, std::string& error
   // A bare word with no file of its name was meant as a built-in object.
   if (option != "-" && option.find_first_of("/.") == std::string::npos &&
       access(option.c_str(), F_OK) != 0) {
-    error =
-        "unknown object '" + option + "' (one of " + BuiltInObjectList() + ", or an object file)";
+    std::string names;
+    for (std::string_view name : kBuiltInObjectNames) {
+      names += std::string(names.empty() ? "" : ", ") + std::string(name);
+    }
+    error = "unknown object '" + option + "' (one of " + names + " with P and Q from " +
+            std::to_string(kLeastPolygonSides) + " to " + std::to_string(kMostPolygonSides) +
+            ", or an object file)";
     return std::nullopt;
   }
   Object object;

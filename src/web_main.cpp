@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,6 @@
 #include "pc/adapter.h"
 #include "pc/machine.h"
 #include "render/view_state.h"
-#include "render/views.h"
-#include "scene/builtin_objects.h"
 
 namespace {
 
@@ -37,7 +34,7 @@ std::uint8_t savedPalette[256 * 3];
 StereoPair savedPair;
 // The lines handed to the page for the smooth look, with the page they are of.
 std::vector<double> shownLines;
-std::vector<PageLine> pairLines;
+PageLine pairLines[2 * Adapter::kPageLineRoom];
 int shownLineCount = -1;
 CanvasSize shownPageSize{0, 0};
 int shownBackground = 0;
@@ -163,9 +160,9 @@ EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines() {
   const PageLines lines = adapter->ShownLines();
   // The binocular pair side by side: both halves as one page twice as wide.
   const bool pair = frontEnd != nullptr && frontEnd->SideBySide();
-  shownLineCount = CanvasLines(
-      pair ? PairLines(lines, frontEnd->Layout(), screen.width, pairLines.data()) : lines, screen,
-      shownLines.data());
+  shownLineCount =
+      CanvasLines(pair ? PairLines(lines, frontEnd->Layout(), screen.width, pairLines) : lines,
+                  screen, shownLines.data());
   shownPageSize = CanvasSize{pair ? 2 * screen.width : screen.width, screen.height};
   shownBackground = screen.palette[0].r << 16 | screen.palette[0].g << 8 | screen.palette[0].b;
   return shownLines.data();
@@ -190,18 +187,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
-  // The page offers the built-in objects; files are the command line's.
-  if (!options.object.empty()) {
-    const std::optional<Object> object = BuiltInObject(options.object);
-    if (!object) {
-      JsFail(
-          ("unknown object '" + options.object + "' (one of " + BuiltInObjectList() + ")").c_str());
-      return 2;
-    }
-    UseObject(*object);
-  }
   StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
   StartWithDepthShading(options.depth);
+  // The cross made now, so that the pages have room for its lines and its slice's.
+  ResetScene();
   adapter = std::make_unique<Adapter>(
       options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
       MostLinesOfAFrame());
@@ -210,8 +199,7 @@ int main(int argc, char** argv) {
   if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
   frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, layout);
   // Both halves of the pair hold the axes: room for them twice.
-  shownLines.resize(static_cast<std::size_t>(2 * adapter->LineRoom()) * kCanvasLineNumbers);
-  pairLines.resize(static_cast<std::size_t>(2 * adapter->LineRoom()));
+  shownLines.resize(static_cast<std::size_t>(2 * Adapter::kPageLineRoom) * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);
   InstallMachine(*adapter, keyboard, *frontEnd);
   try {

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,6 @@
 #include "frontends/web/movie_recording.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
-#include "render/views.h"
-#include "scene/builtin_objects.h"
 
 namespace {
 
@@ -75,17 +72,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
-  if (!options.object.empty()) {
-    const std::optional<Object> object = BuiltInObject(options.object);
-    if (!object) {
-      JsFail(
-          ("unknown object '" + options.object + "' (one of " + BuiltInObjectList() + ")").c_str());
-      return 2;
-    }
-    UseObject(*object);
-  }
   StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
   StartWithDepthShading(options.depth);
+  // The cross made now, so that the pages have room for its lines and its slice's.
+  ResetScene();
   Adapter adapter(options.adapter,
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
                   MostLinesOfAFrame());

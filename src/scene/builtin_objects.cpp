@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <numbers>
-#include <string>
 
 const Edge HypercubeEdges[32] = {
     {1, 2},   {2, 3},   {3, 4},   {5, 6},   {6, 7},  {7, 8},   {9, 10},  {10, 11},
@@ -236,13 +234,13 @@ std::optional<std::pair<int, int>> PolygonSides(std::string_view text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
   auto sides = [](std::string_view digits) -> std::optional<int> {
+    if (digits.empty() || digits.size() > 2) return std::nullopt;
     int value = 0;
-    const char* end = digits.data() + digits.size();
-    const auto [at, fault] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || digits[0] == '-' || digits[0] == '+' || fault != std::errc{} ||
-        at != end || value < kLeastPolygonSides || value > kMostPolygonSides) {
-      return std::nullopt;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = 10 * value + (c - '0');
     }
+    if (value < kLeastPolygonSides || value > kMostPolygonSides) return std::nullopt;
     return value;
   };
   const auto p = sides(text.substr(0, comma));
@@ -286,15 +284,6 @@ Object CrossObject() {
   }
   cross.crossAxes = true;
   return cross;
-}
-
-std::string BuiltInObjectList() {
-  std::string names;
-  for (std::string_view name : kBuiltInObjectNames) {
-    names += std::string(names.empty() ? "" : ", ") + std::string(name);
-  }
-  return names + " with P and Q from " + std::to_string(kLeastPolygonSides) + " to " +
-         std::to_string(kMostPolygonSides);
 }
 
 std::optional<Object> BuiltInObject(std::string_view name) {

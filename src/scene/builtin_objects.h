@@ -29,6 +29,3 @@ inline constexpr std::string_view kBuiltInObjectNames[] = {
     "cross", "5-cell", "tesseract", "16-cell", "24-cell", "120-cell", "600-cell", "duoprism:P,Q"};
 inline constexpr int kLeastPolygonSides = 3;
 inline constexpr int kMostPolygonSides = 24;
-
-// The names for a message: "cross, 5-cell, ..., duoprism:P,Q with P and Q from 3 to 24".
-std::string BuiltInObjectList();

@@ -86,7 +86,6 @@ function fail(line) {
   else if (/video-memory/.test(line)) url.searchParams.delete('video-memory');
   else if (/binocular/.test(line)) url.searchParams.delete('binocular');
   else if (/slice/.test(line)) url.searchParams.delete('slice');
-  else if (/^unknown object/.test(line)) url.searchParams.delete('object');
   else url.search = url.hash = '';
   $('message-line').textContent = line.replace(/--(adapter|video-memory|slice)\b/g, '?$1=');
   $('start-afresh').href = url.pathname + url.search + url.hash;
@@ -502,8 +501,6 @@ function readQuery() {
   if (query.has('binocular')) args.push('--binocular=' + query.get('binocular'));
   // ?slice starts with the slice at w = 0, ?slice=C at C.
   if (query.has('slice')) args.push(query.get('slice') === '' ? '--slice' : '--slice=' + query.get('slice'));
-  // ?object=24-cell, say: a built-in object, kept in the link with the rest of the query.
-  if (query.has('object')) args.push('--object=' + query.get('object'));
   $('binocular').value = kBinocularLayouts.includes(query.get('binocular')) ? query.get('binocular')
     : 'colours';
   return true;
