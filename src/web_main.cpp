@@ -16,6 +16,8 @@
 #include "pc/adapter.h"
 #include "pc/machine.h"
 #include "render/view_state.h"
+#include "render/views.h"
+#include "scene/scene_model.h"
 
 namespace {
 

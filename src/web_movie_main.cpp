@@ -20,6 +20,8 @@
 #include "frontends/web/movie_recording.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
+#include "render/views.h"
+#include "scene/scene_model.h"
 
 namespace {
 
