@@ -129,6 +129,7 @@ describe('an error is one line with a link to start afresh without the bad part'
     ['a hyperplane beyond the radius', '?slice=2#keys=1', '#keys=1',
       /^\?slice= needs the hyperplane's w from -1\.732 to 1\.732/],
     ['an adapter with a NUL', '?adapter=vga%00', '', /\?adapter=/],
+    ['a bad look', '?look=bogus&adapter=ega#keys=1', '?adapter=ega#keys=1', /^unknown look 'bogus'/],
   ];
   for (const [name, url, afresh, line] of cases) {
     test(name, async () => {

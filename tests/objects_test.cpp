@@ -10,6 +10,8 @@
 #include <string>
 
 #include "control/driver.h"
+#include "present/shown_screen.h"
+#include "present/smooth_screen.h"
 #include "render/views.h"
 #include "scene/builtin_objects.h"
 #include "scene/scene_model.h"
@@ -202,6 +204,41 @@ TEST(ObjectsInTheProgram, EveryFrameOfThe120CellsPairIsKeptWholeOnItsPage) {
     for (const PageLine& line : lines) axes += line.image == LineImage::Axes;
     EXPECT_EQ(axes, 4) << keys;
   }
+}
+
+TEST(ObjectsInTheProgram, TheSmoothPairOfThe120CellDrawsBothHalvesWhole) {
+  ObjectInUse use(*BuiltInObject("120-cell"));
+  Adapter adapter(AdapterKind::Vga, 256, MostLinesOfAFrame());
+  Keyboard keyboard;
+  ScriptFrontEnd frontEnd(ScriptKeys("{Enter}12B"));
+  RunOnMachine(adapter, keyboard, frontEnd);
+  const ShownScreen screen = ScreenComposer::Outline(
+      adapter, ScreenRequest{ScreenSource::Monitor, BinocularLayout::CrossEyed, true});
+  ASSERT_TRUE(screen.drawsLines);
+  ASSERT_TRUE(screen.halves.has_value());
+  // Each half holds 1,202 lines, more than a page keeps unless asked for more.
+  ASSERT_GT(screen.lines.count / 2, Adapter::kPageLineRoom);
+  constexpr int kWidth = 1280, kHeight = 480;
+  SmoothScreen smooth;
+  ASSERT_FALSE(smooth.Fits(screen, kWidth, kHeight));
+  smooth.Resize(screen, kWidth, kHeight);
+  ASSERT_TRUE(smooth.Fits(screen, kWidth, kHeight));
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+  PixelColours colours{};
+  colours.fill(0xffffffffu);
+  colours[0] = 0;
+  smooth.Draw(screen, colours, pixels.data(), kWidth * 4);
+  long inked[2] = {0, 0};
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] != 0) {
+        ++inked[x < kWidth / 2 ? 0 : 1];
+      }
+    }
+  }
+  // A 120-cell's wireframe inks a good part of each half.
+  EXPECT_GT(inked[0], 20000);
+  EXPECT_GT(inked[1], 20000);
 }
 
 TEST(ObjectsInTheProgram, TheAxesOfAnyObjectAreTheCrossesAfterAnyKeys) {

@@ -50,6 +50,7 @@ WebFrontEnd::WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector
 
 void WebFrontEnd::ModeChanged(const Adapter&) {
   JsState("running");
+  ShowText();
   if (!unpaced_) Paint();
 }
 
@@ -63,6 +64,7 @@ void WebFrontEnd::TextLineWritten(const Adapter& adapter, std::string_view) {
 void WebFrontEnd::PageShown(const Adapter&, Keyboard&) {
   pointer_.PageShown();
   ++pagesSinceKeyWait_;
+  ++pagesShown_;
   if (unpaced_) {
     YieldWhenDue();
     return;
@@ -146,16 +148,15 @@ void WebFrontEnd::SetLayout(BinocularLayout layout) {
   Paint();
 }
 
-bool WebFrontEnd::SideBySide() const {
-  return adapter_->InGraphicsMode() && ShownSideBySide(adapter_->ShownLines(), layout_);
+ShownScreen WebFrontEnd::Outline() const {
+  return ScreenComposer::Outline(*adapter_, ScreenRequest{ScreenSource::Monitor, layout_});
 }
 
 CanvasSize WebFrontEnd::Render(CanvasSize target) {
   target_ = target;
-  const IndexedPicture screen = adapter_->ScreenPicture();
-  const IndexedPicture shown =
-      SideBySide() ? pair_.Compose(screen, adapter_->ShownLines(), layout_) : screen;
-  return canvas_.Convert(shown, target_, rgba_.data());
+  const ShownScreen screen =
+      composer_.Take(*adapter_, ScreenRequest{ScreenSource::Monitor, layout_});
+  return canvas_.Convert(screen.picture, target_, rgba_.data());
 }
 
 void WebFrontEnd::Paint() {
@@ -164,6 +165,11 @@ void WebFrontEnd::Paint() {
 }
 
 void WebFrontEnd::ShowText() {
+  // A picture has no text for the page to hold.
+  if (adapter_->InGraphicsMode()) {
+    JsText("");
+    return;
+  }
   std::string text;
   const TextScreen& screen = adapter_->Text();
   std::size_t kept = 0;

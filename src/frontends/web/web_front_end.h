@@ -10,9 +10,9 @@
 
 #include "frontends/front_end.h"
 #include "frontends/pointer_keys.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/web/canvas_picture.h"
 #include "pc/keyboard.h"
+#include "present/shown_screen.h"
 
 class WebFrontEnd : public FrontEnd {
  public:
@@ -36,6 +36,8 @@ class WebFrontEnd : public FrontEnd {
   void TakePointerKey(bool typeAheadWasEmpty);
   void StopReplay() { stopRequested_ = true; }
   bool Replaying() const { return next_ < script_.size() || unpaced_; }
+  // The pictures shown since the start, the last one on the page now.
+  long PagesShown() const { return pagesShown_; }
 
   // The key script of the keys typed before the one the program read last (the movie's M, the
   // quit key): the session as it was before that key.
@@ -44,8 +46,8 @@ class WebFrontEnd : public FrontEnd {
   // The page's binocular menu: the picture is shown again in the layout.
   void SetLayout(BinocularLayout layout);
   BinocularLayout Layout() const { return layout_; }
-  // The screen shows the binocular pair side by side.
-  bool SideBySide() const;
+  // The screen on view without its pixels: its shape, size and lines.
+  ShownScreen Outline() const;
   // The screen converted for a canvas of this many device pixels.
   CanvasSize Render(CanvasSize target);
   const std::uint8_t* Rgba() const { return rgba_.data(); }
@@ -69,11 +71,12 @@ class WebFrontEnd : public FrontEnd {
   double lastYield_ = 0;
   // The pages shown since the program last waited for a key: a second one is the movie's.
   int pagesSinceKeyWait_ = 0;
+  long pagesShown_ = 0;
   std::string linkScript_;  // every key typed since the start, as a key script
   // Where each key's piece of linkScript_ ends, in the order typed.
   std::vector<std::size_t> pieceEnds_;
   BinocularLayout layout_;
-  StereoPair pair_;
+  ScreenComposer composer_;
   CanvasPicture canvas_;
   std::vector<std::uint8_t> rgba_;
   CanvasSize target_{640, 480};
