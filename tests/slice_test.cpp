@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "control/driver.h"
+#include "present/stereo_pair.h"
 #include "render/view_state.h"
 #include "render/views.h"
 #include "scene/builtin_objects.h"
@@ -408,4 +409,32 @@ TEST(DepthShading, GivesEachLineTheBrightFormOfItsColourNearerInWAndTheDarkFarth
       EXPECT_EQ(line.colour, 1);
     }
   }
+}
+
+TEST(SliceInThePair, EachHalfKeepsTheDarkGreyAndTheBrightFormsInTheFirstImagesColour) {
+  ObjectInScene use("tesseract");
+  struct Case {
+    const char* keys;
+    bool depth;
+    LineImage half;
+    std::map<int, int> colours;  // colour, lines of it, the axes apart
+  };
+  const Case cases[] = {
+      {"{Enter}CB", false, LineImage::Second, {{1, 12}, {8, 32}}},
+      {"{Enter}CB", false, LineImage::Ordinary, {{1, 12}, {8, 32}}},
+      {"{Enter}B", true, LineImage::Second, {{1, 20}, {9, 12}}},
+      {"{Enter}C,B", true, LineImage::Second, {{8, 32}, {9, 12}}},
+  };
+  for (const Case& c : cases) {
+    StartWithDepthShading(c.depth);
+    ProgramRun run = RunScript(c.keys);
+    const PageLines lines = run.adapter->ShownLines();
+    std::vector<PageLine> room(static_cast<std::size_t>(lines.count));
+    std::map<int, int> counts;
+    for (const PageLine& line : HalfLines(lines, c.half, room.data())) {
+      if (line.image != LineImage::Axes) ++counts[line.colour];
+    }
+    EXPECT_EQ(counts, c.colours) << c.keys;
+  }
+  StartWithDepthShading(false);
 }
