@@ -30,7 +30,8 @@ test('the help shows on a first visit only, and "?" and F1 open and close it', a
   for (const entry of ['1: turn about XW', 'A: turn back about XW', 'P: perspective on or off',
     'B: binocular pair on or off', 'O: axes on or off', 'Z: zoom in', 'U: zoom out',
     'R: reset', 'M: movie', 'Q: quit', '7: turn about BXW', '[: turn back about BYZ',
-    'C: slice on or off', ',: slice down in w', '.: slice up in w']) {
+    'C: the slice on or off', ',: the slice\'s hyperplane a step down in w',
+    '.: the slice\'s hyperplane a step up in w', 'V: the object under the slice on or off']) {
     assert.ok(entries.includes(entry), entry);
   }
   assert.equal(entries.length, 37);
