@@ -32,10 +32,10 @@ int HypercubeVertex(const std::array<int, 4>& bits) {
   return 4 * g + s + 1;
 }
 
-// The 24 squares of a hypercube: for each pair of axes and each corner of the other two, the
-// four vertices in order around.
-std::vector<std::vector<int>> HypercubeSquares(int first) {
-  std::vector<std::vector<int>> squares;
+// Appends the 24 squares of the hypercube whose vertex 1 is `first`: for each pair of axes and
+// each corner of the other two, the four vertices in order around.
+void AddHypercubeSquares(std::vector<std::vector<int>>& faces, int first) {
+  constexpr int kAround[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int a = 0; a < 4; ++a) {
     for (int b = a + 1; b < 4; ++b) {
       for (int rest = 0; rest < 4; ++rest) {
@@ -46,17 +46,15 @@ std::vector<std::vector<int>> HypercubeSquares(int first) {
           bits[static_cast<std::size_t>(axis)] = r & 1;
           r >>= 1;
         }
-        std::vector<int> square;
-        for (const auto& [ba, bb] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-          bits[static_cast<std::size_t>(a)] = ba;
-          bits[static_cast<std::size_t>(b)] = bb;
-          square.push_back(first + HypercubeVertex(bits) - 1);
+        std::vector<int>& square = faces.emplace_back(4);
+        for (std::size_t i = 0; i < 4; ++i) {
+          bits[static_cast<std::size_t>(a)] = kAround[i][0];
+          bits[static_cast<std::size_t>(b)] = kAround[i][1];
+          square[i] = first + HypercubeVertex(bits) - 1;
         }
-        squares.push_back(square);
       }
     }
   }
-  return squares;
 }
 
 using Tuple = std::array<double, 4>;
@@ -253,7 +251,6 @@ std::optional<std::pair<int, int>> PolygonSides(std::string_view text) {
 
 void BuildHypercube(Object& cross, int k, double x0, double y0, double z0, double w0) {
   const auto first = static_cast<std::size_t>(16 * (k - 1));
-  if (cross.vertices.size() < first + 16) cross.vertices.resize(first + 16);
   for (int v = 1; v <= 16; ++v) {
     cross.vertices[first + static_cast<std::size_t>(v - 1)] =
         Point4{Place(x0, kXYSquare[(v - 1) % 4][0]), Place(y0, kXYSquare[(v - 1) % 4][1]),
@@ -273,14 +270,18 @@ Object CrossObject() {
       {kCentre, kCentre, kCentre, kBelow},
   };
   Object cross;
+  cross.vertices.resize(9 * 16);
+  cross.edges.resize(9 * 32);
   for (int k = 1; k <= 9; ++k) {
     const double* corner = kCorners[k - 1];
     BuildHypercube(cross, k, corner[0], corner[1], corner[2], corner[3]);
     const int first = 16 * (k - 1);
-    for (const Edge& edge : HypercubeEdges) {
-      cross.edges.push_back(Edge{first + edge.from, first + edge.to});
+    for (std::size_t row = 0; row < 32; ++row) {
+      const Edge& edge = HypercubeEdges[row];
+      cross.edges[static_cast<std::size_t>(32 * (k - 1)) + row] =
+          Edge{first + edge.from, first + edge.to};
     }
-    for (auto& square : HypercubeSquares(first + 1)) cross.faces.push_back(std::move(square));
+    AddHypercubeSquares(cross.faces, first + 1);
   }
   cross.crossAxes = true;
   return cross;

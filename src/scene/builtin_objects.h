@@ -14,7 +14,7 @@
 Object CrossObject();
 
 // Hypercube k (1 to 9) of the cross with lowest corner (x0, y0, z0, w0) and edge 1: its vertices
-// become vertices 16 (k - 1) + 1 to 16 k of the object.
+// become vertices 16 (k - 1) + 1 to 16 k of the object, which has room for them.
 void BuildHypercube(Object& cross, int k, double x0, double y0, double z0, double w0);
 
 // The 32 edges of a hypercube in drawing order, in the vertex numbering of BuildHypercube.

@@ -14,7 +14,7 @@ class Coordinates {
   Real& operator[](std::size_t i) { return items_[i - 1]; }
   const Real& operator[](std::size_t i) const { return items_[i - 1]; }
   std::size_t Size() const { return items_.size(); }
-  void Resize(std::size_t count) { items_.assign(count, Real{}); }
+  void Resize(std::size_t count) { items_.resize(count); }
   friend bool operator==(const Coordinates& a, const Coordinates& b) {
     if (a.items_.size() != b.items_.size()) return false;
     for (std::size_t i = 0; i < a.items_.size(); ++i) {
