@@ -38,7 +38,7 @@ std::uint8_t savedPalette[256 * 3];
 ScreenComposer savedScreen;
 // The lines handed to the page for the smooth look, with the page they are of.
 std::vector<double> shownLines;
-std::vector<PageLine> pairLines;
+std::unique_ptr<PageLine[]> pairLines;
 int shownLineCount = -1;
 CanvasSize shownPageSize{0, 0};
 int shownBackground = 0;
@@ -171,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines() {
   if (adapter == nullptr || frontEnd == nullptr || !adapter->InGraphicsMode()) return nullptr;
   // The binocular pair side by side: both halves as one page twice as wide.
   const ShownScreen screen = frontEnd->Outline();
-  shownLineCount = CanvasLines(ScreenLines(screen, pairLines.data()), screen.page, shownLines.data());
+  shownLineCount = CanvasLines(ScreenLines(screen, pairLines.get()), screen.page, shownLines.data());
   shownPageSize = CanvasSize{screen.picture.width, screen.picture.height};
   const Rgb background = screen.page.palette[0];
   shownBackground = background.r << 16 | background.g << 8 | background.b;
@@ -206,8 +206,9 @@ int main(int argc, char** argv) {
       MostLinesOfAFrame());
   frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, options.binocular);
   // Both halves of the pair hold the axes: room for them twice.
-  pairLines.resize(static_cast<std::size_t>(2 * adapter->LineRoom()));
-  shownLines.resize(pairLines.size() * kCanvasLineNumbers);
+  const auto pairRoom = static_cast<std::size_t>(2 * adapter->LineRoom());
+  pairLines = std::make_unique<PageLine[]>(pairRoom);
+  shownLines.resize(pairRoom * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);
   InstallMachine(*adapter, keyboard, *frontEnd);
   try {

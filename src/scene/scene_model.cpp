@@ -32,7 +32,7 @@ void MakeSceneObject(const Object& object) {
   SceneObject.faceVertices.clear();
   SceneObject.faceEnds.clear();
   for (const std::vector<int>& face : object.faces) {
-    SceneObject.faceVertices.insert(SceneObject.faceVertices.end(), face.begin(), face.end());
+    for (const int v : face) SceneObject.faceVertices.push_back(v);
     SceneObject.faceEnds.push_back(static_cast<int>(SceneObject.faceVertices.size()));
   }
   VertexSet& start = SceneObject.start;

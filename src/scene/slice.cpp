@@ -1,7 +1,6 @@
 // The cut of the object's edges, faces and vertices by the hyperplane w = c.
 #include "scene/slice.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "scene/scene_model.h"
@@ -14,8 +13,8 @@ constexpr double kInHyperplane = 1e-9;
 
 // Of each vertex (at v - 1): whether it is the end of a segment of the cut, and the side of the
 // hyperplane it lies on (-1, 0 in it, or 1); made with the object.
-std::vector<std::uint8_t> VertexCovered;
-std::vector<std::int8_t> VertexSide;
+std::vector<int> VertexCovered;
+std::vector<int> VertexSide;
 
 struct Cut {
   double x, y, z;
@@ -57,12 +56,12 @@ void MakeSliceRoom(SliceLines& slice) {
 void CutSlice(const VertexSet& scene, double c, SliceLines& slice) {
   slice.count = 0;
   const int vertices = SceneObject.vertexCount;
-  std::int8_t* sides = VertexSide.data();
+  int* sides = VertexSide.data();
   for (int v = 1; v <= vertices; ++v) {
     const double d = scene.W[static_cast<std::size_t>(v)] - c;
-    sides[v - 1] = static_cast<std::int8_t>(d > kInHyperplane ? 1 : d < -kInHyperplane ? -1 : 0);
+    sides[v - 1] = d > kInHyperplane ? 1 : d < -kInHyperplane ? -1 : 0;
   }
-  auto side = [sides](int v) { return static_cast<int>(sides[v - 1]); };
+  auto side = [sides](int v) { return sides[v - 1]; };
   auto at = [&](int v) {
     const auto i = static_cast<std::size_t>(v);
     return Cut{scene.X[i], scene.Y[i], scene.Z[i]};
