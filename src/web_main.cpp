@@ -171,7 +171,8 @@ EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines() {
   if (adapter == nullptr || frontEnd == nullptr || !adapter->InGraphicsMode()) return nullptr;
   // The binocular pair side by side: both halves as one page twice as wide.
   const ShownScreen screen = frontEnd->Outline();
-  shownLineCount = CanvasLines(ScreenLines(screen, pairLines.get()), screen.page, shownLines.data());
+  shownLineCount =
+      CanvasLines(ScreenLines(screen, pairLines.get()), screen.page, shownLines.data());
   shownPageSize = CanvasSize{screen.picture.width, screen.picture.height};
   const Rgb background = screen.page.palette[0];
   shownBackground = background.r << 16 | background.g << 8 | background.b;

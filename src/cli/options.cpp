@@ -265,9 +265,9 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
   std::vector<option> longOptions;
   for (const OptionName& name : kOptionNames) {
     // --slice alone is the slice at w = 0; its value only as --slice=C.
-    const int value = name.id == kSlice ? optional_argument
-                      : TakesValue(name)  ? required_argument
-                                          : no_argument;
+    const int value = name.id == kSlice  ? optional_argument
+                      : TakesValue(name) ? required_argument
+                                         : no_argument;
     longOptions.push_back({name.name, value, nullptr, name.id});
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
