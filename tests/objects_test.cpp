@@ -196,7 +196,7 @@ TEST(ObjectsInTheProgram, EveryFrameOfThe120CellsPairIsKeptWholeOnItsPage) {
     Adapter adapter(AdapterKind::Vga, 256, MostLinesOfAFrame());
     Keyboard keyboard;
     ScriptFrontEnd frontEnd(ScriptKeys(keys));
-    RunOnMachine(adapter, keyboard, frontEnd);
+    RunOnMachine(adapter, keyboard, frontEnd, ScreenAfterRun::AsLeft);
     const PageLines lines = adapter.ShownLines();
     EXPECT_TRUE(lines.complete) << keys;
     EXPECT_EQ(lines.count, 2404) << keys;
@@ -211,7 +211,7 @@ TEST(ObjectsInTheProgram, TheSmoothPairOfThe120CellDrawsBothHalvesWhole) {
   Adapter adapter(AdapterKind::Vga, 256, MostLinesOfAFrame());
   Keyboard keyboard;
   ScriptFrontEnd frontEnd(ScriptKeys("{Enter}12B"));
-  RunOnMachine(adapter, keyboard, frontEnd);
+  RunOnMachine(adapter, keyboard, frontEnd, ScreenAfterRun::AsLeft);
   const ShownScreen screen = ScreenComposer::Outline(
       adapter, ScreenRequest{ScreenSource::Monitor, BinocularLayout::CrossEyed, true});
   ASSERT_TRUE(screen.drawsLines);
