@@ -8,7 +8,7 @@ set(allowed_control "control/;render/;scene/;pc/pc_operations.h;pc/video_config.
 set(allowed_pc "pc/")
 set(allowed_files "files/;pc/")
 set(allowed_frontends "frontends/;pc/;files/")
-set(allowed_cli "cli/;pc/;files/atomic_file.h")
+set(allowed_cli "cli/;pc/;files/output_file.h")
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(FILTER sources INCLUDE REGEX "/")

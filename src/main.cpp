@@ -7,6 +7,7 @@
 
 #include "cli/options.h"
 #include "control/driver.h"
+#include "files/output_file.h"
 #include "files/png_writer.h"
 #include "files/svg_writer.h"
 #include "frontends/front_end_choice.h"
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A picture on standard output keeps it to itself: the text screen goes nowhere.
+  if (IsStandardOutput(options.pngPath) || IsStandardOutput(options.svgPath) ||
+      IsStandardOutput(options.gifPath)) {
+    ReserveStandardOutputForFiles();
+  }
+
   Adapter adapter(options.adapter,
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
@@ -91,7 +98,8 @@ int main(int argc, char** argv) {
   if (!options.gifPath.empty()) {
     auto recorder = std::make_unique<RecordingFrontEnd>(
         std::move(frontEnd), options.gifPath,
-        RecordingPace(options.gifDelayCentiseconds, options.refreshHz), layout);
+        RecordingPace(options.gifDelayCentiseconds, options.refreshHz, options.gifEveryPicture),
+        layout);
     if (!recorder->Open(error)) {
       recorder->Shutdown();
       return Fail(error, kCannotWrite);
@@ -131,6 +139,7 @@ int main(int argc, char** argv) {
   }
   if (!options.svgPath.empty()) {
     SvgPicture svg = LastSvgPicture(adapter);
+    svg.paper = options.svgPaper;
     if (ShownSideBySide(svg.lines, layout)) {
       svg.halves = std::array<LineImage, 2>{LeftHalfImage(layout), RightHalfImage(layout)};
     }

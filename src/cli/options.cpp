@@ -10,11 +10,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/decimal_number.h"
 #include "cli/key_script.h"
 #include "cli/printable_text.h"
-#include "files/atomic_file.h"
+#include "files/output_file.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ enum OptionId : int {
   kSvg,
   kLook,
   kBinocular,
+  kGifEveryPicture,
+  kSvgPaper,
 };
 
 struct OptionName {
@@ -47,11 +50,13 @@ constexpr OptionName kOptionNames[] = {
     {"png", kPng, "FILE"},
     {"gif", kGif, "FILE"},
     {"gif-delay", kGifDelay, "CS"},
+    {"gif-every-picture", kGifEveryPicture, nullptr},
     {"adapter", kAdapter, "NAME"},
     {"video-memory", kVideoMemory, "KB"},
     {"refresh", kRefresh, "HZ"},
     {"terminal-graphics", kTerminalGraphics, "auto|kitty|sixel|braille"},
     {"svg", kSvg, "FILE"},
+    {"svg-paper", kSvgPaper, nullptr},
     {"look", kLook, "pc|smooth"},
     {"binocular", kBinocular, "colours|cross-eyed|parallel"},
     {"help", kHelp, nullptr},
@@ -144,10 +149,14 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
     case kSvg: {
       const std::string problem = CheckWritablePath(value);
       if (!problem.empty()) {
-        return "cannot write " + name.substr(2) + " file '" + PrintableText(value) +
-               "': " + PrintableText(problem);
+        return "cannot write " + name.substr(2) + " file '" + PrintableFileName(value) +
+               "': " + problem;
       }
-      (id == kPng ? options.pngPath : id == kGif ? options.gifPath : options.svgPath) = value;
+      // A path to what standard output writes is standard output, which then takes no text.
+      std::string& path = id == kPng   ? options.pngPath
+                          : id == kGif ? options.gifPath
+                                       : options.svgPath;
+      path = IsStandardOutput(value) ? "-" : value;
       return {};
     }
     case kLook:
@@ -289,6 +298,14 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
       options.version = true;
       continue;
     }
+    if (id == kGifEveryPicture) {
+      options.gifEveryPicture = true;
+      continue;
+    }
+    if (id == kSvgPaper) {
+      options.svgPaper = true;
+      continue;
+    }
     // A value of its own word that starts like an option is taken for the next option.
     const bool separate = optarg == argv[static_cast<std::size_t>(optind - 1)];
     if (separate && std::string_view(optarg).rfind("--", 0) == 0) return NeedsValue(id);
@@ -319,6 +336,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     return fail(
         "--keys runs a key script headless; it cannot go with --display=window or terminal");
   }
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--png", &options.pngPath}, {"--svg", &options.svgPath}, {"--gif", &options.gifPath}};
+  std::string toStandardOutput;
+  for (const auto& [name, path] : outputs) {
+    if (!IsStandardOutput(*path)) continue;
+    if (!toStandardOutput.empty()) {
+      return fail(toStandardOutput + "=- and " + name +
+                  "=- cannot both go to standard output; give one of them a file");
+    }
+    toStandardOutput = name;
+  }
+  if (!toStandardOutput.empty() && options.display == DisplayOption::Terminal) {
+    return fail(toStandardOutput +
+                "=- cannot go with --display=terminal, which shows its pictures on standard "
+                "output");
+  }
   return parsed;
 }
 
@@ -328,6 +361,7 @@ A viewer for a cross of nine hypercubes in four-dimensional space.
 
 A value goes after '=' or as the next word (--png=FILE or --png FILE), and an
 option may be shortened to any beginning that is its alone (--dis, --vid).
+A FILE of - is standard output.
 
   --display=window|terminal|headless
                       where the PC's screen is shown (default: headless with
@@ -340,8 +374,14 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       and {{} is a brace
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
-  --gif=FILE          record every picture shown as an animated GIF
+  --svg-paper         the SVG for paper: a white background, the colours
+                      darkened to read on it
+  --gif=FILE          record the pictures shown as an animated GIF
   --gif-delay=CS      the GIF's frame delay in centiseconds
+  --gif-every-picture
+                      every picture its own frame, even of 1 centisecond
+                      (by default the pictures within 2 centiseconds are one
+                      frame: browsers show shorter frames for longer)
   --adapter=NAME      vga (default), ega, mcga, cga, olivetti, hercules, mono
   --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits

@@ -27,6 +27,8 @@ struct Options {
   std::string gifPath;                   // empty: no GIF
   std::string svgPath;                   // empty: no SVG
   std::optional<int> gifDelayCentiseconds;
+  bool gifEveryPicture = false;     // every picture its own frame, however short
+  bool svgPaper = false;            // the SVG on white, its colours darkened to read there
   std::optional<double> refreshHz;  // 0: never wait
   TerminalGraphicsOption terminalGraphics = TerminalGraphicsOption::Automatic;
   LookOption look = LookOption::Pc;

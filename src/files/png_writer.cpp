@@ -6,7 +6,7 @@
 #include <array>
 #include <csetjmp>
 
-#include "files/atomic_file.h"
+#include "files/output_file.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ bool EncodePng(std::FILE* file, const IndexedPicture& picture) {
 }  // namespace
 
 bool WritePng(const std::string& path, const IndexedPicture& picture, std::string& error) {
-  AtomicFile out(path);
+  OutputFile out(path);
   std::FILE* file = out.Open();
   if (file == nullptr) {
     error = out.Error();
@@ -48,7 +48,7 @@ bool WritePng(const std::string& path, const IndexedPicture& picture, std::strin
   }
   if (!EncodePng(file, picture)) {
     out.Abandon();
-    error = "cannot write " + path + ": the PNG encoder failed";
+    error = out.Failure("the PNG encoder failed");
     return false;
   }
   if (!out.Commit()) {
