@@ -142,6 +142,10 @@ TEST(OutputFiles, ADeviceIsWrittenIntoAsItIsOrRefusedWithOneLine) {
     EXPECT_EQ(intoFull.err, "veltor: cannot write " + full + ": No space left on device\n");
     EXPECT_TRUE(IsKind(null, S_IFCHR) && IsKind(full, S_IFCHR));
   }
+  // A PNG larger than a buffer fails inside the encoder: still the one line with its reason.
+  const ProcessRun large = RunVeltor({"--keys={Enter}BP12", "--video-memory=512", "--png=" + full});
+  EXPECT_EQ(large.exitStatus, 1);
+  EXPECT_EQ(large.err, "veltor: cannot write " + full + ": No space left on device\n");
   EXPECT_EQ(folder.Files().size(), 2u);
 }
 

@@ -48,7 +48,7 @@ std::string EndOfDanglingLinks(std::string path, std::string& problem) {
       return path;
     }
     text.resize(static_cast<std::size_t>(length));
-    path = text.front() == '/' ? text : FolderOf(path) + "/" + text;
+    path = !text.empty() && text.front() == '/' ? text : FolderOf(path) + "/" + text;
   }
   problem = std::strerror(ELOOP);
   return path;
@@ -124,7 +124,7 @@ bool IsStandardOutput(std::string_view path) {
 }
 
 std::string OutputFile::Failure(std::string_view reason) const {
-  if (IsStandardOutput(path_)) return "cannot write to standard output: " + std::string(reason);
+  if (path_ == "-") return "cannot write to standard output: " + std::string(reason);
   return "cannot write " + PrintableFileName(path_) + ": " + std::string(reason);
 }
 
