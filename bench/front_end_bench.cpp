@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "control/driver.h"
-#include "frontends/smooth_picture.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "pc/monitor.h"
+#include "present/smooth_picture.h"
+#include "present/stereo_pair.h"
 #include "render/views.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"
@@ -29,6 +29,7 @@
 #include <SDL.h>
 
 #include "frontends/window/texture_update.h"
+#include "present/shown_screen.h"
 #include "render/view_state.h"
 #endif
 
@@ -322,7 +323,8 @@ class SoftwareWindow {
   // changed, then the screen cleared, the picture copied onto it and presented.
   bool Show(const Adapter& adapter, ShownPageCopy* copy) {
     if (copy != nullptr) {
-      if (!UploadShownPage(picture_, adapter, *copy)) return false;
+      const ShownScreen screen = composer_.Take(adapter, ScreenRequest{}, copy);
+      if (!UploadScreenArea(picture_, screen.picture, screen.changed)) return false;
     } else {
       void* rows = nullptr;
       int pitch = 0;
@@ -355,6 +357,7 @@ class SoftwareWindow {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;
+  ScreenComposer composer_;
   SDL_Rect area_{};
 };
 

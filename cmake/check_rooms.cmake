@@ -7,8 +7,10 @@ set(allowed_render "render/;scene/;pc/pc_operations.h;pc/run_time_error.h;pc/vid
 set(allowed_control "control/;render/;scene/;pc/pc_operations.h;pc/video_config.h")
 set(allowed_pc "pc/")
 set(allowed_files "files/;pc/")
-set(allowed_frontends "frontends/;pc/;files/")
-set(allowed_cli "cli/;pc/;files/output_file.h")
+set(allowed_choices "choices/;pc/card.h")
+set(allowed_present "present/;choices/;pc/;files/")
+set(allowed_frontends "frontends/;present/;choices/;pc/;files/")
+set(allowed_cli "cli/;choices/;pc/;files/output_file.h")
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(FILTER sources INCLUDE REGEX "/")

@@ -26,6 +26,12 @@ endif()
 find_program(VELTOR_SCDOC scdoc REQUIRED DOC "scdoc, from Debian's scdoc package")
 find_program(VELTOR_GZIP gzip REQUIRED)
 set(VELTOR_MANUAL ${CMAKE_CURRENT_BINARY_DIR}/veltor.1)
+# Its lists of keys and gestures come from the table of the keys' meanings.
+include(${PROJECT_SOURCE_DIR}/cmake/key_meanings.cmake)
+set(keyMeanings ${PROJECT_SOURCE_DIR}/src/choices/key_meanings.tsv)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${keyMeanings})
+veltor_key_meanings_for_manual(${keyMeanings} VELTOR_MANUAL_PROGRAM_KEYS
+  VELTOR_MANUAL_FRONT_END_KEYS VELTOR_MANUAL_GESTURES)
 configure_file(packaging/veltor.1.scd veltor.1.scd @ONLY)
 add_custom_command(OUTPUT ${VELTOR_MANUAL} ${VELTOR_MANUAL}.gz
   COMMAND ${VELTOR_SCDOC} < ${VELTOR_MANUAL}.scd > ${VELTOR_MANUAL}

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parsed.error.find('\n') != std::string::npos) std::abort();
   // getopt_long keeps its state between calls: the same command line must give the same answer.
   if (ParseOptions(arguments).error != parsed.error) std::abort();
-  if (parsed.error.empty() && parsed.options.display == DisplayOption::Headless &&
+  if (parsed.error.empty() && parsed.options.display == DisplayChoice::Headless &&
       !parsed.options.keys) {
     std::abort();
   }

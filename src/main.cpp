@@ -14,44 +14,16 @@
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
 #include "frontends/recording_front_end.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
+#include "present/shown_screen.h"
+#include "present/shown_svg.h"
 
 namespace {
 
 constexpr int kBadUsage = 2;
 constexpr int kCannotWrite = 1;
-
-DisplayChoice ChoiceOf(DisplayOption option) {
-  switch (option) {
-    case DisplayOption::Window: return DisplayChoice::Window;
-    case DisplayOption::Terminal: return DisplayChoice::Terminal;
-    case DisplayOption::Headless: return DisplayChoice::Headless;
-    case DisplayOption::Automatic: break;
-  }
-  return DisplayChoice::Automatic;
-}
-
-BinocularLayout LayoutOf(BinocularOption option) {
-  switch (option) {
-    case BinocularOption::CrossEyed: return BinocularLayout::CrossEyed;
-    case BinocularOption::Parallel: return BinocularLayout::Parallel;
-    case BinocularOption::Colours: break;
-  }
-  return BinocularLayout::Colours;
-}
-
-TerminalGraphicsChoice TerminalGraphicsOf(TerminalGraphicsOption option) {
-  switch (option) {
-    case TerminalGraphicsOption::Kitty: return TerminalGraphicsChoice::Kitty;
-    case TerminalGraphicsOption::Sixel: return TerminalGraphicsChoice::Sixel;
-    case TerminalGraphicsOption::Braille: return TerminalGraphicsChoice::Braille;
-    case TerminalGraphicsOption::Automatic: break;
-  }
-  return TerminalGraphicsChoice::Automatic;
-}
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "veltor: %s\n", message.c_str());
@@ -83,14 +55,14 @@ int main(int argc, char** argv) {
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
   std::string error;
-  const BinocularLayout layout = LayoutOf(options.binocular);
-  // Reserved before the run: the files' pictures of the pair side by side.
-  StereoPair pair;
+  const BinocularLayout layout = options.binocular;
+  // Reserved before the run: the screen the files keep.
+  ScreenComposer kept;
+  const ScreenRequest keptScreen{ScreenSource::Kept, layout};
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
-      ChoiceOf(options.display), options.keys, adapter,
-      FrontEndSettings{options.refreshHz, TerminalGraphicsOf(options.terminalGraphics),
-                       options.look == LookOption::Smooth, layout},
-      stdout, error);
+      options.display, options.keys, adapter,
+      FrontEndSettings{options.refreshHz, options.terminalGraphics, options.look, layout}, stdout,
+      error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
   InstallStopSignalHandlers();
@@ -131,18 +103,14 @@ int main(int argc, char** argv) {
     if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
   }
   if (!options.pngPath.empty()) {
-    if (!WritePng(options.pngPath,
-                  pair.Compose(adapter.LastPicture(), adapter.ShownLines(), layout), error)) {
+    if (!WritePng(options.pngPath, kept.Take(adapter, keptScreen).picture, error)) {
       Fail(error, kCannotWrite);
       if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
     }
   }
   if (!options.svgPath.empty()) {
-    SvgPicture svg = LastSvgPicture(adapter);
+    SvgPicture svg = ShownSvgPicture(ScreenComposer::Outline(adapter, keptScreen));
     svg.paper = options.svgPaper;
-    if (ShownSideBySide(svg.lines, layout)) {
-      svg.halves = std::array<LineImage, 2>{LeftHalfImage(layout), RightHalfImage(layout)};
-    }
     if (!WriteSvg(options.svgPath, svg, error)) {
       Fail(error, kCannotWrite);
       if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;

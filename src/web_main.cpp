@@ -6,20 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "choices/binocular_layout.h"
 #include "cli/key_script.h"
 #include "cli/options.h"
 #include "control/driver.h"
 #include "control/world_window.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/web/canvas_lines.h"
 #include "frontends/web/web_front_end.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
+#include "present/shown_screen.h"
 #include "render/view_state.h"
 
 namespace {
 
 std::string linkScript;
+std::string handedName;
 std::unique_ptr<Adapter> adapter;
 Keyboard keyboard;
 std::unique_ptr<WebFrontEnd> frontEnd;
@@ -31,7 +33,7 @@ CanvasSize renderedSize{0, 0};
 // The picture that "Save picture" writes: what --png writes (Adapter::LastPicture).
 IndexedPicture saved{};
 std::uint8_t savedPalette[256 * 3];
-StereoPair savedPair;
+ScreenComposer savedScreen;
 // The lines handed to the page for the smooth look, with the page they are of.
 std::vector<double> shownLines;
 PageLine pairLines[2 * Adapter::kPageLineRoom];
@@ -107,8 +109,7 @@ EMSCRIPTEN_KEEPALIVE int veltor_rendered_height() { return renderedSize.height; 
 // screens side by side for the binocular pair.
 EMSCRIPTEN_KEEPALIVE int veltor_aspect_width() {
   if (adapter == nullptr) return 0;
-  const int width = adapter->Monitor().aspectWidth;
-  return frontEnd != nullptr && frontEnd->SideBySide() ? 2 * width : width;
+  return frontEnd != nullptr ? frontEnd->Outline().aspectWidth : adapter->Monitor().aspectWidth;
 }
 EMSCRIPTEN_KEEPALIVE int veltor_aspect_height() {
   return adapter != nullptr ? adapter->Monitor().aspectHeight : 0;
@@ -121,19 +122,23 @@ EMSCRIPTEN_KEEPALIVE int veltor_view() {
 }
 EMSCRIPTEN_KEEPALIVE int veltor_zoom_steps() { return ZoomSteps(); }
 
-// The binocular menu: 0 colours, 1 cross-eyed, 2 parallel.
-EMSCRIPTEN_KEEPALIVE void veltor_binocular(int layout) {
+// A name the page hands to the call after it: `length` bytes.
+EMSCRIPTEN_KEEPALIVE char* veltor_name_buffer(int length) {
+  handedName.assign(static_cast<std::size_t>(length), '\0');
+  return handedName.data();
+}
+
+// The binocular menu: the layout of the name handed, as --binocular names it.
+EMSCRIPTEN_KEEPALIVE void veltor_binocular() {
   if (frontEnd == nullptr) return;
-  frontEnd->SetLayout(layout == 1   ? BinocularLayout::CrossEyed
-                      : layout == 2 ? BinocularLayout::Parallel
-                                    : BinocularLayout::Colours);
+  if (const auto layout = kBinocularLayouts.Find(handedName)) frontEnd->SetLayout(*layout);
 }
 
 // Takes the picture a file keeps, the pair side by side where the page shows it, as --png writes
 // it; its parts are then read one by one.
 EMSCRIPTEN_KEEPALIVE int veltor_take_saved_picture() {
   if (adapter == nullptr || frontEnd == nullptr) return 0;
-  saved = savedPair.Compose(adapter->LastPicture(), adapter->ShownLines(), frontEnd->Layout());
+  saved = savedScreen.Take(*adapter, ScreenRequest{ScreenSource::Kept, frontEnd->Layout()}).picture;
   for (int i = 0; i < saved.colours; ++i) {
     savedPalette[3 * i] = saved.palette[i].r;
     savedPalette[3 * i + 1] = saved.palette[i].g;
@@ -153,16 +158,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* veltor_saved_palette() { return savedPa
 // none (the text screen, or a page written otherwise).
 EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines() {
   shownLineCount = -1;
-  if (adapter == nullptr || !adapter->InGraphicsMode()) return nullptr;
-  const IndexedPicture screen = adapter->ScreenPicture();
-  const PageLines lines = adapter->ShownLines();
+  if (adapter == nullptr || frontEnd == nullptr || !adapter->InGraphicsMode()) return nullptr;
   // The binocular pair side by side: both halves as one page twice as wide.
-  const bool pair = frontEnd != nullptr && frontEnd->SideBySide();
-  shownLineCount =
-      CanvasLines(pair ? PairLines(lines, frontEnd->Layout(), screen.width, pairLines) : lines,
-                  screen, shownLines.data());
-  shownPageSize = CanvasSize{pair ? 2 * screen.width : screen.width, screen.height};
-  shownBackground = screen.palette[0].r << 16 | screen.palette[0].g << 8 | screen.palette[0].b;
+  const ShownScreen screen = frontEnd->Outline();
+  shownLineCount = CanvasLines(ScreenLines(screen, pairLines), screen.page, shownLines.data());
+  shownPageSize = CanvasSize{screen.picture.width, screen.picture.height};
+  const Rgb background = screen.page.palette[0];
+  shownBackground = background.r << 16 | background.g << 8 | background.b;
   return shownLines.data();
 }
 EMSCRIPTEN_KEEPALIVE int veltor_shown_line_count() { return shownLineCount; }
@@ -187,10 +189,7 @@ int main(int argc, char** argv) {
   const Options& options = parsed.options;
   adapter = std::make_unique<Adapter>(
       options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
-  BinocularLayout layout = BinocularLayout::Colours;
-  if (options.binocular == BinocularOption::CrossEyed) layout = BinocularLayout::CrossEyed;
-  if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
-  frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, layout);
+  frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, options.binocular);
   // Both halves of the pair hold the axes: room for them twice.
   shownLines.resize(static_cast<std::size_t>(2 * Adapter::kPageLineRoom) * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);

@@ -5,7 +5,6 @@
 // needs no Asyncify.
 #include <emscripten.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,10 +15,11 @@
 #include "control/driver.h"
 #include "files/svg_writer.h"
 #include "frontends/headless_front_end.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/web/movie_recording.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
+#include "present/shown_screen.h"
+#include "present/shown_svg.h"
 
 namespace {
 
@@ -44,11 +44,8 @@ int WriteSvgOfRun(Adapter& adapter, Keyboard& keyboard, std::vector<Key> keys,
     adapter.SetMode(-1);
   }
   headless.Shutdown();
-  SvgPicture picture = LastSvgPicture(adapter);
-  if (ShownSideBySide(picture.lines, layout)) {
-    picture.halves = std::array<LineImage, 2>{LeftHalfImage(layout), RightHalfImage(layout)};
-  }
-  const std::string svg = SvgText(picture);
+  const std::string svg = SvgText(
+      ShownSvgPicture(ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Kept, layout})));
   JsWroteSvg(svg.data(), static_cast<int>(svg.size()));
   return 0;
 }
@@ -75,9 +72,7 @@ int main(int argc, char** argv) {
   Adapter adapter(options.adapter,
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
   Keyboard keyboard;
-  BinocularLayout layout = BinocularLayout::Colours;
-  if (options.binocular == BinocularOption::CrossEyed) layout = BinocularLayout::CrossEyed;
-  if (options.binocular == BinocularOption::Parallel) layout = BinocularLayout::Parallel;
+  const BinocularLayout layout = options.binocular;
   if (svgWanted) return WriteSvgOfRun(adapter, keyboard, script.keys, layout);
   char* bytes = nullptr;
   std::size_t size = 0;

@@ -13,13 +13,13 @@
 
 #include "files/gif_recorder.h"
 #include "frontends/headless_front_end.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
+#include "present/stereo_pair.h"
 #include "support/program_harness.h"
 
 #if defined(__has_feature)

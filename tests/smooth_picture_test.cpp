@@ -1,7 +1,7 @@
 // The smooth look's lines: full colour within the line's width, blended at its edge by how far
 // inside a pixel's centre lies, nothing beyond; the second image and the axes over the first
 // image whatever order the page drew them in; the next drawing clears what the last one inked.
-#include "frontends/smooth_picture.h"
+#include "present/smooth_picture.h"
 
 #include <gtest/gtest.h>
 

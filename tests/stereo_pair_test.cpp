@@ -2,7 +2,7 @@
 // first the picture of the same keys with the pair off, the second the scene turned for the
 // second eye and drawn by the program's own view), the eyes' images in the order each way of
 // viewing wants, and the files written by the binary show it.
-#include "frontends/stereo_pair.h"
+#include "present/stereo_pair.h"
 
 #include <gtest/gtest.h>
 

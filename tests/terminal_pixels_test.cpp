@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "frontends/shrunk_picture.h"
 #include "frontends/terminal/kitty_picture.h"
 #include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/pixel_picture.h"
 #include "frontends/terminal/sixel_picture.h"
+#include "present/shrunk_picture.h"
 #include "support/child_process.h"
 #include "support/pixel_terminal.h"
 #include "support/png_file.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontends/window/texture_update.h"
+#include "present/shown_screen.h"
 #include "support/program_harness.h"
 
 namespace {
@@ -59,6 +60,7 @@ TEST(WindowTexture, ShowsEveryPageInItsColoursFromThePartThatChanged) {
   for (const Case& c : cases) {
     std::unique_ptr<SoftwareScreen> screen;
     ShownPageCopy copy;
+    ScreenComposer composer;
     int pages = 0;
     long changedPixels = 0;
     long pagePixels = 0;
@@ -73,7 +75,9 @@ TEST(WindowTexture, ShowsEveryPageInItsColoursFromThePartThatChanged) {
       const PageArea area = adapter.TakeShownPage(probe);
       changedPixels += static_cast<long>(area.width) * area.height;
       pagePixels += static_cast<long>(mode->width) * mode->height;
-      ASSERT_TRUE(UploadShownPage(screen->Texture(), adapter, copy)) << SDL_GetError();
+      const ShownScreen shown = composer.Take(adapter, ScreenRequest{}, &copy);
+      ASSERT_TRUE(UploadScreenArea(screen->Texture(), shown.picture, shown.changed))
+          << SDL_GetError();
       // Each pixel's colour from the palette, opaque.
       std::vector<std::uint32_t> expected;
       for (int i = 0; i < mode->width * mode->height; ++i) {

@@ -38,30 +38,63 @@ enum OptionId : int {
   kSvgPaper,
 };
 
+// An option whose value is one of a choice's names.
+template <const auto& choice, auto member>
+std::string TakeChoice(const std::string& value, Options& options) {
+  const auto chosen = choice.Find(value);
+  if (!chosen) {
+    return "unknown " + std::string(choice.what) + " '" + PrintableText(value) + "' (one of " +
+           choice.Names(", ") + ")";
+  }
+  options.*member = *chosen;
+  return {};
+}
+
+template <const auto& choice>
+std::string SpelledNames() {
+  return choice.Names("|");
+}
+
 struct OptionName {
   const char* name;
   int id;
-  const char* value;  // what the value is, for messages; nullptr for an option without one
+  // What the value is, for messages: a word, or for a choice its names; nullptr for an option
+  // without a value.
+  const char* value;
+  std::string (*names)() = nullptr;
+  // Takes a choice's value.
+  std::string (*take)(const std::string&, Options&) = nullptr;
 };
 
 constexpr OptionName kOptionNames[] = {
-    {"display", kDisplay, "window|terminal|headless"},
+    {"display", kDisplay, nullptr, SpelledNames<kDisplays>,
+     TakeChoice<kDisplays, &Options::display>},
     {"keys", kKeys, "SCRIPT"},
     {"png", kPng, "FILE"},
     {"gif", kGif, "FILE"},
     {"gif-delay", kGifDelay, "CS"},
     {"gif-every-picture", kGifEveryPicture, nullptr},
-    {"adapter", kAdapter, "NAME"},
+    {"adapter", kAdapter, "NAME", nullptr, TakeChoice<kAdapters, &Options::adapter>},
     {"video-memory", kVideoMemory, "KB"},
     {"refresh", kRefresh, "HZ"},
-    {"terminal-graphics", kTerminalGraphics, "auto|kitty|sixel|braille"},
+    {"terminal-graphics", kTerminalGraphics, nullptr, SpelledNames<kTerminalGraphicsChoices>,
+     TakeChoice<kTerminalGraphicsChoices, &Options::terminalGraphics>},
     {"svg", kSvg, "FILE"},
     {"svg-paper", kSvgPaper, nullptr},
-    {"look", kLook, "pc|smooth"},
-    {"binocular", kBinocular, "colours|cross-eyed|parallel"},
+    {"look", kLook, nullptr, SpelledNames<kLooks>, TakeChoice<kLooks, &Options::look>},
+    {"binocular", kBinocular, nullptr, SpelledNames<kBinocularLayouts>,
+     TakeChoice<kBinocularLayouts, &Options::binocular>},
     {"help", kHelp, nullptr},
     {"version", kVersion, nullptr},
 };
+
+bool TakesValue(const OptionName& option) {
+  return option.value != nullptr || option.names != nullptr;
+}
+
+std::string ValueOf(const OptionName& option) {
+  return option.value != nullptr ? option.value : option.names();
+}
 
 const OptionName* FindOption(int id) {
   for (const OptionName& option : kOptionNames) {
@@ -136,7 +169,9 @@ bool ParseNumber(std::string_view text, double low, double high, double& value) 
 
 // Takes the value of one option into `options`; the message naming the fault, or empty.
 std::string TakeValue(int id, const std::string& value, Options& options) {
-  const std::string name = std::string("--") + FindOption(id)->name;
+  const OptionName& option = *FindOption(id);
+  if (option.take != nullptr) return option.take(value, options);
+  const std::string name = std::string("--") + option.name;
   switch (id) {
     case kKeys: {
       KeyScriptResult script = ParseKeyScript(value);
@@ -159,36 +194,6 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
       path = IsStandardOutput(value) ? "-" : value;
       return {};
     }
-    case kLook:
-      if (value == "pc") {
-        options.look = LookOption::Pc;
-      } else if (value == "smooth") {
-        options.look = LookOption::Smooth;
-      } else {
-        return "unknown look '" + PrintableText(value) + "' (one of pc, smooth)";
-      }
-      return {};
-    case kBinocular:
-      if (value == "colours") {
-        options.binocular = BinocularOption::Colours;
-      } else if (value == "cross-eyed") {
-        options.binocular = BinocularOption::CrossEyed;
-      } else if (value == "parallel") {
-        options.binocular = BinocularOption::Parallel;
-      } else {
-        return "unknown binocular layout '" + PrintableText(value) +
-               "' (one of colours, cross-eyed, parallel)";
-      }
-      return {};
-    case kAdapter: {
-      const auto kind = AdapterKindFromName(value);
-      if (!kind) {
-        return "unknown adapter '" + PrintableText(value) +
-               "' (one of vga, ega, mcga, cga, olivetti, hercules, mono)";
-      }
-      options.adapter = *kind;
-      return {};
-    }
     case kVideoMemory: {
       int kb = 0;
       if (!ParseInteger(value, 1, Adapter::kMaxVideoMemoryKB, kb)) {
@@ -198,17 +203,6 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
       options.videoMemoryKB = kb;
       return {};
     }
-    case kDisplay:
-      if (value == "window") {
-        options.display = DisplayOption::Window;
-      } else if (value == "terminal") {
-        options.display = DisplayOption::Terminal;
-      } else if (value == "headless") {
-        options.display = DisplayOption::Headless;
-      } else {
-        return "unknown display '" + PrintableText(value) + "' (one of window, terminal, headless)";
-      }
-      return {};
     case kGifDelay: {
       int delay = 0;
       if (!ParseInteger(value, 1, 65535, delay)) {
@@ -226,20 +220,6 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
       options.refreshHz = hz;
       return {};
     }
-    case kTerminalGraphics:
-      if (value == "auto") {
-        options.terminalGraphics = TerminalGraphicsOption::Automatic;
-      } else if (value == "kitty") {
-        options.terminalGraphics = TerminalGraphicsOption::Kitty;
-      } else if (value == "sixel") {
-        options.terminalGraphics = TerminalGraphicsOption::Sixel;
-      } else if (value == "braille") {
-        options.terminalGraphics = TerminalGraphicsOption::Braille;
-      } else {
-        return "unknown terminal graphics '" + PrintableText(value) +
-               "' (one of auto, kitty, sixel, braille)";
-      }
-      return {};
     default: return {};
   }
 }
@@ -247,8 +227,8 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
 std::string NeedsValue(int id) {
   const OptionName& option = *FindOption(id);
   const std::string name = std::string("--") + option.name;
-  return "option " + name + " needs a value: " + name + "=" + option.value + " or " + name + " " +
-         option.value;
+  return "option " + name + " needs a value: " + name + "=" + ValueOf(option) + " or " + name +
+         " " + ValueOf(option);
 }
 
 // Reads the options with getopt_long, which keeps its state in globals: it is set up afresh
@@ -266,7 +246,7 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
   std::vector<option> longOptions;
   for (const OptionName& name : kOptionNames) {
     longOptions.push_back(
-        {name.name, name.value != nullptr ? required_argument : no_argument, nullptr, name.id});
+        {name.name, TakesValue(name) ? required_argument : no_argument, nullptr, name.id});
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
@@ -328,11 +308,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     return parsed;
   };
   if (std::string error = ReadOptions(arguments, options); !error.empty()) return fail(error);
-  if (options.display == DisplayOption::Headless && !options.keys) {
+  if (options.display == DisplayChoice::Headless && !options.keys) {
     return fail("--display=headless needs a key script: --keys=SCRIPT");
   }
   if (options.keys &&
-      (options.display == DisplayOption::Window || options.display == DisplayOption::Terminal)) {
+      (options.display == DisplayChoice::Window || options.display == DisplayChoice::Terminal)) {
     return fail(
         "--keys runs a key script headless; it cannot go with --display=window or terminal");
   }
@@ -355,6 +335,33 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   return parsed;
 }
 
+namespace {
+
+// An option's first help line: the option, then its text from the 23rd column, or on the next
+// line when the option is longer.
+std::string OptionLine(const std::string& option, std::string_view text) {
+  constexpr std::size_t kTextColumn = 22;
+  std::string line = "  " + option;
+  if (line.size() + 2 > kTextColumn) {
+    line += "\n";
+    line.append(kTextColumn, ' ');
+  } else {
+    line.append(kTextColumn - line.size(), ' ');
+  }
+  return line.append(text).append("\n");
+}
+
+std::string AdapterNamesWithDefault() {
+  std::string names;
+  for (const auto& named : kAdapters.values) {
+    names +=
+        names.empty() ? std::string(named.name) + " (default)" : ", " + std::string(named.name);
+  }
+  return names;
+}
+
+}  // namespace
+
 std::string UsageText() {
   return R"(Usage: veltor [OPTION]...
 A viewer for a cross of nine hypercubes in four-dimensional space.
@@ -363,9 +370,10 @@ A value goes after '=' or as the next word (--png=FILE or --png FILE), and an
 option may be shortened to any beginning that is its alone (--dis, --vid).
 A FILE of - is standard output.
 
-  --display=window|terminal|headless
-                      where the PC's screen is shown (default: headless with
-                      --keys, else a window, else the terminal)
+)" +
+         OptionLine("--display=" + kDisplays.Names("|"),
+                    "where the PC's screen is shown (default: headless with") +
+         R"(                      --keys, else a window, else the terminal)
   --keys=SCRIPT       run headless, typing SCRIPT: each character is a key;
                       {Enter} {Esc} {Tab} {Backspace} {Space} {Up} {Down}
                       {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del}
@@ -382,15 +390,18 @@ A FILE of - is standard output.
                       every picture its own frame, even of 1 centisecond
                       (by default the pictures within 2 centiseconds are one
                       frame: browsers show shorter frames for longer)
-  --adapter=NAME      vga (default), ega, mcga, cga, olivetti, hercules, mono
-  --video-memory=KB   the adapter's video memory in kilobytes
+)" + OptionLine("--adapter=NAME", AdapterNamesWithDefault()) +
+         R"(  --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits
-  --terminal-graphics=auto|kitty|sixel|braille
-                      how the terminal shows pictures (default: kitty's
-                      graphics or sixel where the terminal answers that it
+)" +
+         OptionLine("--terminal-graphics=" + kTerminalGraphicsChoices.Names("|"),
+                    "how the terminal shows pictures (default: kitty's") +
+         R"(                      graphics or sixel where the terminal answers that it
                       has them, else braille)
-  --look=pc|smooth    the window's picture: the PC's pixels (default) or smooth
-                      lines at the screen's resolution; F2 switches
+)" +
+         OptionLine("--look=" + kLooks.Names("|"),
+                    "the window's picture: the PC's pixels (default) or smooth") +
+         R"(                      lines at the screen's resolution; F2 switches
   --binocular=LAYOUT  the binocular pair (B): colours (default) over each
                       other, or side by side for free viewing: cross-eyed
                       or parallel; F3 cycles

@@ -5,23 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "choices/adapter.h"
+#include "choices/binocular_layout.h"
+#include "choices/display.h"
+#include "choices/look.h"
+#include "choices/terminal_graphics.h"
 #include "cli/version.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 
-// Where the PC's screen and keyboard are wanted: --display, or the program's own choice.
-enum class DisplayOption { Automatic, Window, Terminal, Headless };
-// How the terminal shows the graphics modes: --terminal-graphics, or what the terminal can.
-enum class TerminalGraphicsOption { Automatic, Kitty, Sixel, Braille };
-// How the window shows a graphics picture: the PC's pixels, or its lines drawn smooth.
-enum class LookOption { Pc, Smooth };
-// How the binocular pair is shown: two colours over each other, or side by side.
-enum class BinocularOption { Colours, CrossEyed, Parallel };
-
 struct Options {
   AdapterKind adapter = AdapterKind::Vga;
   std::optional<int> videoMemoryKB;  // the card's own size when absent
-  DisplayOption display = DisplayOption::Automatic;
+  DisplayChoice display = DisplayChoice::Automatic;
   std::optional<std::vector<Key>> keys;  // --keys: the script, already parsed
   std::string pngPath;                   // empty: no PNG
   std::string gifPath;                   // empty: no GIF
@@ -30,9 +26,9 @@ struct Options {
   bool gifEveryPicture = false;     // every picture its own frame, however short
   bool svgPaper = false;            // the SVG on white, its colours darkened to read there
   std::optional<double> refreshHz;  // 0: never wait
-  TerminalGraphicsOption terminalGraphics = TerminalGraphicsOption::Automatic;
-  LookOption look = LookOption::Pc;
-  BinocularOption binocular = BinocularOption::Colours;
+  TerminalGraphicsChoice terminalGraphics = TerminalGraphicsChoice::Automatic;
+  Look look = Look::Pc;
+  BinocularLayout binocular = BinocularLayout::Colours;
   bool help = false;
   bool version = false;
 };

@@ -9,21 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "choices/binocular_layout.h"
+#include "choices/display.h"
+#include "choices/look.h"
+#include "choices/terminal_graphics.h"
 #include "frontends/front_end.h"
-#include "frontends/stereo_pair.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
-
-// The front end asked for on the command line.
-enum class DisplayChoice { Automatic, Window, Terminal, Headless };
-
-// How the terminal shows the graphics modes; Automatic: as the terminal answers it can.
-enum class TerminalGraphicsChoice { Automatic, Kitty, Sixel, Braille };
+#include "present/stereo_pair.h"
 
 struct FrontEndSettings {
   std::optional<double> refreshHz;  // the display's pace; 0 never waits; absent: the mode's own
   TerminalGraphicsChoice terminalGraphics = TerminalGraphicsChoice::Automatic;
-  bool smoothLook = false;  // graphics pages drawn as smooth lines where the front end can
+  Look look = Look::Pc;  // the smooth look where the front end has it
   BinocularLayout binocular = BinocularLayout::Colours;  // how the binocular pair is shown
 };
 

@@ -12,19 +12,18 @@ GifPace RecordingPace(std::optional<int> delayCentiseconds, std::optional<double
 
 RecordingFrontEnd::RecordingFrontEnd(std::unique_ptr<FrontEnd> shown, std::string gifPath,
                                      GifPace pace, BinocularLayout layout)
-    : shown_(std::move(shown)), recorder_(std::move(gifPath), pace), layout_(layout) {}
+    : shown_(std::move(shown)),
+      recorder_(std::move(gifPath), pace),
+      screen_{ScreenSource::KeptSteadyWidth, layout} {}
 
 bool RecordingFrontEnd::Open(std::string& error) { return recorder_.Open(error); }
 
 bool RecordingFrontEnd::Finish(const Adapter& adapter, std::string& error) {
-  return recorder_.Finish(pair_.ComposeWide(adapter.LastPicture(), adapter.ShownLines(), layout_,
-                                            adapter.ShownMode() != nullptr),
-                          adapter.Monitor().refreshHz, error);
+  return recorder_.Finish(composer_.Take(adapter, screen_).picture, adapter.Monitor().refreshHz,
+                          error);
 }
 
 void RecordingFrontEnd::PageShown(const Adapter& adapter, Keyboard& keyboard) {
-  recorder_.AddFrame(pair_.ComposeWide(adapter.LastPicture(), adapter.ShownLines(), layout_,
-                                       adapter.ShownMode() != nullptr),
-                     adapter.Monitor().refreshHz);
+  recorder_.AddFrame(composer_.Take(adapter, screen_).picture, adapter.Monitor().refreshHz);
   shown_->PageShown(adapter, keyboard);
 }

@@ -9,7 +9,7 @@
 
 #include "files/gif_recorder.h"
 #include "frontends/front_end.h"
-#include "frontends/stereo_pair.h"
+#include "present/shown_screen.h"
 
 // The frame delay of a recording: `delayCentiseconds` when given, else the period of the
 // display's refresh rate `refreshHz`; without either (or with a display that never waits) the
@@ -47,6 +47,6 @@ class RecordingFrontEnd : public FrontEnd {
  private:
   std::unique_ptr<FrontEnd> shown_;
   GifRecorder recorder_;
-  BinocularLayout layout_;
-  StereoPair pair_;
+  ScreenRequest screen_;
+  ScreenComposer composer_;
 };

@@ -1,5 +1,5 @@
-// The emulated adapter: which modes each card has, how its video memory divides into pages,
-// its palettes, and drawing into the active page.
+// The emulated adapter: the graphics modes' shapes, how video memory divides into pages, the
+// palettes, and drawing into the active page. Which card has which mode is its description's.
 #include "pc/adapter.h"
 
 #include <algorithm>
@@ -26,6 +26,16 @@ static_assert(std::all_of(kGraphicsModes.begin(), kGraphicsModes.end(), [](const
   return m.width <= 1024 && m.height <= 1024;
 }));
 
+// Every card's modes are among them.
+static_assert(std::all_of(
+    kCardDescriptions.begin(), kCardDescriptions.end(), [](const CardDescription& card) {
+      return std::all_of(card.modes.begin(), card.modes.end(), [](const CardMode& cardMode) {
+        return cardMode.number == 0 ||
+               std::any_of(kGraphicsModes.begin(), kGraphicsModes.end(),
+                           [&](const GraphicsMode& m) { return m.number == cardMode.number; });
+      });
+    }));
+
 // clang-format off
 constexpr std::array<Rgb, 16> kSixteenColours = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
@@ -45,10 +55,6 @@ constexpr std::array<std::array<Rgb, 3>, 4> kFourColourPalettes = {{
 
 constexpr int kDefaultFourColourPalette = 1;
 
-bool IsMonochrome(AdapterKind kind) {
-  return kind == AdapterKind::Hercules || kind == AdapterKind::Mono;
-}
-
 // Bytes that one page of the mode occupies. Pages start at power-of-two boundaries of video
 // memory, as on the real cards (two 640x350 pages fill 256 KB, one 640x480 page does too).
 int PageBytesInVideoMemory(const GraphicsMode& mode) {
@@ -64,58 +70,18 @@ Rgb RgbFromValue(std::int32_t value) {
              static_cast<std::uint8_t>(value & 0xFF)};
 }
 
-// The character generator's cell: 9 dots wide on the monochrome cards, 8 on the others.
-TextPicture TextPictureOf(AdapterKind kind) {
-  switch (kind) {
-    case AdapterKind::Vga:
-    case AdapterKind::Mcga: return TextPicture(8, kCardFont8x16);
-    case AdapterKind::Ega: return TextPicture(8, kCardFont8x14);
-    case AdapterKind::Cga:
-    case AdapterKind::Olivetti: return TextPicture(8, kCardFont8x8);
-    case AdapterKind::Hercules:
-    case AdapterKind::Mono: break;
-  }
-  return TextPicture(9, kCardFont8x14);
-}
-
 }  // namespace
 
 std::optional<AdapterKind> AdapterKindFromName(std::string_view name) {
-  if (name == "vga") return AdapterKind::Vga;
-  if (name == "ega") return AdapterKind::Ega;
-  if (name == "mcga") return AdapterKind::Mcga;
-  if (name == "cga") return AdapterKind::Cga;
-  if (name == "olivetti") return AdapterKind::Olivetti;
-  if (name == "hercules") return AdapterKind::Hercules;
-  if (name == "mono") return AdapterKind::Mono;
+  for (const CardDescription& card : kCardDescriptions) {
+    if (card.name == name) return card.kind;
+  }
   return std::nullopt;
 }
 
-std::int16_t AdapterCodeOf(AdapterKind kind) {
-  switch (kind) {
-    case AdapterKind::Vga: return kAdapterVga;
-    case AdapterKind::Ega: return kAdapterEga;
-    case AdapterKind::Mcga: return kAdapterMcga;
-    case AdapterKind::Cga: return kAdapterCga;
-    case AdapterKind::Olivetti: return kAdapterOlivetti;
-    case AdapterKind::Hercules: return kAdapterHercules;
-    case AdapterKind::Mono: return kAdapterMono;
-  }
-  return 0;
-}
+std::int16_t AdapterCodeOf(AdapterKind kind) { return CardOf(kind).code; }
 
-int StandardVideoMemoryKB(AdapterKind kind) {
-  switch (kind) {
-    case AdapterKind::Vga: return 256;
-    case AdapterKind::Ega: return 256;
-    case AdapterKind::Mcga: return 64;
-    case AdapterKind::Cga: return 16;
-    case AdapterKind::Olivetti: return 32;
-    case AdapterKind::Hercules: return 64;
-    case AdapterKind::Mono: return 4;
-  }
-  return 0;
-}
+int StandardVideoMemoryKB(AdapterKind kind) { return CardOf(kind).videoMemoryKB; }
 
 const GraphicsMode* FindGraphicsMode(int number) {
   for (const auto& mode : kGraphicsModes) {
@@ -127,7 +93,7 @@ const GraphicsMode* FindGraphicsMode(int number) {
 Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
     : kind_(kind),
       videoMemoryKB_(std::clamp(videoMemoryKB, 1, kMaxVideoMemoryKB)),
-      textPicture_(TextPictureOf(kind)) {
+      textPicture_(CardOf(kind).cellWidth, *CardOf(kind).font) {
   std::size_t largest = 0;
   int mostPages = 1;
   for (const auto& mode : kGraphicsModes) {
@@ -146,14 +112,7 @@ Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
 }
 
 bool Adapter::HasMode(int number) const {
-  switch (number) {
-    case -1: return true;
-    case 18: return kind_ == AdapterKind::Vga;
-    case 16: return kind_ == AdapterKind::Vga || kind_ == AdapterKind::Ega;
-    case 4: return !IsMonochrome(kind_);
-    case 6: return true;
-    default: return false;
-  }
+  return number == -1 || FindCardMode(CardOf(kind_), number) != nullptr;
 }
 
 int Adapter::PageCountOf(const GraphicsMode& mode) const {
@@ -202,25 +161,17 @@ void Adapter::LoadPalette() {
 
 VideoConfig Adapter::Config() const {
   VideoConfig config{};
-  config.adapter = AdapterCodeOf(kind_);
+  const CardDescription& card = CardOf(kind_);
+  config.adapter = card.code;
   config.videoMemory = static_cast<std::int16_t>(videoMemoryKB_);
-  switch (kind_) {
-    case AdapterKind::Vga:
-    case AdapterKind::Mcga: config.monitor = kMonitorAnalogueColour; break;
-    case AdapterKind::Ega: config.monitor = kMonitorEnhancedColour; break;
-    case AdapterKind::Cga:
-    case AdapterKind::Olivetti: config.monitor = kMonitorColour; break;
-    case AdapterKind::Hercules:
-    case AdapterKind::Mono: config.monitor = kMonitorMono; break;
-  }
+  config.monitor = card.monitor;
   if (mode_ == nullptr) {
-    const bool mono = IsMonochrome(kind_);
     config.textColumns = TextScreen::kColumns;
     config.textRows = TextScreen::kRows;
-    config.colourCount = mono ? 2 : 16;
-    config.videoMode = mono ? 7 : 3;
-    // An 80x25 text page takes 4 KB; the BIOS has at most eight.
-    config.pageCount = static_cast<std::int16_t>(std::clamp(videoMemoryKB_ / 4, 1, mono ? 1 : 8));
+    config.colourCount = card.textColours;
+    config.videoMode = card.textMode;
+    // An 80x25 text page takes 4 KB.
+    config.pageCount = static_cast<std::int16_t>(std::clamp(videoMemoryKB_ / 4, 1, card.textPages));
     return config;
   }
   config.pixelWidth = mode_->width;

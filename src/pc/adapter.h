@@ -12,14 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/card.h"
 #include "pc/monitor.h"
 #include "pc/page_lines.h"
 #include "pc/picture.h"
 #include "pc/text_picture.h"
 #include "pc/text_screen.h"
 #include "pc/video_config.h"
-
-enum class AdapterKind { Vga, Ega, Mcga, Cga, Olivetti, Hercules, Mono };
 
 // The adapter named on the command line ("vga", "ega", ...), if the name is one.
 std::optional<AdapterKind> AdapterKindFromName(std::string_view name);

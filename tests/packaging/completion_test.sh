@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion, driven as bash drives it on TAB: the options are those of the program's
-# --help, the adapters and front ends are those the program takes, file names come after --png
-# and --gif, and nothing is offered where a free value goes.
+# --help, the values of each choice (adapter, display, terminal graphics, look, binocular layout)
+# are those the program takes, file names come after --png and --gif, and nothing is offered
+# where a free value goes.
 #   completion_test.sh VELTOR-BINARY COMPLETION-FILE
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -69,11 +70,13 @@ expect "$binary --keys=q --v" "--version --video-memory= "
 expect "$binary --keys=q --gif-e" "--gif-every-picture "
 expect "$binary --keys=q --svg-p" "--svg-paper "
 
-# The adapters and front ends: exactly those the program names when it is given a wrong one.
+# The choices' values: exactly those the program names when it is given a wrong one.
 named() { "$binary" "$1=?" 2>&1 | sed -E 's/.*\(one of ([^)]*)\).*/\1/' | tr -d ',' | tr ' ' '\n' | sort | tr '\n' ' '; }
 expect "$binary --adapter=" "$(named --adapter)"
 expect "$binary --display=" "$(named --display)"
 expect "$binary --terminal-graphics=" "$(named --terminal-graphics)"
+expect "$binary --look=" "$(named --look)"
+expect "$binary --binocular=" "$(named --binocular)"
 expect "$binary --adapter=m" "mcga mono "
 expect "$binary --keys=q --display=h" "headless "
 for adapter in $(complete_line "$binary --adapter="); do

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "frontends/colour_precedence.h"
+#include "present/colour_precedence.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontends/shrunk_picture.h"
 #include "pc/monitor.h"
 #include "pc/picture.h"
+#include "present/shrunk_picture.h"
 
 // The terminal as the pixel pictures see it.
 struct TerminalPixels {

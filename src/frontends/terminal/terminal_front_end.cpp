@@ -263,11 +263,11 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
   int cellHeight = 2;
   const bool cellKnown = CellSize(columns, rows, cellWidth, cellHeight);
   const GraphicsMode* mode = adapter.ShownMode();
-  // The binocular pair side by side: two of the monitor's screens, twice the page's width.
-  pairFit_ = mode != nullptr && ShownSideBySide(adapter.ShownLines(), layout_);
-  MonitorMode monitor = adapter.Monitor();
-  if (pairFit_) monitor.aspectWidth *= 2;
-  const int width = mode == nullptr ? 0 : pairFit_ ? 2 * mode->width : mode->width;
+  const ShownScreen screen =
+      ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Monitor, layout_});
+  pairFit_ = mode != nullptr && screen.halves.has_value();
+  const MonitorMode monitor = screen.Shape();
+  const int width = mode == nullptr ? 0 : screen.picture.width;
   if (pixels_) {
     if (!cellKnown) {
       // Asked for on the command line of a terminal that tells no cell size: a common one.
@@ -319,32 +319,26 @@ void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) 
     pageWaiting_ = false;
     return;
   }
+  const ScreenRequest request{ScreenSource::Monitor, layout_};
+  const ShownScreen outline = ScreenComposer::Outline(adapter, request);
   // The pair side by side comes or goes: the picture takes another part of the terminal.
-  const bool pair = ShownSideBySide(adapter.ShownLines(), layout_);
-  if (pair != pairFit_) ClearAndRedraw(adapter);
-  if ((pair ? 2 * mode->width : mode->width) != packedWidth_ || mode->height != packedHeight_) {
+  if (outline.halves.has_value() != pairFit_) ClearAndRedraw(adapter);
+  if (outline.picture.width != packedWidth_ || mode->height != packedHeight_) {
     FitToTerminal(adapter);
   }
-  const IndexedPicture page{pixels, mode->width, mode->height, adapter.Palette().data(), 16};
-  if (pair) {
-    // The pair is drawn anew for each page: all of it may change.
-    pixels = pair_.Compose(page, adapter.ShownLines(), layout_).pixels;
-    pixelCopy_.Forget();
-    packedCopy_.Forget();
-  }
+  const ShownScreen screen = screens_.Take(adapter, request, pixels_ ? &pixelCopy_ : &packedCopy_);
   if (pixels_) {
-    const PageArea changed =
-        pair ? PageArea{0, 0, 2 * mode->width, mode->height} : adapter.TakeShownPage(pixelCopy_);
-    pending_ = pixels_->Compose(pixels, changed, adapter.Palette());
+    pending_ = pixels_->Compose(screen.picture.pixels, screen.changed, adapter.Palette());
     pageWaiting_ = false;
     lastSlot_ = slot;
     WriteSomePending();
     return;
   }
   // The cells outside those that cover what changed still hold the picture.
-  const CellArea changed = pair ? CellArea{0, 0, composer_.Fit().columns, composer_.Fit().rows}
-                                : packer_.CellsCovering(adapter.TakeShownPage(packedCopy_));
-  packer_.Pack(pixels, composer_.Cells(), changed);
+  const CellArea changed = screen.halves
+                               ? CellArea{0, 0, composer_.Fit().columns, composer_.Fit().rows}
+                               : packer_.CellsCovering(screen.changed);
+  packer_.Pack(screen.picture.pixels, composer_.Cells(), changed);
   pending_ = composer_.Compose(adapter.Palette(), depth_, changed);
   pageWaiting_ = false;
   lastSlot_ = slot;

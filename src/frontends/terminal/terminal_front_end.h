@@ -11,13 +11,13 @@
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/pointer_keys.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/terminal/terminal_graphics.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "pc/adapter.h"
+#include "present/shown_screen.h"
 
 class TerminalFrontEnd : public FrontEnd {
  public:
@@ -63,7 +63,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   FrontEndSettings settings_;
   BinocularLayout layout_;  // F3 cycles
-  StereoPair pair_;
+  ScreenComposer screens_;
   bool pairFit_ = false;  // the fit and the packer are laid out for the pair side by side
   // The program's pace, the monitor's in the mode in force unless the settings give one; zero:
   // the program is never held back.

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/front_end_choice.h"
+#include "choices/terminal_graphics.h"
 
 // How the graphics modes are shown on the terminal.
 enum class TerminalGraphics { Braille, Sixel, Kitty };

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "frontends/shrunk_picture.h"
 #include "pc/picture.h"
+#include "present/shrunk_picture.h"
 
 struct CanvasSize {
   int width;

@@ -1,36 +1,17 @@
-// What the keys mean: the keypad's names and tooltips, and the help panel's list, with the
-// pointer's gestures.
+// What the keys mean, as the table of their meanings gives it (key_meanings.js, which the build
+// makes): the keypad's names and tooltips, and the help panel's lists, with the pointer's gestures.
 
-const kPlanes = ['XW', 'YW', 'ZW', 'XY', 'XZ', 'YZ'];
+import { kGestures, kIntroKeys, kPageKeys, kProgramKeys } from './key_meanings.js';
 
-// [key, meaning], in the keypad's order of rows.
-export const kKeyMeanings = [
-  ...'123456'.split('').map((key, i) => [key, 'turn about ' + kPlanes[i]]),
-  ['P', 'perspective on or off'], ['B', 'binocular pair on or off'],
-  ...'ASDFGH'.split('').map((key, i) => [key, 'turn back about ' + kPlanes[i]]),
-  ['O', 'axes on or off'], ['Z', 'zoom in'],
-  // The planes of the scene's own axes, as the intro names them.
-  ...'7890-='.split('').map((key, i) => [key, 'turn about B' + kPlanes[i]]),
-  ['U', 'zoom out'], ['R', 'reset'],
-  ...'JKL;\'['.split('').map((key, i) => [key, 'turn back about B' + kPlanes[i]]),
-  ['M', 'movie'], ['Q', 'quit'],
-];
+// The keypad's rows, by the keys' characters.
+const kKeypadRows = ['123456PB', 'ASDFGHOZ', '7890-=UR', 'JKL;\'[MQ'];
 
-export const kReturnMeaning = 'Return: start (closes the intro)';
+// [key, meaning] of the program's keys, in the keypad's order of rows.
+const kKeyMeanings = kKeypadRows.join('').split('').map((key) =>
+  [key, kProgramKeys.find(([programKey]) => programKey === key)[1]]);
 
-const kPageKeys = [
-  ['Backspace', 'undo the last key'],
-  ['Esc', 'during the movie: stop it, back to the picture before M'],
-  ['F1', 'this help'],
-];
-
-const kGestures = [
-  ['Drag on the picture', 'turn: up and down about XW, across about YW'],
-  ['Shift-drag or right-drag', 'up and down about XZ, across about YZ'],
-  ['Wheel, or a two-finger pinch', 'zoom in and out'],
-  ['Tap at the intro', 'start'],
-  ['Tap during a replay', 'stop the replay'],
-];
+const [kReturn] = kIntroKeys;
+const kReturnMeaning = kReturn[0] + ': ' + kReturn[1];
 
 function list(entries) {
   const dl = document.createElement('dl');
@@ -47,7 +28,7 @@ function list(entries) {
 // Fills the help panel's lists.
 export function fillHelp(panel) {
   panel.querySelector('#help-keys').replaceWith(
-    Object.assign(list([...kKeyMeanings, ['Return', 'start (closes the intro)']]), { id: 'help-keys' }));
+    Object.assign(list([...kProgramKeys, ...kIntroKeys]), { id: 'help-keys' }));
   panel.querySelector('#help-page-keys').replaceWith(
     Object.assign(list(kPageKeys), { id: 'help-page-keys' }));
   panel.querySelector('#help-gestures').replaceWith(

@@ -20,14 +20,12 @@ EM_JS(void, JsRecordingProgress, (double done, double total),
 MovieRecording::MovieRecording(std::vector<Key> script, std::FILE* gif, BinocularLayout layout)
     : headless_(std::move(script), nullptr),
       recorder_(std::string(), RecordingPace(std::nullopt, std::nullopt)),
-      layout_(layout) {
+      screen_{ScreenSource::KeptSteadyWidth, layout} {
   recorder_.OpenStream(gif);
 }
 
 void MovieRecording::PageShown(const Adapter& adapter, Keyboard& keyboard) {
-  recorder_.AddFrame(pair_.ComposeWide(adapter.LastPicture(), adapter.ShownLines(), layout_,
-                                       adapter.ShownMode() != nullptr),
-                     adapter.Monitor().refreshHz);
+  recorder_.AddFrame(composer_.Take(adapter, screen_).picture, adapter.Monitor().refreshHz);
   headless_.PageShown(adapter, keyboard);
   ReportProgress();
 }
@@ -39,9 +37,8 @@ void MovieRecording::WaitForKey(const Adapter& adapter, Keyboard& keyboard) {
 
 bool MovieRecording::Finish(const Adapter& adapter) {
   std::string error;
-  return recorder_.Finish(pair_.ComposeWide(adapter.LastPicture(), adapter.ShownLines(), layout_,
-                                            adapter.ShownMode() != nullptr),
-                          adapter.Monitor().refreshHz, error);
+  return recorder_.Finish(composer_.Take(adapter, screen_).picture, adapter.Monitor().refreshHz,
+                          error);
 }
 
 void MovieRecording::ReportProgress() {

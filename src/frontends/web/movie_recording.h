@@ -9,7 +9,7 @@
 #include "files/gif_recorder.h"
 #include "frontends/front_end.h"
 #include "frontends/headless_front_end.h"
-#include "frontends/stereo_pair.h"
+#include "present/shown_screen.h"
 
 class MovieRecording : public FrontEnd {
  public:
@@ -35,7 +35,7 @@ class MovieRecording : public FrontEnd {
 
   HeadlessFrontEnd headless_;
   GifRecorder recorder_;
-  BinocularLayout layout_;
-  StereoPair pair_;
+  ScreenRequest screen_;
+  ScreenComposer composer_;
   double lastReport_ = 0;
 };

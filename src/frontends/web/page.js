@@ -401,15 +401,16 @@ clicked('save-svg', async () => {
     $('status').textContent = 'The SVG could not be written: ' + error.message;
   }
 });
-// The binocular menu: ?binocular=cross-eyed or parallel in the link, the picture shown again.
-const kBinocularLayouts = ['colours', 'cross-eyed', 'parallel'];
+// The binocular menu: ?binocular=cross-eyed or parallel in the link, the picture shown again. Its
+// values are the layouts' names on the command line, the default first.
+const kBinocularLayouts = [...$('binocular').options].map((option) => option.value);
 $('binocular').addEventListener('change', () => {
   const url = new URL(location.href);
-  if ($('binocular').value === 'colours') url.searchParams.delete('binocular');
+  if ($('binocular').value === kBinocularLayouts[0]) url.searchParams.delete('binocular');
   else url.searchParams.set('binocular', $('binocular').value);
   history.replaceState(null, '', url.pathname + url.search + url.hash);
   readQuery();
-  if (program) program.setBinocular(kBinocularLayouts.indexOf($('binocular').value));
+  if (program) program.setBinocular($('binocular').value);
   layout();
 });
 $('look').setAttribute('aria-pressed', String(smoothWanted()));
@@ -497,7 +498,7 @@ function readQuery() {
   if (query.has('video-memory')) args.push('--video-memory=' + query.get('video-memory'));
   if (query.has('binocular')) args.push('--binocular=' + query.get('binocular'));
   $('binocular').value = kBinocularLayouts.includes(query.get('binocular')) ? query.get('binocular')
-    : 'colours';
+    : kBinocularLayouts[0];
   return true;
 }
 

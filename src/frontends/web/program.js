@@ -56,8 +56,12 @@ function programOf(module) {
       const [w, h] = [module._veltor_rendered_width(), module._veltor_rendered_height()];
       return { pixels: module.HEAPU8.subarray(at, at + w * h * 4), width: w, height: h };
     },
-    // The binocular pair's layout: 0 two colours, 1 cross-eyed, 2 parallel.
-    setBinocular(layout) { module._veltor_binocular(layout); },
+    // The binocular pair's layout, by its name on the command line ('cross-eyed').
+    setBinocular(name) {
+      const bytes = new TextEncoder().encode(name);
+      module.HEAPU8.set(bytes, module._veltor_name_buffer(bytes.length));
+      module._veltor_binocular();
+    },
     // The picture's shape, width to height: the monitor's, or two of its screens side by side.
     aspect() { return [module._veltor_aspect_width(), module._veltor_aspect_height()]; },
     // The view as the key loop left it.

@@ -146,16 +146,15 @@ void WebFrontEnd::SetLayout(BinocularLayout layout) {
   Paint();
 }
 
-bool WebFrontEnd::SideBySide() const {
-  return adapter_->InGraphicsMode() && ShownSideBySide(adapter_->ShownLines(), layout_);
+ShownScreen WebFrontEnd::Outline() const {
+  return ScreenComposer::Outline(*adapter_, ScreenRequest{ScreenSource::Monitor, layout_});
 }
 
 CanvasSize WebFrontEnd::Render(CanvasSize target) {
   target_ = target;
-  const IndexedPicture screen = adapter_->ScreenPicture();
-  const IndexedPicture shown =
-      SideBySide() ? pair_.Compose(screen, adapter_->ShownLines(), layout_) : screen;
-  return canvas_.Convert(shown, target_, rgba_.data());
+  const ShownScreen screen =
+      composer_.Take(*adapter_, ScreenRequest{ScreenSource::Monitor, layout_});
+  return canvas_.Convert(screen.picture, target_, rgba_.data());
 }
 
 void WebFrontEnd::Paint() {

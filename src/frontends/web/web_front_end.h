@@ -10,9 +10,9 @@
 
 #include "frontends/front_end.h"
 #include "frontends/pointer_keys.h"
-#include "frontends/stereo_pair.h"
 #include "frontends/web/canvas_picture.h"
 #include "pc/keyboard.h"
+#include "present/shown_screen.h"
 
 class WebFrontEnd : public FrontEnd {
  public:
@@ -44,8 +44,8 @@ class WebFrontEnd : public FrontEnd {
   // The page's binocular menu: the picture is shown again in the layout.
   void SetLayout(BinocularLayout layout);
   BinocularLayout Layout() const { return layout_; }
-  // The screen shows the binocular pair side by side.
-  bool SideBySide() const;
+  // The screen on view without its pixels: its shape, size and lines.
+  ShownScreen Outline() const;
   // The screen converted for a canvas of this many device pixels.
   CanvasSize Render(CanvasSize target);
   const std::uint8_t* Rgba() const { return rgba_.data(); }
@@ -73,7 +73,7 @@ class WebFrontEnd : public FrontEnd {
   // Where each key's piece of linkScript_ ends, in the order typed.
   std::vector<std::size_t> pieceEnds_;
   BinocularLayout layout_;
-  StereoPair pair_;
+  ScreenComposer composer_;
   CanvasPicture canvas_;
   std::vector<std::uint8_t> rgba_;
   CanvasSize target_{640, 480};

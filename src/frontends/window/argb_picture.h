@@ -2,8 +2,8 @@
 // takes it (shrunk, where the window is small, by ShrunkPicture with ArgbColours).
 #pragma once
 
-#include "frontends/shrunk_picture.h"
 #include "pc/picture.h"
+#include "present/shrunk_picture.h"
 
 // The picture's colours as opaque ARGB pixels (0xAARRGGBB in native byte order), as a window's
 // texture takes them; colour numbers without a colour in the palette are black.

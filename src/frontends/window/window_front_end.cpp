@@ -159,7 +159,7 @@ WindowFrontEnd::WindowFrontEnd(const Adapter& adapter, const FrontEndSettings& s
     : adapter_(&adapter),
       settings_(settings),
       layout_(settings.binocular),
-      smooth_(settings.smoothLook) {}
+      smooth_(settings.look == Look::Smooth) {}
 
 WindowFrontEnd::~WindowFrontEnd() { Shutdown(); }
 
@@ -302,9 +302,15 @@ void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
   }
 }
 
-bool WindowFrontEnd::ShowsLines() const {
-  return smooth_ && adapter_->InGraphicsMode() && adapter_->ShownLines().complete;
+ScreenRequest WindowFrontEnd::Request() const {
+  return ScreenRequest{ScreenSource::Monitor, layout_, smooth_};
 }
+
+ShownScreen WindowFrontEnd::Outline() const {
+  return ScreenComposer::Outline(*adapter_, Request());
+}
+
+bool WindowFrontEnd::ShowsLines() const { return Outline().drawsLines; }
 
 void WindowFrontEnd::DrawLines(const SDL_Rect& area) {
   if (linesTexture_ == nullptr || !SmoothFits(area)) {
@@ -315,9 +321,8 @@ void WindowFrontEnd::DrawLines(const SDL_Rect& area) {
                                       SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
   }
   if (linesTexture_ == nullptr) return;
-  const IndexedPicture screen = adapter_->ScreenPicture();
   const int pitch = area.w * static_cast<int>(sizeof(std::uint32_t));
-  const PageArea changed = DrawSmooth(ArgbColours(screen), linesPixels_.data(), pitch);
+  const PageArea changed = DrawSmooth(ArgbColours(Outline().page), linesPixels_.data(), pitch);
   if (changed.Empty()) return;
   const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
   SDL_UpdateTexture(
@@ -335,7 +340,7 @@ bool WindowFrontEnd::ShowLinesOnSurface(const SDL_Rect& area, bool newPage) {
     linesSurface_ = surface;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   }
-  const IndexedPicture screen = adapter_->ScreenPicture();
+  const IndexedPicture screen = Outline().page;
   PixelColours colours{};
   for (int i = 0; i < screen.colours && i < 16; ++i) {
     const Rgb c = screen.palette[i];
@@ -370,76 +375,43 @@ void WindowFrontEnd::ShowLines(bool newPage) {
   SDL_RenderPresent(renderer_);
 }
 
-bool WindowFrontEnd::SideBySide() const {
-  return adapter_->InGraphicsMode() && ShownSideBySide(adapter_->ShownLines(), layout_);
-}
-
-IndexedPicture WindowFrontEnd::ShownPicture() {
-  const IndexedPicture screen = adapter_->ScreenPicture();
-  return SideBySide() ? pair_.Compose(screen, adapter_->ShownLines(), layout_) : screen;
-}
-
 bool WindowFrontEnd::SmoothFits(const SDL_Rect& area) const {
-  return smoothWidth_ == area.w && smoothHeight_ == area.h && smoothPair_ == SideBySide();
+  return lines_.Fits(Outline(), area.w, area.h);
 }
 
 void WindowFrontEnd::ResizeSmooth(const SDL_Rect& area) {
-  smoothWidth_ = area.w;
-  smoothHeight_ = area.h;
-  smoothPair_ = SideBySide();
-  if (smoothPair_) {
-    lines_.Resize(area.w / 2, area.h);
-    rightLines_.Resize(area.w - area.w / 2, area.h);
-  } else {
-    lines_.Resize(area.w, area.h);
-  }
+  lines_.Resize(Outline(), area.w, area.h);
 }
 
-void WindowFrontEnd::ForgetSmooth() {
-  lines_.Forget();
-  rightLines_.Forget();
-}
+void WindowFrontEnd::ForgetSmooth() { lines_.Forget(); }
 
 PageArea WindowFrontEnd::DrawSmooth(const PixelColours& colours, std::uint32_t* pixels, int pitch) {
-  const IndexedPicture screen = adapter_->ScreenPicture();
-  const PageLines lines = adapter_->ShownLines();
-  if (!smoothPair_) return lines_.Draw(lines, screen.width, screen.height, colours, pixels, pitch);
-  const PageArea left = lines_.Draw(HalfLines(lines, LeftHalfImage(layout_), halfLines_.data()),
-                                    screen.width, screen.height, colours, pixels, pitch);
-  PageArea right =
-      rightLines_.Draw(HalfLines(lines, RightHalfImage(layout_), halfLines_.data()), screen.width,
-                       screen.height, colours, pixels + lines_.Width(), pitch);
-  right.x += lines_.Width();
-  if (left.Empty()) return right;
-  if (right.Empty()) return left;
-  const int x = std::min(left.x, right.x);
-  const int y = std::min(left.y, right.y);
-  const int r = std::max(left.x + left.width, right.x + right.width);
-  const int b = std::max(left.y + left.height, right.y + right.height);
-  return PageArea{x, y, r - x, b - y};
+  return lines_.Draw(Outline(), colours, pixels, pitch);
 }
 
 void WindowFrontEnd::CopyScreen() {
-  if (ShowsLines()) {
+  const ShownScreen screen = composer_.Take(*adapter_, Request(), &pictureCopy_);
+  if (screen.drawsLines) {
     linesDue_ = true;
     return;
   }
-  const IndexedPicture screen = ShownPicture();
-  FollowArea(screen, ScreenArea());
+  const bool laidOut = FollowArea(screen.picture, ScreenArea());
   if (picture_ == nullptr) return;
   textChanged_ = false;
-  // A graphics page at its own size or larger changes only in part from one picture to the
-  // next; a shrunk page, the pair or the text screen is converted whole.
-  if (adapter_->InGraphicsMode() && !SideBySide() && shrunk_.Width() == screen.width &&
-      shrunk_.Height() == screen.height) {
-    UploadShownPage(picture_, *adapter_, pictureCopy_);
+  // A picture at its own size or larger changes only where the screen says; a shrunk one, or a
+  // texture made anew, is converted whole.
+  if (!laidOut && shrunk_.Width() == screen.picture.width &&
+      shrunk_.Height() == screen.picture.height) {
+    if (!UploadScreenArea(picture_, screen.picture, screen.changed)) pictureCopy_.Forget();
     return;
   }
-  pictureCopy_.Forget();
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
-  shrunk_.Convert(screen, ArgbColours(screen), pixels, pitch);
+  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) {
+    pictureCopy_.Forget();
+    return;
+  }
+  shrunk_.Convert(screen.picture, ArgbColours(screen.picture), pixels, pitch);
   SDL_UnlockTexture(picture_);
 }
 
@@ -469,10 +441,7 @@ SDL_Rect WindowFrontEnd::ScreenArea() const {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  MonitorMode monitor = adapter_->Monitor();
-  // The pair is two of the monitor's screens side by side.
-  if (SideBySide()) monitor.aspectWidth *= 2;
-  const PageArea area = MonitorArea(monitor, width, height);
+  const PageArea area = AreaOnTarget(Outline(), width, height);
   return SDL_Rect{area.x, area.y, area.width, area.height};
 }
 
@@ -486,9 +455,8 @@ void WindowFrontEnd::Present() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
   SDL_RenderClear(renderer_);
   const SDL_Rect area = ScreenArea();
-  IndexedPicture size = adapter_->ScreenPicture();
-  if (SideBySide()) size.width *= 2;
-  if (FollowArea(size, area) || (textChanged_ && !adapter_->InGraphicsMode())) {
+  const ShownScreen screen = Outline();
+  if (FollowArea(screen.picture, area) || (textChanged_ && !screen.graphics)) {
     CopyScreen();
   }
   if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);

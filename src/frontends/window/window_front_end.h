@@ -16,11 +16,11 @@
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/pointer_keys.h"
-#include "frontends/shrunk_picture.h"
-#include "frontends/smooth_picture.h"
-#include "frontends/stereo_pair.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
+#include "present/shown_screen.h"
+#include "present/shrunk_picture.h"
+#include "present/smooth_screen.h"
 
 class WindowFrontEnd : public FrontEnd {
  public:
@@ -52,14 +52,13 @@ class WindowFrontEnd : public FrontEnd {
   // Copies the adapter's screen picture into the texture, shrunk to the screen area where that is
   // smaller than the picture; in the smooth look draws the page's lines instead.
   void CopyScreen();
-  // The smooth look shows the page's lines: it is chosen, a graphics page is on view and its
-  // lines are all it holds.
+  // What the window asks of the screen: what the monitor shows, in the layout and the look.
+  ScreenRequest Request() const;
+  // The screen on view without its pixels, as present/ lays it out.
+  ShownScreen Outline() const;
+  // The smooth look shows the page's lines.
   bool ShowsLines() const;
-  // The page is shown as the binocular pair side by side.
-  bool SideBySide() const;
-  // The picture shown in the PC's pixels: the page, or the pair side by side.
-  IndexedPicture ShownPicture();
-  // The smooth drawing is laid out for the area and the layout in force; lays it out.
+  // The smooth drawing is laid out for the area and the screen in force; lays it out.
   bool SmoothFits(const SDL_Rect& area) const;
   void ResizeSmooth(const SDL_Rect& area);
   void ForgetSmooth();
@@ -96,8 +95,7 @@ class WindowFrontEnd : public FrontEnd {
   const Adapter* adapter_;
   FrontEndSettings settings_;
   BinocularLayout layout_;  // F3 cycles
-  StereoPair pair_;
-  std::vector<PageLine> halfLines_ = std::vector<PageLine>(Adapter::kPageLineRoom);
+  ScreenComposer composer_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // the screen's pixels, shrunk to the screen area
@@ -106,12 +104,8 @@ class WindowFrontEnd : public FrontEnd {
   int areaWidth_ = 0;
   int areaHeight_ = 0;
   ShrunkPicture shrunk_;
-  bool smooth_ = false;       // the smooth look; F2 switches
-  SmoothPicture lines_;       // the page's lines at the screen area's size
-  SmoothPicture rightLines_;  // side by side: the right half's, lines_ the left's
-  int smoothWidth_ = 0;       // the area lines_ (and rightLines_) are laid out for
-  int smoothHeight_ = 0;
-  bool smoothPair_ = false;
+  bool smooth_ = false;                     // the smooth look; F2 switches
+  SmoothScreen lines_;                      // the page's lines at the screen area's size
   std::vector<std::uint32_t> linesPixels_;  // lines_ drawn for the texture
   SDL_Texture* linesTexture_ = nullptr;     // lines_ as the renderer shows it
   bool onSurface_ = false;                  // lines_ drawn straight on the window surface

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontends/shrunk_picture.h"
 #include "pc/page_lines.h"
 #include "pc/picture.h"
+#include "present/shrunk_picture.h"
 
 class SmoothPicture {
  public:

@@ -1,6 +1,6 @@
 // Anti-aliased lines: each screen pixel near a line takes the line's colour by how far its centre
 // lies inside the line's width (a pen with round ends), blended over what is there.
-#include "frontends/smooth_picture.h"
+#include "present/smooth_picture.h"
 
 #include <algorithm>
 #include <array>

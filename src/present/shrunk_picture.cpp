@@ -1,11 +1,11 @@
 // Indexed pictures as a screen's 32-bit pixels, whole, in part, or shrunk keeping every line.
-#include "frontends/shrunk_picture.h"
+#include "present/shrunk_picture.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#include "frontends/colour_precedence.h"
+#include "present/colour_precedence.h"
 
 void IndexedAreaToPixels(const IndexedPicture& picture, const PageArea& area,
                          const PixelColours& table, void* rows, int pitch) {

@@ -1,28 +1,10 @@
 // The side-by-side binocular pair, drawn from a page's lines.
-#include "frontends/stereo_pair.h"
+#include "present/stereo_pair.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "pc/line_raster.h"
-
-namespace {
-
-bool Fits(const IndexedPicture& page) {
-  return page.width > 0 && page.height > 0 && page.width <= StereoPair::kMaxHalfWidth &&
-         page.height <= StereoPair::kMaxHeight;
-}
-
-}  // namespace
-
-BinocularLayout NextBinocularLayout(BinocularLayout layout) {
-  switch (layout) {
-    case BinocularLayout::Colours: return BinocularLayout::CrossEyed;
-    case BinocularLayout::CrossEyed: return BinocularLayout::Parallel;
-    case BinocularLayout::Parallel: break;
-  }
-  return BinocularLayout::Colours;
-}
 
 LineImage LeftHalfImage(BinocularLayout layout) {
   return layout == BinocularLayout::CrossEyed ? LineImage::Second : LineImage::Ordinary;
@@ -65,13 +47,17 @@ PageLines HalfLines(const PageLines& lines, LineImage image, PageLine* room) {
 }
 
 PageLines PairLines(const PageLines& lines, BinocularLayout layout, int pageWidth, PageLine* room) {
+  return PairLines(lines, {LeftHalfImage(layout), RightHalfImage(layout)}, pageWidth, room);
+}
+
+PageLines PairLines(const PageLines& lines, const std::array<LineImage, 2>& halves, int pageWidth,
+                    PageLine* room) {
   // The page's pixels reach from -0.5 to pageWidth - 0.5, pixel centres at whole numbers.
   const double low = -0.5;
   const double high = pageWidth - 0.5;
   int count = 0;
   for (const int side : {0, 1}) {
-    const PageLines half =
-        HalfLines(lines, side == 0 ? LeftHalfImage(layout) : RightHalfImage(layout), room + count);
+    const PageLines half = HalfLines(lines, halves[static_cast<std::size_t>(side)], room + count);
     int kept = 0;
     for (PageLine line : half) {
       const double ax = line.from.x, bx = line.to.x;
@@ -119,7 +105,7 @@ StereoPair::StereoPair()
 
 IndexedPicture StereoPair::Compose(const IndexedPicture& page, const PageLines& lines,
                                    BinocularLayout layout) {
-  if (!Fits(page) || !ShownSideBySide(lines, layout)) return page;
+  if (!StereoPair::Fits(page) || !ShownSideBySide(lines, layout)) return page;
   const int width = page.width;
   const int height = page.height;
   const std::size_t halfBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -138,7 +124,7 @@ IndexedPicture StereoPair::Compose(const IndexedPicture& page, const PageLines& 
 
 IndexedPicture StereoPair::ComposeWide(const IndexedPicture& page, const PageLines& lines,
                                        BinocularLayout layout, bool graphics) {
-  if (!graphics || !Fits(page) || layout == BinocularLayout::Colours) return page;
+  if (!graphics || !StereoPair::Fits(page) || layout == BinocularLayout::Colours) return page;
   if (ShownSideBySide(lines, layout)) return Compose(page, lines, layout);
   const int width = page.width;
   const int offset = width / 2;

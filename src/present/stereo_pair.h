@@ -3,18 +3,13 @@
 // from the page's lines with the adapter's line raster in the first image's colour, with the axes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "choices/binocular_layout.h"
 #include "pc/page_lines.h"
 #include "pc/picture.h"
-
-// How the two images of the binocular pair are shown: over each other in their two colours (the
-// picture as the page holds it), or side by side for eyes crossed or parallel.
-enum class BinocularLayout : std::uint8_t { Colours, CrossEyed, Parallel };
-
-// The layout after this one, as a key cycles them.
-BinocularLayout NextBinocularLayout(BinocularLayout layout);
 
 // The image in the left half of a side-by-side layout. The second image is the scene turned so
 // that its near side moves left and its far side right, as the right eye sees it: crossed eyes
@@ -42,6 +37,9 @@ PageLines HalfLines(const PageLines& lines, LineImage image, PageLine* room);
 // half's page as the page cuts its lines, the right half's moved a page's width along. `room` must
 // have room for twice the lines.
 PageLines PairLines(const PageLines& lines, BinocularLayout layout, int pageWidth, PageLine* room);
+// The same for the halves' images, the left one's first.
+PageLines PairLines(const PageLines& lines, const std::array<LineImage, 2>& halves, int pageWidth,
+                    PageLine* room);
 
 // Draws one half: the image's lines, in the pair's colour, then the axes over them, as the
 // program draws the first image alone, onto width x height pixels that must be cleared.
@@ -53,6 +51,11 @@ class StereoPair {
   // The largest page a half can be.
   static constexpr int kMaxHalfWidth = 640;
   static constexpr int kMaxHeight = 480;
+  // True when a page of the picture's size can be a half.
+  static bool Fits(const IndexedPicture& page) {
+    return page.width > 0 && page.height > 0 && page.width <= kMaxHalfWidth &&
+           page.height <= kMaxHeight;
+  }
 
   // Reserves the picture for the largest page; nothing is allocated later.
   StereoPair();
