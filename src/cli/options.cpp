@@ -14,6 +14,7 @@
 
 #include "cli/decimal_number.h"
 #include "cli/key_script.h"
+#include "cli/output_path.h"
 #include "cli/printable_text.h"
 #include "files/output_file.h"
 
@@ -182,7 +183,7 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
     case kPng:
     case kGif:
     case kSvg: {
-      const std::string problem = CheckWritablePath(value);
+      const std::string problem = OutputPathProblem(value);
       if (!problem.empty()) {
         return "cannot write " + name.substr(2) + " file '" + PrintableFileName(value) +
                "': " + problem;
@@ -191,7 +192,7 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
       std::string& path = id == kPng   ? options.pngPath
                           : id == kGif ? options.gifPath
                                        : options.svgPath;
-      path = IsStandardOutput(value) ? "-" : value;
+      path = NamesStandardOutput(value) ? "-" : value;
       return {};
     }
     case kVideoMemory: {
@@ -320,14 +321,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       {"--png", &options.pngPath}, {"--svg", &options.svgPath}, {"--gif", &options.gifPath}};
   std::string toStandardOutput;
   for (const auto& [name, path] : outputs) {
-    if (!IsStandardOutput(*path)) continue;
+    if (*path != "-") continue;
     if (!toStandardOutput.empty()) {
       return fail(toStandardOutput + "=- and " + name +
                   "=- cannot both go to standard output; give one of them a file");
     }
     toStandardOutput = name;
   }
-  if (!toStandardOutput.empty() && options.display == DisplayOption::Terminal) {
+  if (!toStandardOutput.empty() && options.display == DisplayChoice::Terminal) {
     return fail(toStandardOutput +
                 "=- cannot go with --display=terminal, which shows its pictures on standard "
                 "output");

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -36,8 +35,9 @@ struct Destination {
   std::string problem;  // why it cannot be written; empty when it can
 };
 
-// The path a chain of links ends in, where nothing stands (the links are dangling).
-std::string EndOfDanglingLinks(std::string path, std::string& problem) {
+// The path a chain of links ends in: the file they stand for, or the path where nothing stands
+// yet when they are dangling.
+std::string EndOfLinks(std::string path, std::string& problem) {
   for (int hop = 0; hop <= kMaxLinks; ++hop) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
@@ -83,18 +83,10 @@ Destination DestinationOf(const std::string& path) {
     if (S_ISDIR(info.st_mode)) {
       destination.problem = "it is a folder";
     } else if (S_ISREG(info.st_mode)) {
-      destination.target = path;
-      if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* real = realpath(path.c_str(), nullptr);
-        if (real == nullptr) {
-          destination.problem = std::strerror(errno);
-        } else {
-          destination.target = real;
-          std::free(real);
-        }
-      }
-      if (destination.problem.empty())
+      destination.target = EndOfLinks(path, destination.problem);
+      if (destination.problem.empty()) {
         destination.problem = CheckFolder(FolderOf(destination.target));
+      }
     } else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode)) {
       destination.way = Way::InPlace;
       if (access(path.c_str(), W_OK) != 0) destination.problem = std::strerror(errno);
@@ -107,7 +99,7 @@ Destination DestinationOf(const std::string& path) {
     destination.problem = std::strerror(errno);
     return destination;
   }
-  destination.target = EndOfDanglingLinks(path, destination.problem);
+  destination.target = EndOfLinks(path, destination.problem);
   if (destination.problem.empty()) destination.problem = CheckFolder(FolderOf(destination.target));
   return destination;
 }

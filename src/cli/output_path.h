@@ -1,0 +1,11 @@
+// Output paths where they enter the command line: why one cannot be written, and whether it names
+// standard output. The program asks the files' own writer; the page, which writes no files, only
+// looks at the name.
+#pragma once
+
+#include <string>
+
+// Empty when the path can be written; otherwise the reason, names as messages show them.
+std::string OutputPathProblem(const std::string& path);
+// True for "-" and for a path to the file standard output writes.
+bool NamesStandardOutput(const std::string& path);
