@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -238,17 +237,24 @@ double ContrastWithWhite(Rgb rgb) {
   return 1.05 / (luminance + 0.05);
 }
 
-// The colours of the document in their order: every fill and stroke.
+// The colours of the document in their order: every fill and stroke, as ="#rrggbb".
 std::vector<Rgb> ColoursOf(const std::string& svg) {
   std::vector<Rgb> colours;
-  const std::regex colour("(fill|stroke)=\"#([0-9a-f]{6})\"");
-  for (std::sregex_iterator it(svg.begin(), svg.end(), colour), end; it != end; ++it) {
-    const unsigned long value = std::stoul((*it)[2].str(), nullptr, 16);
+  for (std::size_t at = svg.find("=\"#"); at != std::string::npos; at = svg.find("=\"#", at + 1)) {
+    const unsigned long value = std::stoul(svg.substr(at + 3, 6), nullptr, 16);
     colours.push_back(Rgb{static_cast<std::uint8_t>(value >> 16),
                           static_cast<std::uint8_t>((value >> 8) & 0xFF),
                           static_cast<std::uint8_t>(value & 0xFF)});
   }
   return colours;
+}
+
+// The document with every colour's digits left out.
+std::string WithoutColours(std::string svg) {
+  for (std::size_t at = svg.find("=\"#"); at != std::string::npos; at = svg.find("=\"#", at + 1)) {
+    svg.erase(at + 3, 6);
+  }
+  return svg;
 }
 
 }  // namespace
@@ -287,9 +293,10 @@ TEST(Svg, EveryIdIsUniqueAlsoInThePair) {
         0);
     const std::string text = ReadWholeFile(svg);
     std::vector<std::string> ids;
-    const std::regex id(" id=\"([^\"]*)\"");
-    for (std::sregex_iterator it(text.begin(), text.end(), id), end; it != end; ++it) {
-      ids.push_back((*it)[1].str());
+    for (std::size_t at = text.find(" id=\""); at != std::string::npos;
+         at = text.find(" id=\"", at + 1)) {
+      const std::size_t begin = at + 5;
+      ids.push_back(text.substr(begin, text.find('"', begin) - begin));
     }
     EXPECT_GE(ids.size(), 3u) << layout;
     std::sort(ids.begin(), ids.end());
@@ -337,8 +344,6 @@ TEST(Svg, OnPaperTheBackgroundIsWhiteAndEveryColourDarkEnoughToRead) {
       EXPECT_LT(ContrastWithWhite(now), 4.7) << i;
     }
     // Nothing else changes.
-    const std::regex colour("#[0-9a-f]{6}");
-    EXPECT_EQ(std::regex_replace(screenText, colour, "#"),
-              std::regex_replace(paperText, colour, "#"));
+    EXPECT_EQ(WithoutColours(screenText), WithoutColours(paperText));
   }
 }
