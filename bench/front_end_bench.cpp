@@ -15,6 +15,7 @@
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"
+#include "frontends/window/scaled_area.h"
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "pc/monitor.h"
@@ -395,9 +396,11 @@ BENCHMARK(BM_WindowUploadSdl)
     ->UseManualTime();
 
 // The smooth look on SDL2's software renderer: the page's lines drawn straight on the window
-// surface, as the window does there; beside the PC's look of the same page as the window shows it
-// there (the part of the page that changed sent to its texture, scaled onto the cleared surface).
-// Neither sends the surface to the display here. The benchmark's time is the smooth look's.
+// surface, as the window does there; beside the PC's look of the same page drawn through the
+// renderer (the part of the page that changed sent to its texture, scaled onto the cleared
+// surface) and as the window draws it there (only the changed part scaled onto the surface),
+// which must make the same window. None sends the surface to the display here. The benchmark's
+// time is the smooth look's.
 class SmoothWindow {
  public:
   SmoothWindow(int width, int height) {
@@ -444,25 +447,84 @@ class SmoothWindow {
   SmoothPicture smooth_;
 };
 
+// The PC's look as the window draws it on SDL's software renderer: the part of the page that
+// changed converted into the picture's pixels and only that part scaled onto the window surface.
+class SurfaceWindow {
+ public:
+  SurfaceWindow(int width, int height, int pictureWidth, int pictureHeight)
+      : pictureWidth_(pictureWidth),
+        picture_(static_cast<std::size_t>(pictureWidth) * static_cast<std::size_t>(pictureHeight),
+                 0xFF000000u) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_ != nullptr) SDL_FillRect(surface_, nullptr, 0xFF000000u);
+    const PageArea area = MonitorArea(MonitorModeOf(AdapterKind::Vga, 16), width, height);
+    area_ = SDL_Rect{area.x, area.y, area.width, area.height};
+    scaled_.Resize(pictureWidth, pictureHeight, area.width, area.height);
+  }
+  ~SurfaceWindow() {
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  }
+  bool Ready() const { return surface_ != nullptr; }
+
+  void Show(const Adapter& adapter) {
+    const GraphicsMode* mode = adapter.ShownMode();
+    const PageArea changed = adapter.TakeShownPage(copy_);
+    if (changed.Empty()) return;
+    IndexedAreaToArgb(
+        IndexedPicture{adapter.ShownPixels(), mode->width, mode->height, adapter.Palette().data(),
+                       mode->colours},
+        changed,
+        picture_.data() + static_cast<std::ptrdiff_t>(changed.y) * pictureWidth_ + changed.x,
+        pictureWidth_ * 4);
+    auto* origin = static_cast<std::uint32_t*>(surface_->pixels) +
+                   static_cast<std::ptrdiff_t>(area_.y) * (surface_->pitch / 4) + area_.x;
+    scaled_.Draw(picture_.data(), pictureWidth_ * 4, changed, origin, surface_->pitch);
+  }
+
+  // The window's pixels.
+  std::vector<std::uint32_t> Pixels() const {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < surface_->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
+      pixels.insert(pixels.end(), row, row + surface_->w);
+    }
+    return pixels;
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Rect area_{};
+  int pictureWidth_;
+  std::vector<std::uint32_t> picture_;
+  ScaledArea scaled_;
+  ShownPageCopy copy_;
+};
+
 void BM_WindowSmoothSdl(benchmark::State& state) {
   const auto width = static_cast<int>(state.range(0));
   const auto height = static_cast<int>(state.range(1));
   MovieFrames frames;
   SoftwareWindow pixels(width, height, frames.Width(), frames.Height());
+  SurfaceWindow onSurface(width, height, frames.Width(), frames.Height());
   SmoothWindow smooth(width, height);
-  if (!pixels.Ready() || !smooth.Ready()) {
+  if (!pixels.Ready() || !onSurface.Ready() || !smooth.Ready()) {
     state.SkipWithError(SDL_GetError());
     return;
   }
   ShownPageCopy copy;
   bool shown = pixels.Show(frames.PC(), &copy);
+  onSurface.Show(frames.PC());
   smooth.Show(frames.PC());
-  std::vector<double> pcTimes, smoothTimes;
+  std::vector<double> pcTimes, surfaceTimes, smoothTimes;
   for (auto _ : state) {
     frames.NextFrame();
     auto start = Clock::now();
     shown = pixels.Show(frames.PC(), &copy) && shown;
     pcTimes.push_back(Seconds(Clock::now() - start));
+    start = Clock::now();
+    onSurface.Show(frames.PC());
+    surfaceTimes.push_back(Seconds(Clock::now() - start));
     start = Clock::now();
     smooth.Show(frames.PC());
     smoothTimes.push_back(Seconds(Clock::now() - start));
@@ -472,11 +534,15 @@ void BM_WindowSmoothSdl(benchmark::State& state) {
     state.SkipWithError(SDL_GetError());
   } else if (smooth.BlendedPixels(frames.PC()) < 1000) {
     state.SkipWithError("the smooth look drew no anti-aliased line");
+  } else if (onSurface.Pixels() != pixels.Pixels()) {
+    state.SkipWithError("the PC's look on the surface makes another window than the texture");
   }
-  const double pc = Median(pcTimes), lines = Median(smoothTimes);
+  const double pc = Median(pcTimes), surface = Median(surfaceTimes), lines = Median(smoothTimes);
   state.counters["pc_look_us"] = pc * 1e6;
+  state.counters["pc_on_surface_us"] = surface * 1e6;
   state.counters["smooth_look_us"] = lines * 1e6;
   state.counters["smooth_over_pc"] = lines / pc;
+  state.counters["smooth_over_pc_on_surface"] = lines / surface;
   state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " window");
 }
 BENCHMARK(BM_WindowSmoothSdl)

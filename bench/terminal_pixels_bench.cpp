@@ -75,7 +75,7 @@ void MoviePictures(benchmark::State& state, TerminalGraphics graphics) {
     // The first picture is whole, every one after it the part that changed.
     if (at == movie.pictures.size()) {
       at = 0;
-      composer.Invalidate();
+      composer.Forget();
     }
     const MoviePicture& picture = movie.pictures[at++];
     const std::string_view frame =

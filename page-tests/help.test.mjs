@@ -120,6 +120,7 @@ describe('an error is one line with a link to start afresh without the bad part'
     ['a bad video memory', '?adapter=ega&video-memory=lots#keys=1', '?adapter=ega#keys=1',
       /^\?video-memory= needs a whole number of kilobytes/],
     ['an adapter with a NUL', '?adapter=vga%00', '', /\?adapter=/],
+    ['a bad look', '?look=bogus&adapter=ega#keys=1', '?adapter=ega#keys=1', /^unknown look 'bogus'/],
   ];
   for (const [name, url, afresh, line] of cases) {
     test(name, async () => {

@@ -143,3 +143,114 @@ test('on a phone the keypad, the way back and the saved picture and movie work b
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+describe('on a phone the pair side by side takes the whole width', () => {
+  for (const [name, viewport] of [['upright', { width: 390, height: 844 }],
+    ['on its side', { width: 844, height: 390 }]]) {
+    test(name, async () => {
+      const { page, context, problems } = await openPage(site,
+        '?binocular=cross-eyed' + linkFor('{Enter}12PB'), { ...phone, viewport });
+      assert.equal(await waitForState(page, 'waiting'), 'waiting');
+      const picture = await page.locator('#screen').boundingBox();
+      assert.ok(Math.abs(picture.width / picture.height - 8 / 3) < 0.01, JSON.stringify(picture));
+      assert.ok(inside(picture, viewport), JSON.stringify(picture));
+      // Each half at least 0.45 of the width.
+      assert.ok(picture.width / 2 >= 0.45 * viewport.width, JSON.stringify(picture));
+      const keys = () => page.$$eval('#keypad button', (buttons) =>
+        buttons.filter((b) => b.getClientRects().length > 0).map((b) => b.getBoundingClientRect().toJSON()));
+      const shown = await keys();
+      if (shown.length > 0) {
+        // The keypad below the pair, whole.
+        for (const key of shown) {
+          assert.ok(inside(key, viewport) && key.y >= picture.y + picture.height - 0.5, JSON.stringify(key));
+        }
+      } else {
+        // The keypad behind its toggle, which shows it over the picture and takes it away again.
+        assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'false');
+        await page.tap('#keypad-toggle');
+        const over = await keys();
+        assert.equal(over.length, 33);
+        for (const key of over) assert.ok(inside(key, viewport), JSON.stringify(key));
+        assert.deepEqual(await page.locator('#screen').boundingBox(), picture);
+        await page.tap('#keypad button:text-is("1")');
+        await page.waitForFunction(() => location.hash === '#keys={Enter}12PB1');
+        await page.tap('#keypad-toggle');
+        assert.deepEqual(await keys(), []);
+        // Without the pair the keypad is back beside the picture.
+        await page.focus('#screen');
+        await page.keyboard.press('b');
+        await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width <
+          innerWidth * 0.6);
+        assert.equal((await keys()).length, 33);
+      }
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+});
+
+test('the picture stays where it is when the line under it wraps', async () => {
+  const { page, context, problems } = await openPage(site, linkFor('{Enter}'),
+    { ...phone, viewport: { width: 390, height: 844 } });
+  await waitForState(page, 'waiting');
+  const where = () => page.locator('#screen').boundingBox();
+  const lines = () => page.$eval('#view-line', (line) => {
+    const range = document.createRange();
+    range.selectNodeContents(line);
+    return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
+  });
+  const first = await where();
+  const seen = new Set([await lines()]);
+  for (const key of ['p', 'b', 'o', 'z', 'p']) {
+    const before = await page.textContent('#view-line');
+    await page.keyboard.press(key);
+    await page.waitForFunction((line) => document.getElementById('view-line').textContent !== line, before);
+    seen.add(await lines());
+    assert.deepEqual(await where(), first, key);
+  }
+  // The line took one and two lines of text.
+  assert.deepEqual([...seen].sort(), [1, 2]);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+describe('at 320x240 nothing overlaps', () => {
+  for (const [name, url] of [['the intro', ''], ['a picture', linkFor('{Enter}P12')],
+    ['the pair side by side', '?binocular=parallel' + linkFor('{Enter}PB')]]) {
+    test(name, async () => {
+      const viewport = { width: 320, height: 240 };
+      const { page, context, problems } = await openPage(site, url, { viewport });
+      await waitForState(page, 'waiting');
+      const boxes = await page.evaluate(() => {
+        const shown = (element) => element.getClientRects().length > 0;
+        const text = (element) => {
+          const range = document.createRange();
+          range.selectNodeContents(element);
+          return [...range.getClientRects()];
+        };
+        const found = [['screen', document.getElementById('screen').getBoundingClientRect()]];
+        for (const rect of text(document.getElementById('view-line'))) found.push(['view line', rect]);
+        for (const element of document.querySelectorAll('#controls > *, #controls label > select')) {
+          if (!shown(element) || element.tagName === 'LABEL') continue;
+          found.push([element.id, element.getBoundingClientRect()]);
+        }
+        const label = document.querySelector('#controls label');
+        for (const rect of text(label.firstChild)) found.push(['adapter label', rect]);
+        return found.filter(([, rect]) => rect.width > 0).map(([id, rect]) => [id, rect.toJSON()]);
+      });
+      const overlap = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > 0.5 &&
+        Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 0.5;
+      for (const [id, box] of boxes) assert.ok(inside(box, viewport), `${id} ${JSON.stringify(box)}`);
+      for (let i = 0; i < boxes.length; ++i) {
+        for (let j = i + 1; j < boxes.length; ++j) {
+          assert.ok(!overlap(boxes[i][1], boxes[j][1]), `${boxes[i][0]} and ${boxes[j][0]}`);
+        }
+      }
+      // The picture is no stamp.
+      const picture = boxes[0][1];
+      assert.ok(picture.width >= 160 && picture.height >= 100, JSON.stringify(picture));
+      assert.deepEqual(problems, []);
+      await context.close();
+    });
+  }
+});

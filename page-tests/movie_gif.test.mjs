@@ -73,3 +73,22 @@ test('keys typed since the link are in the movie, and the page answers while it 
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('the progress of the recording is the share of the movie recorded', async () => {
+  const { page, context, problems } = await openPage(site, linkFor('{Enter}M'));
+  await waitForState(page, 'waiting');
+  await page.evaluate(() => {
+    window.shares = [];
+    new MutationObserver(() => {
+      const found = /Recording the movie: (\d+)%/.exec(document.getElementById('status').textContent);
+      if (found) window.shares.push(Number(found[1]));
+    }).observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+  });
+  await savedGif(page);
+  const shares = await page.evaluate(() => window.shares);
+  // It rises through the movie's pictures, not to the whole at the movie's key.
+  assert.deepEqual(shares, [...shares].sort((a, b) => a - b));
+  assert.ok(shares.filter((share) => share > 5 && share < 95).length >= 3, shares.join(' '));
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -79,7 +79,8 @@ describe('the keyboard', () => {
     await page.keyboard.press('Alt+KeyP');
     await page.keyboard.press('Alt+Digit1');
     await settled(page, linkFor('{Alt+p}{Alt+1}'));
-    await page.waitForFunction(() => document.getElementById('text').textContent.length > 0);
+    // The program left the intro for its picture: the hidden text screen is empty.
+    await page.waitForFunction(() => document.getElementById('text').textContent === '');
     const picture = await savedPicture(page);
     assert.equal(firstDifference(picture, await nativePicture('{Alt+p}{Alt+1}')), null);
     assert.notEqual(firstDifference(picture, await nativePicture('P')), null);

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# The CPU time (user + system seconds) that the whole movie takes in the window on a private Xvfb
-# display, without pacing, both as the window chooses its way of drawing by itself and the cheaper
-# way asked for by hand (SDL's software renderer on the window surface over X shared memory):
-#   scripts/window_movie_cpu.sh VELTOR-BINARY [RUNS] [OPTION]...
-# The options go to veltor (--look=smooth, say). Types Enter, M and Q at once (the keys wait in
-# the type-ahead while the movie plays) and prints one line per run, the medians and the default's
-# time against the cheaper way's. Needs Xvfb, xdotool and bc.
+# The CPU time (user + system seconds) and the memory peak (the largest resident size) of the
+# whole movie in the window on a private Xvfb display, without pacing, both as the window chooses
+# its way of drawing by itself and the cheaper way asked for by hand (SDL's software renderer on
+# the window surface over X shared memory):
+#   scripts/window_movie_cpu.sh [-s WIDTHxHEIGHT] VELTOR-BINARY [RUNS] [OPTION]...
+# The options go to veltor (--look=smooth, say). With -s the display is that large and the window
+# covers it (F11, full screen); otherwise the display is 1280x1024 and the window opens at its own
+# size. Types F11 and waits until the window covers the display; then types Enter, M and Q at once
+# (they wait in the type-ahead while the movie plays) and prints one line per run, the medians and the default's figures against the cheaper
+# way's. Needs Xvfb, xdotool and bc.
 set -euo pipefail
+screen=1280x1024
+cover=
+if [ "${1:-}" = -s ]; then
+  screen=$2
+  cover=yes
+  shift 2
+fi
 binary=$1
 runs=${2:-3}
 shift $(($# < 2 ? $# : 2))
@@ -14,7 +24,7 @@ options=("$@")
 
 numberFile=$(mktemp)
 timeFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberFile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$numberFile" 2>/dev/null &
 xvfb=$!
 viewer=
 cleanup() {
@@ -29,12 +39,12 @@ for _ in $(seq 100); do [ -s "$numberFile" ] && break; sleep 0.1; done
 [ -s "$numberFile" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(cat "$numberFile")
 
-# Runs the movie RUNS times with the environment given; prints each run and leaves the median in
-# $median.
+# Runs the movie RUNS times with the environment given; prints each run and leaves the medians in
+# $median (seconds) and $peak (kilobytes).
 measure() {
-  local seconds=() run window user system total
+  local seconds=() peaks=() run window size user system kilobytes total
   for run in $(seq "$runs"); do
-    env "$@" /usr/bin/time -o "$timeFile" -f '%U %S' "$binary" --display=window --refresh=0 \
+    env "$@" /usr/bin/time -o "$timeFile" -f '%U %S %M' "$binary" --display=window --refresh=0 \
       "${options[@]}" >/dev/null &
     viewer=$!
     window=
@@ -44,22 +54,38 @@ measure() {
       sleep 0.05
     done
     [ -n "$window" ] || { echo "no window appeared" >&2; exit 1; }
+    if [ -n "$cover" ]; then
+      xdotool key --window "$window" F11
+      size=
+      for _ in $(seq 200); do
+        size=$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p')
+        [ "$size" = "$screen" ] && break
+        sleep 0.05
+      done
+      [ "$size" = "$screen" ] || { echo "the window did not cover the display" >&2; exit 1; }
+    fi
     xdotool key --window "$window" Return m q
     wait "$viewer"
     viewer=
-    read -r user system <"$timeFile"
+    read -r user system kilobytes < <(tail -1 "$timeFile")
     total=$(echo "$user + $system" | bc)
-    echo "  run $run: ${user} s user + ${system} s system = ${total} s"
+    echo "  run $run: ${user} s user + ${system} s system = ${total} s, peak $((kilobytes / 1024)) MB"
     seconds+=("$total")
+    peaks+=("$kilobytes")
   done
   median=$(printf '%s\n' "${seconds[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+  peak=$(printf '%s\n' "${peaks[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
 }
 
 echo "the window's own choice:"
 measure -u SDL_RENDER_DRIVER -u SDL_FRAMEBUFFER_ACCELERATION
 chosen=$median
+chosenPeak=$peak
 echo "SDL's software renderer on the window surface (SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0):"
 measure SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 cheaper=$median
+cheaperPeak=$peak
 echo "median CPU time of the movie in the window: ${chosen} s by its own choice, ${cheaper} s the cheaper way"
 echo "own choice against the cheaper way: $(echo "scale=2; $chosen / $cheaper" | bc)"
+echo "median memory peak: $((chosenPeak / 1024)) MB by its own choice, $((cheaperPeak / 1024)) MB the cheaper way"
+echo "own choice's peak against the cheaper way's: $(echo "scale=2; $chosenPeak / $cheaperPeak" | bc)"

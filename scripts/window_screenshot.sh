@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the window on a private Xvfb display, after typing some keys:
-#   scripts/window_screenshot.sh VELTOR-BINARY OUT.png [XDOTOOL-KEY]...
+#   [SCREEN=WIDTHxHEIGHT] scripts/window_screenshot.sh VELTOR-BINARY OUT.png [XDOTOOL-KEY]...
+# The display is 1024x768 unless SCREEN gives its size.
 # Needs Xvfb, xdotool and ImageMagick (the tests' packages); with openbox installed the window
 # gets its frame and title bar.
 set -euo pipefail
@@ -11,7 +12,7 @@ keys=("$@")
 
 # The server picks a free display number and writes it into the file.
 numberFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numberFile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${SCREEN:-1024x768}x24" -nolisten tcp 3>"$numberFile" 2>/dev/null &
 xvfb=$!
 viewer= manager=
 cleanup() {

@@ -122,6 +122,12 @@ EMSCRIPTEN_KEEPALIVE int veltor_view() {
 }
 EMSCRIPTEN_KEEPALIVE int veltor_zoom_steps() { return ZoomSteps(); }
 
+// How many pictures the run has shown: "Save as SVG" during the movie runs the keys again to the
+// same picture.
+EMSCRIPTEN_KEEPALIVE double veltor_pages_shown() {
+  return frontEnd ? static_cast<double>(frontEnd->PagesShown()) : 0;
+}
+
 // A name the page hands to the call after it: `length` bytes.
 EMSCRIPTEN_KEEPALIVE char* veltor_name_buffer(int length) {
   handedName.assign(static_cast<std::size_t>(length), '\0');

@@ -8,16 +8,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/key_script.h"
 #include "cli/options.h"
 #include "control/driver.h"
+#include "control/movie.h"
 #include "files/svg_writer.h"
+#include "frontends/front_end.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/web/movie_recording.h"
 #include "pc/adapter.h"
 #include "pc/machine.h"
+#include "pc/run_ended.h"
 #include "present/shown_screen.h"
 #include "present/shown_svg.h"
 
@@ -25,6 +29,31 @@ namespace {
 
 std::string linkScript;
 bool svgWanted = false;
+long svgAfterPages = 0;  // with the SVG: the run ends after this many pictures; 0 for no end
+
+// The headless run, ended after the picture the page showed when its SVG was asked for.
+class PagesFrontEnd : public FrontEnd {
+ public:
+  PagesFrontEnd(HeadlessFrontEnd& headless, long pages) : headless_(&headless), left_(pages) {}
+
+  void ModeChanged(const Adapter& adapter) override { headless_->ModeChanged(adapter); }
+  void TextCleared(const Adapter& adapter) override { headless_->TextCleared(adapter); }
+  void TextLineWritten(const Adapter& adapter, std::string_view line) override {
+    headless_->TextLineWritten(adapter, line);
+  }
+  void PageShown(const Adapter& adapter, Keyboard& keyboard) override {
+    headless_->PageShown(adapter, keyboard);
+    if (left_ > 0 && --left_ == 0) throw RunEnded{};
+  }
+  void WaitForKey(const Adapter& adapter, Keyboard& keyboard) override {
+    headless_->WaitForKey(adapter, keyboard);
+  }
+  void Shutdown() override { headless_->Shutdown(); }
+
+ private:
+  HeadlessFrontEnd* headless_;
+  long left_;
+};
 
 EM_JS(void, JsFail, (const char* message), { Module.veltorPage.fail(UTF8ToString(message)); });
 EM_JS(void, JsRecorded, (const std::uint8_t* gif, int length),
@@ -37,13 +66,14 @@ EM_JS(void, JsWroteSvg, (const char* svg, int length),
 int WriteSvgOfRun(Adapter& adapter, Keyboard& keyboard, std::vector<Key> keys,
                   BinocularLayout layout) {
   HeadlessFrontEnd headless(std::move(keys), nullptr);
-  InstallMachine(adapter, keyboard, headless);
+  PagesFrontEnd frontEnd(headless, svgAfterPages);
+  InstallMachine(adapter, keyboard, frontEnd);
   try {
     RunProgram();
   } catch (const RunEnded&) {
     adapter.SetMode(-1);
   }
-  headless.Shutdown();
+  frontEnd.Shutdown();
   const std::string svg = SvgText(
       ShownSvgPicture(ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Kept, layout})));
   JsWroteSvg(svg.data(), static_cast<int>(svg.size()));
@@ -61,6 +91,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* veltor_script_buffer(int length) {
 // Before main runs: the run writes the SVG of its last picture instead of recording a GIF.
 extern "C" EMSCRIPTEN_KEEPALIVE void veltor_want_svg() { svgWanted = true; }
 
+// Before main runs, with the SVG: the picture is the one shown after this many.
+extern "C" EMSCRIPTEN_KEEPALIVE void veltor_svg_after_pages(double pages) {
+  svgAfterPages = static_cast<long>(pages);
+}
+
 int main(int argc, char** argv) {
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   const KeyScriptResult script = ParseKeyScript(linkScript);
@@ -77,7 +112,8 @@ int main(int argc, char** argv) {
   char* bytes = nullptr;
   std::size_t size = 0;
   std::FILE* gif = open_memstream(&bytes, &size);
-  MovieRecording recording(script.keys, gif, layout);
+  MovieRecording recording(script.keys, gif, layout,
+                           kMovieStepsPerRun * static_cast<int>(MovieRuns.size()));
   InstallMachine(adapter, keyboard, recording);
   try {
     RunProgram();

@@ -52,6 +52,18 @@ void PixelFrameComposer::Resize(const MonitorMode& monitor, int pageWidth, int p
   frame_.reserve(insideTmux_ ? most + most / 64 + 512 : 0);
 }
 
+PictureCells PixelFrameComposer::Resize(const TerminalShape& terminal, const MonitorMode& monitor,
+                                        int pageWidth, int pageHeight) {
+  const int cellWidth = terminal.cellKnown ? terminal.cellWidth : 10;
+  const int cellHeight = terminal.cellKnown ? terminal.cellHeight : 20;
+  Resize(monitor, pageWidth, pageHeight,
+         Usable(terminal.columns, terminal.rows, cellWidth, cellHeight, terminal.largestWidth,
+                terminal.largestHeight));
+  // The picture's cells, rounded out to whole cells.
+  return PictureCells{(fit_.width + cellWidth - 1) / cellWidth,
+                      (fit_.height + cellHeight - 1) / cellHeight};
+}
+
 void PixelFrameComposer::Append(std::string_view bytes) { inner_ += bytes; }
 
 std::string_view PixelFrameComposer::Finish() {

@@ -11,8 +11,9 @@
 #include "frontends/terminal/pixel_picture.h"
 #include "frontends/terminal/sixel_picture.h"
 #include "frontends/terminal/terminal_graphics.h"
+#include "frontends/terminal/terminal_picture.h"
 
-class PixelFrameComposer {
+class PixelFrameComposer : public TerminalPicture {
  public:
   PixelFrameComposer(TerminalGraphics graphics, bool insideTmux);
   // The bytes that delete the pictures on the way out (fixed at compile time), or empty.
@@ -24,13 +25,17 @@ class PixelFrameComposer {
   // Lays out the picture of the page on the terminal; allocates when a size changes.
   void Resize(const MonitorMode& monitor, int pageWidth, int pageHeight,
               const TerminalPixels& terminal);
+  // The same on the terminal as it is, with a cell of 10 x 20 pixels where it tells none (a
+  // common one).
+  PictureCells Resize(const TerminalShape& terminal, const MonitorMode& monitor, int pageWidth,
+                      int pageHeight) override;
   const PixelFit& Fit() const { return fit_; }
   // The terminal was cleared: the next frame is the whole picture.
-  void Invalidate() { whole_ = true; }
+  void Forget() override { whole_ = true; }
   // The bytes that show the page where `changed` holds every pixel that may differ from the
   // page of the frame before; empty when nothing changed. Valid until the next call.
   std::string_view Compose(const std::uint8_t* page, const PageArea& changed,
-                           const std::array<Rgb, 16>& palette);
+                           const std::array<Rgb, 16>& palette) override;
 
  private:
   void AppendMove(int row, int column);

@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "frontends/stop_request.h"
+#include "frontends/terminal/braille_frames.h"
+#include "frontends/terminal/pixel_frames.h"
 #include "frontends/terminal/terminal_session.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
@@ -64,7 +66,6 @@ TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings, TerminalGra
                                    std::string typed)
     : settings_(settings),
       layout_(settings.binocular),
-      depth_(ColourDepthFromColorTerm(std::getenv("COLORTERM"))),
       abilities_(abilities),
       typed_(std::move(typed)) {
   int columns = 80;
@@ -82,8 +83,12 @@ TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings, TerminalGra
   if (graphics != TerminalGraphics::Braille &&
       (CellSize(columns, rows, cellWidth, cellHeight) ||
        settings.terminalGraphics != TerminalGraphicsChoice::Automatic)) {
-    pixels_.emplace(graphics, insideTmux);
-    SetPictureDeletion(pixels_->Deletion());
+    auto pixels = std::make_unique<PixelFrameComposer>(graphics, insideTmux);
+    SetPictureDeletion(pixels->Deletion());
+    picture_ = std::move(pixels);
+    if (graphics == TerminalGraphics::Sixel) largest_ = LargestPictureWatch(abilities_, insideTmux);
+  } else {
+    picture_ = std::make_unique<BrailleFrames>(ColourDepthFromColorTerm(std::getenv("COLORTERM")));
   }
   farewell_.reserve(kFarewellBytes);
 }
@@ -104,9 +109,8 @@ bool TerminalFrontEnd::CellSize(int columns, int rows, int& width, int& height) 
 }
 
 void TerminalFrontEnd::FollowPace(const Adapter& adapter) {
-  const double hz = settings_.refreshHz.value_or(adapter.Monitor().refreshHz);
-  programPeriod_ = hz > 0 ? PeriodOf(hz) : Clock::duration::zero();
-  showPeriod_ = std::max(programPeriod_, PeriodOf(kMostFramesPerSecond));
+  pacer_.SetRate(settings_.refreshHz.value_or(adapter.Monitor().refreshHz));
+  showPeriod_ = std::max(pacer_.Period(), PeriodOf(kMostFramesPerSecond));
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() { EndTerminalSession(); }
@@ -123,8 +127,7 @@ void TerminalFrontEnd::ModeChanged(const Adapter& adapter) {
     }
     textAfterGraphics_ = false;
     FitToTerminal(adapter);
-    composer_.Invalidate();
-    if (pixels_) pixels_->Invalidate();
+    picture_->Forget();
     pageWaiting_ = false;
   } else if (graphics_) {
     WriteAllPending();
@@ -168,20 +171,13 @@ void TerminalFrontEnd::RedrawText(const Adapter& adapter) {
 void TerminalFrontEnd::PageShown(const Adapter& adapter, Keyboard& keyboard) {
   pointer_.PageShown();
   pageWaiting_ = true;
-  Clock::time_point now = Clock::now();
-  if (programPeriod_ == Clock::duration::zero()) {
-    Pump(adapter, keyboard, false, now);
-    return;
-  }
-  // After an idle spell, or when the program fell behind, the pace starts afresh from now.
-  if (!paced_ || now > nextDue_ + programPeriod_) {
-    paced_ = true;
-    nextDue_ = now;
-    slotAnchor_ = now;
+  const FramePacer::Beat beat = pacer_.PageShown(Clock::now());
+  // After an idle spell, or when the program fell behind, the slots start afresh with the beat.
+  if (beat.anew) {
+    slotAnchor_ = beat.until;
     lastSlot_ = -1;
   }
-  Pump(adapter, keyboard, false, nextDue_);
-  nextDue_ += programPeriod_;
+  Pump(adapter, keyboard, false, beat.until);
 }
 
 void TerminalFrontEnd::WaitForKey(const Adapter& adapter, Keyboard& keyboard) {
@@ -221,7 +217,7 @@ void TerminalFrontEnd::Pump(const Adapter& adapter, Keyboard& keyboard, bool unt
     Clock::time_point wakeAt = deadline;
     if (decoder_.Pending()) wakeAt = std::min(wakeAt, escapeDeadline_);
     if (graphics_ && pageWaiting_ && pending_.empty() && !TerminalSuspended()) {
-      wakeAt = std::min(wakeAt, SlotStart(lastSlot_ + 1));
+      wakeAt = std::min(wakeAt, std::max(SlotStart(lastSlot_ + 1), holdUntil_));
     }
     bool readable = false;
     Wait(wakeAt, readable);
@@ -238,7 +234,24 @@ void TerminalFrontEnd::ServiceNotices(const Adapter& adapter) {
       RedrawText(adapter);
     }
   }
-  if (TakeResizeNotice() && graphics_ && !TerminalSuspended()) ClearAndRedraw(adapter);
+  if (TakeResizeNotice() && !TerminalSuspended()) {
+    if (graphics_) ClearAndRedraw(adapter);
+    if (!largest_.Query().empty()) {
+      WriteToTerminal(largest_.Query());
+      holdUntil_ = Clock::now() + kAnswerWait;
+    }
+  }
+  if (refit_ && !TerminalSuspended()) {
+    refit_ = false;
+    holdUntil_ = {};
+    if (graphics_) ClearAndRedraw(adapter);
+  }
+  if (holdUntil_ != Clock::time_point{} && Clock::now() >= holdUntil_) {
+    // No answer: tmux drops what goes through its passthrough while it redraws the pane. The
+    // picture goes on in the size it has, and the question is asked once more.
+    holdUntil_ = {};
+    if (pending_.empty() && !TerminalSuspended()) WriteToTerminal(largest_.Query());
+  }
 }
 
 void TerminalFrontEnd::ClearAndRedraw(const Adapter& adapter) {
@@ -246,63 +259,39 @@ void TerminalFrontEnd::ClearAndRedraw(const Adapter& adapter) {
   pending_ = {};
   WriteToTerminal("\x18\x1b[0m\x1b[H\x1b[2J");
   FitToTerminal(adapter);
-  composer_.Invalidate();
-  if (pixels_) pixels_->Invalidate();
+  picture_->Forget();
   pageWaiting_ = true;
   lastSlot_ = std::min(lastSlot_, SlotAt(Clock::now()) - 1);
 }
 
 void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
-  int columns = 0;
-  int rows = 0;
-  if (!TerminalSize(columns, rows)) {
-    columns = 80;
-    rows = 24;
+  TerminalShape terminal;
+  if (!TerminalSize(terminal.columns, terminal.rows)) {
+    terminal.columns = 80;
+    terminal.rows = 24;
   }
-  int cellWidth = 1;
-  int cellHeight = 2;
-  const bool cellKnown = CellSize(columns, rows, cellWidth, cellHeight);
+  terminal.cellKnown =
+      CellSize(terminal.columns, terminal.rows, terminal.cellWidth, terminal.cellHeight);
+  terminal.largestWidth = abilities_.largestWidth;
+  terminal.largestHeight = abilities_.largestHeight;
+  pictureCopy_.Forget();
   const GraphicsMode* mode = adapter.ShownMode();
-  const ShownScreen screen =
-      ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Monitor, layout_});
-  pairFit_ = mode != nullptr && screen.halves.has_value();
-  const MonitorMode monitor = screen.Shape();
-  const int width = mode == nullptr ? 0 : screen.picture.width;
-  if (pixels_) {
-    if (!cellKnown) {
-      // Asked for on the command line of a terminal that tells no cell size: a common one.
-      cellWidth = 10;
-      cellHeight = 20;
-    }
+  if (mode == nullptr) {
     pointer_.SetPictureSize(0, 0);
-    pixelCopy_.Forget();
-    if (mode == nullptr) return;
-    const TerminalPixels usable = pixels_->Usable(
-        columns, rows, cellWidth, cellHeight, abilities_.largestWidth, abilities_.largestHeight);
-    pixels_->Resize(monitor, width, mode->height, usable);
-    const PixelFit& at = pixels_->Fit();
-    // The pointer's cells: the picture's, rounded out to whole cells.
-    pointer_.SetPictureSize((at.width + cellWidth - 1) / cellWidth,
-                            (at.height + cellHeight - 1) / cellHeight);
-    packedWidth_ = width;
-    packedHeight_ = mode->height;
     return;
   }
-  const PictureFit fit =
-      FitPicture(columns, rows, cellWidth, cellHeight, monitor.aspectWidth, monitor.aspectHeight);
-  const bool newFit = !(fit == composer_.Fit());
-  if (newFit) composer_.Resize(fit);
-  pointer_.SetPictureSize(fit.columns, fit.rows);
-  packedCopy_.Forget();
-  if (mode != nullptr && (newFit || width != packedWidth_ || mode->height != packedHeight_)) {
-    packedWidth_ = width;
-    packedHeight_ = mode->height;
-    packer_.Resize(packedWidth_, packedHeight_, fit.columns, fit.rows);
-  }
+  const ShownScreen screen =
+      ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Monitor, layout_});
+  pairFit_ = screen.halves.has_value();
+  const MonitorMode monitor = screen.Shape();
+  pictureWidth_ = screen.picture.width;
+  pictureHeight_ = mode->height;
+  const PictureCells cells = picture_->Resize(terminal, monitor, pictureWidth_, pictureHeight_);
+  pointer_.SetPictureSize(cells.columns, cells.rows);
 }
 
 void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) {
-  if (!graphics_ || TerminalSuspended()) return;
+  if (!graphics_ || TerminalSuspended() || now < holdUntil_) return;
   if (!pending_.empty() && !WriteSomePending()) return;
   if (!pageWaiting_) return;
   long slot = SlotAt(now);
@@ -323,23 +312,11 @@ void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) 
   const ShownScreen outline = ScreenComposer::Outline(adapter, request);
   // The pair side by side comes or goes: the picture takes another part of the terminal.
   if (outline.halves.has_value() != pairFit_) ClearAndRedraw(adapter);
-  if (outline.picture.width != packedWidth_ || mode->height != packedHeight_) {
+  if (outline.picture.width != pictureWidth_ || mode->height != pictureHeight_) {
     FitToTerminal(adapter);
   }
-  const ShownScreen screen = screens_.Take(adapter, request, pixels_ ? &pixelCopy_ : &packedCopy_);
-  if (pixels_) {
-    pending_ = pixels_->Compose(screen.picture.pixels, screen.changed, adapter.Palette());
-    pageWaiting_ = false;
-    lastSlot_ = slot;
-    WriteSomePending();
-    return;
-  }
-  // The cells outside those that cover what changed still hold the picture.
-  const CellArea changed = screen.halves
-                               ? CellArea{0, 0, composer_.Fit().columns, composer_.Fit().rows}
-                               : packer_.CellsCovering(screen.changed);
-  packer_.Pack(screen.picture.pixels, composer_.Cells(), changed);
-  pending_ = composer_.Compose(adapter.Palette(), depth_, changed);
+  const ShownScreen screen = screens_.Take(adapter, request, &pictureCopy_);
+  pending_ = picture_->Compose(screen.picture.pixels, screen.changed, adapter.Palette());
   pageWaiting_ = false;
   lastSlot_ = slot;
   WriteSomePending();
@@ -400,7 +377,14 @@ void TerminalFrontEnd::ReadKeys(Keyboard& keyboard) {
   const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (count <= 0) throw RunEnded{};  // end of input, or the terminal is gone
-  for (ssize_t i = 0; i < count; ++i) Deliver(decoder_.Feed(bytes[i]), keyboard);
+  for (ssize_t i = 0; i < count; ++i) {
+    Deliver(decoder_.Feed(bytes[i]), keyboard);
+    if (largest_.Feed(bytes[i])) {
+      abilities_.largestWidth = largest_.Width();
+      abilities_.largestHeight = largest_.Height();
+      refit_ = true;
+    }
+  }
   if (decoder_.Pending()) escapeDeadline_ = Clock::now() + kEscapeWait;
 }
 

@@ -4,18 +4,17 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "frontends/frame_pacer.h"
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/pointer_keys.h"
-#include "frontends/terminal/braille_picture.h"
-#include "frontends/terminal/pixel_frames.h"
-#include "frontends/terminal/terminal_frame.h"
 #include "frontends/terminal/terminal_graphics.h"
 #include "frontends/terminal/terminal_keys.h"
+#include "frontends/terminal/terminal_picture.h"
 #include "pc/adapter.h"
 #include "present/shown_screen.h"
 
@@ -65,34 +64,32 @@ class TerminalFrontEnd : public FrontEnd {
   BinocularLayout layout_;  // F3 cycles
   ScreenComposer screens_;
   bool pairFit_ = false;  // the fit and the packer are laid out for the pair side by side
-  // The program's pace, the monitor's in the mode in force unless the settings give one; zero:
-  // the program is never held back.
-  Clock::duration programPeriod_ = Clock::duration::zero();
+  // The program's pace, the monitor's in the mode in force unless the settings give one.
+  FramePacer pacer_;
   Clock::duration showPeriod_ = Clock::duration::zero();  // at least a sixtieth of a second
-  ColourDepth depth_;
 
   bool graphics_ = false;
   bool pageWaiting_ = false;  // the newest page is not on the terminal yet
   TerminalAbilities abilities_;
-  std::optional<PixelFrameComposer> pixels_;  // for sixel or kitty pictures
-  ShownPageCopy pixelCopy_;                   // the picture the terminal's pixels show
+  std::unique_ptr<TerminalPicture> picture_;  // braille, sixel or kitty
+  ShownPageCopy pictureCopy_;                 // the page the picture shows
+  int pictureWidth_ = 0;                      // the page's size that the picture is laid out for
+  int pictureHeight_ = 0;
   std::string typed_;  // what the terminal sent while it was asked, for the key decoder
   bool textAfterGraphics_ = false;
   std::string farewell_;  // the text written after the last graphics mode, for the user's screen
-  FrameComposer composer_;
-  BraillePacker packer_;
-  int packedWidth_ = 0;
-  int packedHeight_ = 0;
-  ShownPageCopy packedCopy_;  // the picture the composer's cells hold
   std::string_view pending_;  // frame bytes the terminal has not taken yet
 
   TerminalKeyDecoder decoder_;
+  LargestPictureWatch largest_;  // for sixel pictures
+  bool refit_ = false;           // the terminal told the largest picture after a resize
+  // After a resize the pictures wait until then for the largest picture's answer, so that the
+  // picture is redrawn once, in its new size.
+  Clock::time_point holdUntil_{};
   PointerKeys pointer_;  // in the picture's cells; only while a picture is shown
   std::uint8_t dragButton_ = PointerReport::kNoButton;
   Clock::time_point escapeDeadline_{};
 
-  bool paced_ = false;
-  Clock::time_point nextDue_{};
   Clock::time_point slotAnchor_{};
   long lastSlot_ = -1;
 };

@@ -1,10 +1,14 @@
 // The canvas's size: the monitor's shape, as large as the screen area allows, centred in it, in
 // device pixels for its backing store.
 
-// Puts the keypad below the picture or beside it, whichever leaves the larger picture, and
-// returns which ('below', 'beside', or '' without a keypad).
-export function placeKeypad(stage, keypad, [aspectWidth, aspectHeight]) {
-  if (keypad.hidden) {
+// Shows the keypad where `shown`, below the picture or beside it, whichever leaves the larger
+// picture, and returns which ('below', 'beside', or '' without a keypad). A picture wider than
+// two monitors' shape (the binocular pair side by side) keeps the stage's width: the keypad goes
+// below it only where the pair then stays at least 0.9 of the width, else over the picture
+// ('over', with the keypad left to its toggle).
+export function placeKeypad(stage, keypad, [aspectWidth, aspectHeight], shown) {
+  keypad.hidden = !shown;
+  if (!shown) {
     stage.className = '';
     return '';
   }
@@ -15,7 +19,8 @@ export function placeKeypad(stage, keypad, [aspectWidth, aspectHeight]) {
   const padding = 2 * parseFloat(getComputedStyle(keypad).paddingLeft);
   const [keysWidth, keysHeight] = [last.right - first.left + padding, last.bottom - first.top + padding];
   const fit = (w, h) => Math.max(0, Math.min(w, h * aspectWidth / aspectHeight));
-  const place = fit(width - keysWidth, height) >= fit(width, height - keysHeight) ? 'beside' : 'below';
+  let place = fit(width - keysWidth, height) >= fit(width, height - keysHeight) ? 'beside' : 'below';
+  if (aspectWidth > 2 * aspectHeight) place = fit(width, height - keysHeight) >= 0.9 * width ? 'below' : 'over';
   stage.className = place;
   return place;
 }

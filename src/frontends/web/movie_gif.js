@@ -7,9 +7,10 @@ export function recordMovie(args, script, progress) {
   return runRecorder({ args, script }, progress).then((data) => data.gif);
 }
 
-// "Save as SVG": resolves to the SVG's bytes, what `veltor --keys=LINK --svg=FILE` writes.
-export function recordSvg(args, script) {
-  return runRecorder({ args, script, svg: true }, () => {}).then((data) => data.svg);
+// "Save as SVG": resolves to the SVG's bytes, what `veltor --keys=LINK --svg=FILE` writes; of the
+// picture after `pages` pictures where it is given (the moment of the movie on the page).
+export function recordSvg(args, script, pages = 0) {
+  return runRecorder({ args, script, svg: true, pages }, () => {}).then((data) => data.svg);
 }
 
 function runRecorder(message, progress) {

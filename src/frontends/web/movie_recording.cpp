@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <string>
 
 #include "frontends/recording_front_end.h"
@@ -17,15 +18,21 @@ EM_JS(void, JsRecordingProgress, (double done, double total),
 
 }  // namespace
 
-MovieRecording::MovieRecording(std::vector<Key> script, std::FILE* gif, BinocularLayout layout)
-    : headless_(std::move(script), nullptr),
+MovieRecording::MovieRecording(std::vector<Key> script, std::FILE* gif, BinocularLayout layout,
+                               int movieFrames)
+    : headless_(script, nullptr),
       recorder_(std::string(), RecordingPace(std::nullopt, std::nullopt)),
       screen_{ScreenSource::KeptSteadyWidth, layout} {
   recorder_.OpenStream(gif);
+  for (const Key key : script) {
+    const bool movie = key.code == 'M' || key.code == 'm';
+    expectedPages_ += movie ? movieFrames : 1;
+  }
 }
 
 void MovieRecording::PageShown(const Adapter& adapter, Keyboard& keyboard) {
   recorder_.AddFrame(composer_.Take(adapter, screen_).picture, adapter.Monitor().refreshHz);
+  ++pagesShown_;
   headless_.PageShown(adapter, keyboard);
   ReportProgress();
 }
@@ -45,6 +52,5 @@ void MovieRecording::ReportProgress() {
   const double now = emscripten_get_now();
   if (now - lastReport_ < kReportMilliseconds) return;
   lastReport_ = now;
-  const double total = static_cast<double>(headless_.ScriptSize());
-  JsRecordingProgress(total - static_cast<double>(headless_.KeysLeft()), total);
+  JsRecordingProgress(std::min(pagesShown_, expectedPages_), expectedPages_);
 }

@@ -1,6 +1,6 @@
 // The page's "Save movie as GIF": the link's keys run headless as `veltor --keys=LINK
 // --gif=FILE` runs them, every picture shown recorded by the same GIF recorder, into memory, with
-// the share of the keys typed so far reported to the page as it goes.
+// the share of the pictures shown so far reported to the page as it goes.
 #pragma once
 
 #include <cstdio>
@@ -14,8 +14,9 @@
 class MovieRecording : public FrontEnd {
  public:
   // `gif` receives the GIF's bytes (a memory stream); `layout` shows the binocular pair as
-  // --binocular does.
-  MovieRecording(std::vector<Key> script, std::FILE* gif, BinocularLayout layout);
+  // --binocular does; `movieFrames` is how many pictures the movie shows (its M key's share of
+  // the progress).
+  MovieRecording(std::vector<Key> script, std::FILE* gif, BinocularLayout layout, int movieFrames);
 
   void ModeChanged(const Adapter& adapter) override { headless_.ModeChanged(adapter); }
   void TextCleared(const Adapter& adapter) override { headless_.TextCleared(adapter); }
@@ -38,4 +39,7 @@ class MovieRecording : public FrontEnd {
   ScreenRequest screen_;
   ScreenComposer composer_;
   double lastReport_ = 0;
+  // The pictures expected, about one a key and the movie's for each M, and those shown so far.
+  double expectedPages_ = 0;
+  double pagesShown_ = 0;
 };

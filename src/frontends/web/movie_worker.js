@@ -1,6 +1,7 @@
 // The worker that records the movie of a session's keys as a GIF, away from the page's thread:
 // it is sent { args, script } and answers { progress } as it goes, then { gif } or { error }; sent
-// { args, script, svg: true } it answers { svg }, the SVG of the last picture, or { error }.
+// { args, script, svg: true } it answers { svg }, the SVG of the last picture (or of the picture
+// after `pages` pictures, where it is given), or { error }.
 import createMovieRecorder from './movie_recorder.js';
 
 import { arrayOf } from './link.js';
@@ -18,6 +19,7 @@ self.onmessage = async ({ data }) => {
     const bytes = arrayOf(data.script);
     module.HEAPU8.set(bytes, module._veltor_script_buffer(bytes.length));
     if (data.svg) module._veltor_want_svg();
+    if (data.svg && data.pages) module._veltor_svg_after_pages(data.pages);
     module.callMain(data.args);
   } catch (error) {
     page.fail(String(error && error.message || error));

@@ -35,6 +35,7 @@ let beforeQuit = null;  // after the quit key: the script before it
 let wakeProgram = null;
 let laidOut = '';  // the picture's shape the canvas was last laid out for
 let replayStart = 0;
+let copiedLink = null;  // the link that the status line shows as copied (or shows)
 const clock = new FrameClock();
 
 function setState(next) {
@@ -83,6 +84,7 @@ function fail(line) {
   else if (/adapter/.test(line)) url.searchParams.delete('adapter');
   else if (/video-memory/.test(line)) url.searchParams.delete('video-memory');
   else if (/binocular/.test(line)) url.searchParams.delete('binocular');
+  else if (/^unknown look/.test(line)) url.searchParams.delete('look');
   else url.search = url.hash = '';
   $('message-line').textContent = line.replace(/--(adapter|video-memory)\b/g, '?$1=');
   $('start-afresh').href = url.pathname + url.search + url.hash;
@@ -98,7 +100,13 @@ function fail(line) {
 function layout() {
   const aspect = program && program.aspect()[0] > 0 ? program.aspect() : [4, 3];
   laidOut = aspect.join(':');
-  placeKeypad($('stage'), keypad, aspect);
+  const place = placeKeypad($('stage'), keypad, aspect, keypadWanted);
+  if (place === 'over') {
+    if (keypadPlace !== 'over') keypadOver = false;
+    keypad.hidden = !keypadOver;
+  }
+  keypadPlace = place;
+  $('keypad-toggle').setAttribute('aria-expanded', String(!keypad.hidden));
   fitCanvas(canvas, area, aspect);
   redraw();
 }
@@ -150,8 +158,10 @@ function showLink() {
   const url = location.pathname + location.search + (link || '');
   history.replaceState(null, '', url);
   const tooLong = 'This session is too long to share as a link.';
+  const copiedGone = copiedLink !== null && copiedLink !== location.href;
   if (link === null) $('status').textContent = tooLong;
-  else if ($('status').textContent === tooLong) $('status').textContent = '';
+  else if ($('status').textContent === tooLong || copiedGone) $('status').textContent = '';
+  if (copiedGone) copiedLink = null;
 }
 
 function wake() {
@@ -270,7 +280,6 @@ function formControl(target) {
 }
 
 document.addEventListener('keydown', (event) => {
-  if (formControl(event.target)) return;
   const menu = document.querySelector('.menu:not([hidden])');
   if (event.key === 'Escape' && menu) {
     event.preventDefault();
@@ -278,6 +287,7 @@ document.addEventListener('keydown', (event) => {
     $(menu.dataset.button).focus();
     return;
   }
+  if (formControl(event.target)) return;
   const control = event.target instanceof HTMLButtonElement || event.target instanceof HTMLAnchorElement;
   if (control && (event.key === 'Enter' || event.key === ' ')) return;
   const own = pageKey(event);
@@ -286,6 +296,8 @@ document.addEventListener('keydown', (event) => {
     showHelp(help.hidden);
     return;
   }
+  // The open help keeps every key: its own scroll, Tab through it, none for the program.
+  if (!help.hidden) return;
   if (own === 'undo') {
     event.preventDefault();
     undo();
@@ -317,9 +329,14 @@ keypad.addEventListener('click', (event) => {
   typeKey(Number(button.dataset.code), 0);
   if (event.detail > 0) canvas.focus({ preventScroll: true });
 });
-function showKeypad(shown) {
-  keypad.hidden = !shown;
-  $('keypad-toggle').setAttribute('aria-expanded', String(shown));
+// The keypad's toggle: the keypad beside or below the picture, or, over a pair side by side that
+// leaves it no room, the keypad over the picture.
+let keypadWanted = false;
+let keypadOver = false;
+let keypadPlace = '';
+function toggleKeypad() {
+  if (keypadPlace === 'over') keypadOver = !keypadOver;
+  else keypadWanted = !keypadWanted;
   layout();
 }
 
@@ -331,26 +348,32 @@ attachPointer(canvas, {
 });
 
 // Help.
+const kHelpOffered = 'New here? Press ? or F1 for the keys.';
 fillHelp(help);
 function showHelp(shown) {
   help.hidden = !shown;
   $('help-toggle').setAttribute('aria-expanded', String(shown));
   try { localStorage.setItem('veltor-help-seen', '1'); } catch { /* storage refused */ }
-  if (shown) $('help-close').focus();
-  else canvas.focus({ preventScroll: true });
+  if (shown) {
+    if ($('status').textContent === kHelpOffered) $('status').textContent = '';
+    help.scrollTop = 0;
+    help.focus({ preventScroll: true });
+  } else {
+    canvas.focus({ preventScroll: true });
+  }
 }
 
 // The controls.
 clicked('undo', undo);
 clicked('stop', stop);
 clicked('start-again', () => run(beforeQuit || ''));
-clicked('keypad-toggle', () => showKeypad(keypad.hidden));
+clicked('keypad-toggle', toggleKeypad);
 clicked('help-toggle', () => showHelp(help.hidden));
 $('help-close').addEventListener('click', () => showHelp(false));
 clicked('copy-link', () => {
   const link = location.href;
-  const done = () => { $('status').textContent = 'Link copied'; };
-  const shown = () => { $('status').textContent = link; };
+  const done = () => { $('status').textContent = 'Link copied'; copiedLink = link; };
+  const shown = () => { $('status').textContent = link; copiedLink = link; };
   if (navigator.clipboard) navigator.clipboard.writeText(link).then(done, shown);
   else shown();
 });
@@ -376,8 +399,13 @@ for (const menu of document.querySelectorAll('.menu')) {
     if (shown) menu.querySelector('button, select').focus({ preventScroll: true });
   });
   menu.addEventListener('click', (event) => {
-    if (event.target.closest('button')) showMenu(menu, false);
+    if (event.target.closest('button')) closeMenuAfterChoice(menu);
   });
+}
+// After a choice in a menu the keys go back to the picture.
+function closeMenuAfterChoice(menu) {
+  if (menu) showMenu(menu, false);
+  canvas.focus({ preventScroll: true });
 }
 document.addEventListener('pointerdown', (event) => {
   const holder = event.target.closest('.menu-holder');
@@ -393,9 +421,11 @@ clicked('save-picture', async () => {
 });
 clicked('save-svg', async () => {
   if (state === 'loading' || state === 'error') return;
+  // During the movie, the picture on the page now, as "Save picture" takes it.
+  const pages = state === 'movie' && program ? program.pagesShown() : 0;
   try {
     const { download, recordSvg } = await files();
-    const svg = await recordSvg(args, script);
+    const svg = await recordSvg(args, script, pages);
     download(new Blob([svg], { type: 'image/svg+xml' }), 'veltor.svg');
   } catch (error) {
     $('status').textContent = 'The SVG could not be written: ' + error.message;
@@ -412,6 +442,7 @@ $('binocular').addEventListener('change', () => {
   readQuery();
   if (program) program.setBinocular($('binocular').value);
   layout();
+  closeMenuAfterChoice($('view-items'));
 });
 $('look').setAttribute('aria-pressed', String(smoothWanted()));
 clicked('look', () => {
@@ -453,8 +484,16 @@ $('adapter').addEventListener('change', () => {
   const url = new URL(location.href);
   url.searchParams.set('adapter', $('adapter').value);
   history.replaceState(null, '', url.pathname + url.search + url.hash);
+  if (state === 'error') {
+    // A fresh start on the adapter chosen, without the part at fault.
+    const afresh = new URL($('start-afresh').href);
+    afresh.searchParams.set('adapter', $('adapter').value);
+    location.assign(afresh.href);
+    return;
+  }
   readQuery();
-  if (state !== 'error') run(script);
+  closeMenuAfterChoice(null);
+  run(script);
 });
 
 // A link pasted into the address bar of the same tab.
@@ -497,6 +536,7 @@ function readQuery() {
   }
   if (query.has('video-memory')) args.push('--video-memory=' + query.get('video-memory'));
   if (query.has('binocular')) args.push('--binocular=' + query.get('binocular'));
+  if (query.has('look')) args.push('--look=' + query.get('look'));
   $('binocular').value = kBinocularLayouts.includes(query.get('binocular')) ? query.get('binocular')
     : kBinocularLayouts[0];
   return true;
@@ -504,14 +544,22 @@ function readQuery() {
 
 // Start-up.
 const touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
-showKeypad(touch);
+keypadWanted = touch;
+layout();
 let firstVisit = false;
 try { firstVisit = !localStorage.getItem('veltor-help-seen'); } catch { /* storage refused */ }
-if (firstVisit) showHelp(true);
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('service_worker.js').catch(() => {});
 }
-canvas.focus({ preventScroll: true });
+// A first visit opens the help, but a shared link shows its picture and only offers the help.
+if (firstVisit && location.hash.startsWith('#keys=')) {
+  $('status').textContent = kHelpOffered;
+  canvas.focus({ preventScroll: true });
+} else if (firstVisit) {
+  showHelp(true);
+} else {
+  canvas.focus({ preventScroll: true });
+}
 if (readQuery()) {
   const decoded = decodeLink(location.hash);
   if (decoded.error) fail(decoded.error);

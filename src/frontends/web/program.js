@@ -64,6 +64,8 @@ function programOf(module) {
     },
     // The picture's shape, width to height: the monitor's, or two of its screens side by side.
     aspect() { return [module._veltor_aspect_width(), module._veltor_aspect_height()]; },
+    // How many pictures the run has shown.
+    pagesShown() { return module._veltor_pages_shown(); },
     // The view as the key loop left it.
     view() {
       const bits = module._veltor_view();

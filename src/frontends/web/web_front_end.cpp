@@ -50,6 +50,7 @@ WebFrontEnd::WebFrontEnd(const Adapter& adapter, Keyboard& keyboard, std::vector
 
 void WebFrontEnd::ModeChanged(const Adapter&) {
   JsState("running");
+  ShowText();
   if (!unpaced_) Paint();
 }
 
@@ -63,6 +64,7 @@ void WebFrontEnd::TextLineWritten(const Adapter& adapter, std::string_view) {
 void WebFrontEnd::PageShown(const Adapter&, Keyboard&) {
   pointer_.PageShown();
   ++pagesSinceKeyWait_;
+  ++pagesShown_;
   if (unpaced_) {
     YieldWhenDue();
     return;
@@ -163,6 +165,11 @@ void WebFrontEnd::Paint() {
 }
 
 void WebFrontEnd::ShowText() {
+  // A picture has no text for the page to hold.
+  if (adapter_->InGraphicsMode()) {
+    JsText("");
+    return;
+  }
   std::string text;
   const TextScreen& screen = adapter_->Text();
   std::size_t kept = 0;

@@ -36,6 +36,8 @@ class WebFrontEnd : public FrontEnd {
   void TakePointerKey(bool typeAheadWasEmpty);
   void StopReplay() { stopRequested_ = true; }
   bool Replaying() const { return next_ < script_.size() || unpaced_; }
+  // The pictures shown since the start, the last one on the page now.
+  long PagesShown() const { return pagesShown_; }
 
   // The key script of the keys typed before the one the program read last (the movie's M, the
   // quit key): the session as it was before that key.
@@ -69,6 +71,7 @@ class WebFrontEnd : public FrontEnd {
   double lastYield_ = 0;
   // The pages shown since the program last waited for a key: a second one is the movie's.
   int pagesSinceKeyWait_ = 0;
+  long pagesShown_ = 0;
   std::string linkScript_;  // every key typed since the start, as a key script
   // Where each key's piece of linkScript_ ends, in the order typed.
   std::vector<std::size_t> pieceEnds_;

@@ -1,5 +1,5 @@
-// The window front end: the window and its renderer, the picture in both looks, the pace, and
-// the factory's window half (its events are in window_events.cpp).
+// The window front end: SDL started, the window and its renderer made, the pace of shown pages,
+// the window's events done, and the factory's window half.
 #include "frontends/window/window_front_end.h"
 
 #include <algorithm>
@@ -12,8 +12,6 @@
 #include <thread>
 
 #include "frontends/stop_request.h"
-#include "frontends/window/argb_picture.h"
-#include "frontends/window/texture_update.h"
 #include "frontends/window/window_icon.h"
 #include "frontends/window/window_x11.h"
 #include "pc/adapter.h"
@@ -158,8 +156,8 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const Adapter& adapter,
 WindowFrontEnd::WindowFrontEnd(const Adapter& adapter, const FrontEndSettings& settings)
     : adapter_(&adapter),
       settings_(settings),
-      layout_(settings.binocular),
-      smooth_(settings.look == Look::Smooth) {}
+      presenter_(adapter, settings.look == Look::Smooth, settings.binocular),
+      input_(adapter) {}
 
 WindowFrontEnd::~WindowFrontEnd() { Shutdown(); }
 
@@ -205,11 +203,7 @@ bool WindowFrontEnd::Create(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     if (!CreateWindowAndRenderer(error)) return false;
   }
-  // SDL's software renderer draws on the window surface, where the smooth look draws its lines
-  // itself and sends only the part that changed.
-  SDL_RendererInfo info{};
-  onSurface_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr &&
-               SDL_strcasecmp(info.name, "software") == 0;
+  presenter_.Attach(window_, renderer_);
   // Shown only now: making the renderer may have put a new window in place of the first one.
   SDL_SetWindowMinimumSize(window_, kMinimumWidth, kMinimumHeight);
   WatchX11Window(window_);
@@ -231,6 +225,12 @@ bool WindowFrontEnd::CreateWindowAndRenderer(std::string& error) {
     return false;
   }
   SetProgramIcon(window_);
+  // Where OpenGL can only be drawn in software, SDL's software renderer at once: an OpenGL
+  // renderer made only to be dropped again leaves its libraries loaded, several times the
+  // program's memory.
+  if (!EnvironmentHas("SDL_RENDER_DRIVER") && X11WithoutDirectRendering(window_)) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
   // Presenting waits for the display's refresh only while that is the mode's (FollowPace).
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -245,16 +245,12 @@ void WindowFrontEnd::Shutdown() {
   if (window_ == nullptr && renderer_ == nullptr) return;
   if (X11DisplayLost()) {
     // Nothing may call SDL's video functions once the display's connection is lost.
-    picture_ = nullptr;
-    linesTexture_ = nullptr;
+    presenter_.Detach(true);
     renderer_ = nullptr;
     window_ = nullptr;
     return;
   }
-  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-  picture_ = nullptr;
-  if (linesTexture_ != nullptr) SDL_DestroyTexture(linesTexture_);
-  linesTexture_ = nullptr;
+  presenter_.Detach(false);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -266,30 +262,30 @@ void WindowFrontEnd::Shutdown() {
 
 void WindowFrontEnd::ModeChanged(const Adapter&) {
   FollowPace();
-  CopyScreen();
-  Present();
+  presenter_.CopyScreen();
+  presenter_.Present();
 }
 
-void WindowFrontEnd::TextCleared(const Adapter&) { textChanged_ = true; }
+void WindowFrontEnd::TextCleared(const Adapter&) { presenter_.NoteTextChanged(); }
 
 void WindowFrontEnd::TextLineWritten(const Adapter&, std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
-  textChanged_ = true;
+  presenter_.NoteTextChanged();
 }
 
 void WindowFrontEnd::PageShown(const Adapter&, Keyboard& keyboard) {
-  pointer_.PageShown();
+  input_.PageShown();
   EndRunIfStopRequested();
-  CopyScreen();
-  Present();
+  presenter_.CopyScreen();
+  presenter_.Present();
   WaitForNextRefresh(keyboard);
 }
 
 void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
-  if (textChanged_) Present();
-  pointer_.KeyWait(keyboard);
+  if (presenter_.TextChanged()) presenter_.Present();
+  input_.KeyWait(keyboard);
   TakeEvents(keyboard);
   while (keyboard.Empty()) {
     EndRunIfStopRequested();
@@ -298,170 +294,8 @@ void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
       HandleEvent(event, keyboard);
       TakeEvents(keyboard);
     }
-    EndRunIfWindowLost();
+    EndRunIfX11WindowLost();
   }
-}
-
-ScreenRequest WindowFrontEnd::Request() const {
-  return ScreenRequest{ScreenSource::Monitor, layout_, smooth_};
-}
-
-ShownScreen WindowFrontEnd::Outline() const {
-  return ScreenComposer::Outline(*adapter_, Request());
-}
-
-bool WindowFrontEnd::ShowsLines() const { return Outline().drawsLines; }
-
-void WindowFrontEnd::DrawLines(const SDL_Rect& area) {
-  if (linesTexture_ == nullptr || !SmoothFits(area)) {
-    if (linesTexture_ != nullptr) SDL_DestroyTexture(linesTexture_);
-    ResizeSmooth(area);
-    linesPixels_.assign(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h), 0);
-    linesTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, area.w, area.h);
-  }
-  if (linesTexture_ == nullptr) return;
-  const int pitch = area.w * static_cast<int>(sizeof(std::uint32_t));
-  const PageArea changed = DrawSmooth(ArgbColours(Outline().page), linesPixels_.data(), pitch);
-  if (changed.Empty()) return;
-  const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
-  SDL_UpdateTexture(
-      linesTexture_, &rect,
-      linesPixels_.data() + static_cast<std::ptrdiff_t>(changed.y) * area.w + changed.x, pitch);
-}
-
-bool WindowFrontEnd::ShowLinesOnSurface(const SDL_Rect& area, bool newPage) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
-  const bool whole = !newPage || surface != linesSurface_ || !SmoothFits(area);
-  if (whole) {
-    if (!SmoothFits(area)) ResizeSmooth(area);
-    ForgetSmooth();
-    linesSurface_ = surface;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  }
-  const IndexedPicture screen = Outline().page;
-  PixelColours colours{};
-  for (int i = 0; i < screen.colours && i < 16; ++i) {
-    const Rgb c = screen.palette[i];
-    colours[static_cast<std::size_t>(i)] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
-  }
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  auto* pixels = static_cast<std::uint32_t*>(surface->pixels) +
-                 static_cast<std::ptrdiff_t>(area.y) * (surface->pitch / 4) + area.x;
-  const PageArea changed = DrawSmooth(colours, pixels, surface->pitch);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (whole) {
-    SDL_UpdateWindowSurface(window_);
-  } else if (!changed.Empty()) {
-    const SDL_Rect rect{area.x + changed.x, area.y + changed.y, changed.width, changed.height};
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
-  }
-  return true;
-}
-
-void WindowFrontEnd::ShowLines(bool newPage) {
-  const SDL_Rect area = ScreenArea();
-  if (onSurface_) {
-    if (ShowLinesOnSurface(area, newPage)) return;
-    onSurface_ = false;
-  }
-  if (newPage || linesTexture_ == nullptr || !SmoothFits(area)) {
-    DrawLines(area);
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
-  SDL_RenderClear(renderer_);
-  if (linesTexture_ != nullptr) SDL_RenderCopy(renderer_, linesTexture_, nullptr, &area);
-  SDL_RenderPresent(renderer_);
-}
-
-bool WindowFrontEnd::SmoothFits(const SDL_Rect& area) const {
-  return lines_.Fits(Outline(), area.w, area.h);
-}
-
-void WindowFrontEnd::ResizeSmooth(const SDL_Rect& area) {
-  lines_.Resize(Outline(), area.w, area.h);
-}
-
-void WindowFrontEnd::ForgetSmooth() { lines_.Forget(); }
-
-PageArea WindowFrontEnd::DrawSmooth(const PixelColours& colours, std::uint32_t* pixels, int pitch) {
-  return lines_.Draw(Outline(), colours, pixels, pitch);
-}
-
-void WindowFrontEnd::CopyScreen() {
-  const ShownScreen screen = composer_.Take(*adapter_, Request(), &pictureCopy_);
-  if (screen.drawsLines) {
-    linesDue_ = true;
-    return;
-  }
-  const bool laidOut = FollowArea(screen.picture, ScreenArea());
-  if (picture_ == nullptr) return;
-  textChanged_ = false;
-  // A picture at its own size or larger changes only where the screen says; a shrunk one, or a
-  // texture made anew, is converted whole.
-  if (!laidOut && shrunk_.Width() == screen.picture.width &&
-      shrunk_.Height() == screen.picture.height) {
-    if (!UploadScreenArea(picture_, screen.picture, screen.changed)) pictureCopy_.Forget();
-    return;
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) {
-    pictureCopy_.Forget();
-    return;
-  }
-  shrunk_.Convert(screen.picture, ArgbColours(screen.picture), pixels, pitch);
-  SDL_UnlockTexture(picture_);
-}
-
-bool WindowFrontEnd::FollowArea(const IndexedPicture& screen, const SDL_Rect& area) {
-  if (picture_ != nullptr && screen.width == pageWidth_ && screen.height == pageHeight_ &&
-      area.w == areaWidth_ && area.h == areaHeight_) {
-    return false;
-  }
-  const int oldWidth = shrunk_.Width();
-  const int oldHeight = shrunk_.Height();
-  pageWidth_ = screen.width;
-  pageHeight_ = screen.height;
-  areaWidth_ = area.w;
-  areaHeight_ = area.h;
-  shrunk_.Resize(pageWidth_, pageHeight_, areaWidth_, areaHeight_);
-  if (picture_ == nullptr || shrunk_.Width() != oldWidth || shrunk_.Height() != oldHeight) {
-    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 shrunk_.Width(), shrunk_.Height());
-    if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-  }
-  pictureCopy_.Forget();
-  return true;
-}
-
-SDL_Rect WindowFrontEnd::ScreenArea() const {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const PageArea area = AreaOnTarget(Outline(), width, height);
-  return SDL_Rect{area.x, area.y, area.width, area.height};
-}
-
-void WindowFrontEnd::Present() {
-  if (ShowsLines()) {
-    ShowLines(linesDue_);
-    linesDue_ = false;
-    EndRunIfWindowLost();
-    return;
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0xFF);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect area = ScreenArea();
-  const ShownScreen screen = Outline();
-  if (FollowArea(screen.picture, area) || (textChanged_ && !screen.graphics)) {
-    CopyScreen();
-  }
-  if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
-  SDL_RenderPresent(renderer_);
-  EndRunIfWindowLost();
 }
 
 double WindowFrontEnd::PaceHz() const {
@@ -473,6 +307,7 @@ void WindowFrontEnd::FollowPace() {
   // rate, a display without one, a pace given on the command line) the clock alone keeps it.
   bool vsync = false;
   const double hz = PaceHz();
+  pacer_.SetRate(hz);
   SDL_DisplayMode display{};
   if (!settings_.refreshHz && hz > 0 && window_ != nullptr &&
       SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0 &&
@@ -483,30 +318,19 @@ void WindowFrontEnd::FollowPace() {
 }
 
 void WindowFrontEnd::WaitForNextRefresh(Keyboard& keyboard) {
-  const double hz = PaceHz();
-  if (hz <= 0) {
-    TakeEvents(keyboard);
-    return;
-  }
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  const auto period = static_cast<std::uint64_t>(frequency / hz);
-  std::uint64_t now = SDL_GetPerformanceCounter();
-  // The pages are due on a steady beat, each a period after the one before however late it was
-  // shown, so that the movie keeps the mode's time; after a key wait, or where the display fell a
-  // whole period behind, the beat starts anew. With the display's refresh pacing the presents,
-  // the clock only keeps them from running ahead of the beat: the wait ends half a period early
-  // and the present waits for the refresh.
-  nextFrame_ += period;
-  if (nextFrame_ + period < now) nextFrame_ = now;
-  const std::uint64_t waitUntil = vsync_ ? nextFrame_ - period / 2 : nextFrame_;
+  using Clock = FramePacer::Clock;
+  const FramePacer::Beat beat = pacer_.PageShown(Clock::now());
+  // With the display's refresh pacing the presents, the clock only keeps them from running ahead
+  // of the beat: the wait ends half a period early and the present waits for the refresh.
+  const Clock::time_point waitUntil = vsync_ ? beat.until - pacer_.Period() / 2 : beat.until;
   while (true) {
     TakeEvents(keyboard);
-    now = SDL_GetPerformanceCounter();
+    const Clock::time_point now = Clock::now();
     if (now >= waitUntil) return;
-    const double seconds = static_cast<double>(waitUntil - now) / frequency;
+    const double seconds = std::chrono::duration<double>(waitUntil - now).count();
     if (seconds < 0.002) {
       // The rest is shorter than the event wait's millisecond steps.
-      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+      std::this_thread::sleep_for(waitUntil - now);
       continue;
     }
     SDL_Event event;
@@ -519,9 +343,43 @@ void WindowFrontEnd::WaitForNextRefresh(Keyboard& keyboard) {
 void WindowFrontEnd::TakeEvents(Keyboard& keyboard) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event, keyboard);
-  EndRunIfWindowLost();
+  EndRunIfX11WindowLost();
 }
 
-void WindowFrontEnd::EndRunIfWindowLost() {
-  if (X11WindowLost()) throw RunEnded{0, true, {}};
+void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
+  switch (input_.Take(event, window_, keyboard)) {
+    case WindowRequest::None: break;
+    case WindowRequest::Show: presenter_.Present(); break;
+    case WindowRequest::ToggleFullScreen: ToggleFullScreen(); break;
+    case WindowRequest::ToggleLook: presenter_.ToggleLook(); break;
+    case WindowRequest::CycleBinocular: presenter_.CycleLayout(); break;
+    case WindowRequest::ResetDevice:
+      // The textures are lost with the device: the picture's is made and filled anew.
+      presenter_.DeviceReset();
+      ModeChanged(*adapter_);
+      break;
+  }
+}
+
+void WindowFrontEnd::ToggleFullScreen() {
+  if (ownFullScreen_) {
+    SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+    ownFullScreen_ = false;
+  } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (WindowManagerRuns(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // Without a window manager nobody answers the request for full screen, and SDL would take
+    // the window for the display's size while it stays as it is: it covers the display itself.
+    SDL_Rect display{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+    SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    ownFullScreen_ = true;
+  }
+  presenter_.Present();
 }

@@ -215,7 +215,22 @@ void NoteX11Event(const SDL_SysWMmsg* message) {
 
 bool X11WindowLost() { return windowLost; }
 
+void EndRunIfX11WindowLost() {
+  if (windowLost) throw RunEnded{0, true, {}};
+}
+
 bool X11DisplayLost() { return displayLost; }
+
+bool X11WithoutDirectRendering(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window id = 0;
+  if (!X11Window(window, display, id)) return false;
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  return XQueryExtension(display, "DRI3", &opcode, &event, &error) == False &&
+         XQueryExtension(display, "DRI2", &opcode, &event, &error) == False;
+}
 
 bool WindowManagerRuns(SDL_Window* window) {
   Display* display = nullptr;

@@ -32,8 +32,14 @@ void NoteX11Event(const SDL_SysWMmsg* message);
 
 // True once the window was destroyed by another client.
 bool X11WindowLost();
+// Ends the run (RunEnded) as the close button does once another client destroyed the window.
+void EndRunIfX11WindowLost();
 // True once the display's connection is lost: then no SDL video function may be called again.
 bool X11DisplayLost();
 
+// Whether the window's X display lets no client draw on its GPU (it offers neither DRI3 nor DRI2,
+// as Xvfb, VNC and remote desktop servers do), so that OpenGL there is drawn in software; false
+// on other video drivers.
+bool X11WithoutDirectRendering(SDL_Window* window);
 // Whether a window manager runs on the window's display; always true on other video drivers.
 bool WindowManagerRuns(SDL_Window* window);

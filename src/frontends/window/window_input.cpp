@@ -1,13 +1,11 @@
 // The window's events: the close button and the window manager's requests, exposure and resizing,
 // keys (typed into the keyboard, or the window's own: full screen, the look, the pair's layout),
 // and the pointer, whose drags, wheel and pinches type the keys they stand for.
-#include <cstdint>
+#include "frontends/window/window_input.h"
 
-#include "frontends/stop_request.h"
-#include "frontends/window/window_front_end.h"
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_x11.h"
-#include "pc/adapter.h"
+#include "pc/run_ended.h"
 
 namespace {
 
@@ -16,25 +14,18 @@ constexpr float kPinchStep = 0.05f;
 
 }  // namespace
 
-void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
+WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyboard& keyboard) {
   switch (event.type) {
     case SDL_QUIT: throw RunEnded{0, true, {}};
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: throw RunEnded{0, true, {}};
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: Present(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: return WindowRequest::Show;
         default: break;
       }
       break;
-    case SDL_RENDER_DEVICE_RESET:
-      // The textures are lost with the device: the picture's is made and filled anew.
-      if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-      picture_ = nullptr;
-      if (linesTexture_ != nullptr) SDL_DestroyTexture(linesTexture_);
-      linesTexture_ = nullptr;
-      ModeChanged(*adapter_);
-      break;
+    case SDL_RENDER_DEVICE_RESET: return WindowRequest::ResetDevice;
     case SDL_KEYUP: shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0; break;
     case SDL_KEYDOWN: {
       shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
@@ -55,26 +46,13 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
           break;
         }
         case WindowKeyAction::ToggleFullScreen:
-          if (event.key.repeat == 0) ToggleFullScreen();
+          if (event.key.repeat == 0) return WindowRequest::ToggleFullScreen;
           break;
         case WindowKeyAction::ToggleLook:
-          if (event.key.repeat != 0) break;
-          smooth_ = !smooth_;
-          // Each look's picture is brought up to date only while it is shown.
-          pictureCopy_.Forget();
-          ForgetSmooth();
-          linesSurface_ = nullptr;
-          CopyScreen();
-          Present();
+          if (event.key.repeat == 0) return WindowRequest::ToggleLook;
           break;
         case WindowKeyAction::CycleBinocular:
-          if (event.key.repeat != 0) break;
-          layout_ = NextBinocularLayout(layout_);
-          pictureCopy_.Forget();
-          ForgetSmooth();
-          linesSurface_ = nullptr;
-          CopyScreen();
-          Present();
+          if (event.key.repeat == 0) return WindowRequest::CycleBinocular;
           break;
         case WindowKeyAction::Close: throw RunEnded{0, true, {}};
         case WindowKeyAction::None: break;
@@ -85,7 +63,7 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEWHEEL:
-    case SDL_MULTIGESTURE: HandlePointer(event, keyboard); break;
+    case SDL_MULTIGESTURE: Point(event, window, keyboard); break;
     case SDL_SYSWMEVENT: NoteX11Event(event.syswm.msg); break;
     case SDL_TEXTINPUT:
       if (dropText_) {
@@ -100,9 +78,10 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
       break;
     default: break;
   }
+  return WindowRequest::None;
 }
 
-void WindowFrontEnd::HandlePointer(const SDL_Event& event, Keyboard& keyboard) {
+void WindowInput::Point(const SDL_Event& event, SDL_Window* window, Keyboard& keyboard) {
   if (event.type == SDL_MOUSEBUTTONUP) {
     if (event.button.button == dragButton_) {
       pointer_.Release();
@@ -115,7 +94,7 @@ void WindowFrontEnd::HandlePointer(const SDL_Event& event, Keyboard& keyboard) {
   // are in.
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSize(window, &width, &height);
   const PageArea area = MonitorArea(adapter_->Monitor(), width, height);
   pointer_.SetPictureSize(area.width, area.height);
   switch (event.type) {
@@ -146,27 +125,4 @@ void WindowFrontEnd::HandlePointer(const SDL_Event& event, Keyboard& keyboard) {
     }
     default: break;
   }
-}
-
-void WindowFrontEnd::ToggleFullScreen() {
-  if (ownFullScreen_) {
-    SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
-    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
-    ownFullScreen_ = false;
-  } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    SDL_SetWindowFullscreen(window_, 0);
-  } else if (WindowManagerRuns(window_)) {
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  } else {
-    // Without a window manager nobody answers the request for full screen, and SDL would take
-    // the window for the display's size while it stays as it is: it covers the display itself.
-    SDL_Rect display{0, 0, 0, 0};
-    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
-    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
-    SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
-    SDL_SetWindowPosition(window_, display.x, display.y);
-    SDL_SetWindowSize(window_, display.w, display.h);
-    ownFullScreen_ = true;
-  }
-  Present();
 }
