@@ -16,7 +16,6 @@
 #include "cli/key_script.h"
 #include "cli/output_path.h"
 #include "cli/printable_text.h"
-#include "files/output_file.h"
 
 namespace {
 
@@ -185,7 +184,7 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
     case kSvg: {
       const std::string problem = OutputPathProblem(value);
       if (!problem.empty()) {
-        return "cannot write " + name.substr(2) + " file '" + PrintableFileName(value) +
+        return "cannot write " + name.substr(2) + " file '" + PrintablePath(value) +
                "': " + problem;
       }
       // A path to what standard output writes is standard output, which then takes no text.

@@ -6,3 +6,5 @@
 std::string OutputPathProblem(const std::string& path) { return CheckWritablePath(path); }
 
 bool NamesStandardOutput(const std::string& path) { return IsStandardOutput(path); }
+
+std::string PrintablePath(const std::string& path) { return PrintableFileName(path); }
