@@ -41,9 +41,9 @@ picture slice-24-cell.png --keys="OCV$slice" --object=24-cell
 picture slice-cross.png --keys="OCV$slice"
 picture depth.png --keys="O$turns" --depth
 
-# The movie's first run: 179 steps about XW from the starting position. 4 centiseconds a frame,
-# since web browsers stretch shorter delays.
+# The movie's first run: 179 steps about XW from the starting position, at the monitor's pace in
+# frames of 2 centiseconds, which web browsers show as long as they say.
 run=$(printf '1%.0s' $(seq 179))
-"$binary" --keys="$run" --gif="$out/movie-run.gif" --gif-delay=4 >/dev/null
+"$binary" --keys="$run" --gif="$out/movie-run.gif" >/dev/null
 
 ls -l "$out"

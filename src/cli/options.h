@@ -27,6 +27,8 @@ struct Options {
   std::optional<double> slice;           // --slice: the slice shown from the start, at w
   bool depth = false;                    // --depth: the lines shaded by their depth in w
   std::optional<int> gifDelayCentiseconds;
+  bool gifEveryPicture = false;     // every picture its own frame, however short
+  bool svgPaper = false;            // the SVG on white, its colours darkened to read there
   std::optional<double> refreshHz;  // 0: never wait
   TerminalGraphicsChoice terminalGraphics = TerminalGraphicsChoice::Automatic;
   Look look = Look::Pc;
