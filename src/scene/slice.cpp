@@ -1,6 +1,7 @@
 // The cut of the object's edges, faces and vertices by the hyperplane w = c.
 #include "scene/slice.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "scene/scene_model.h"
@@ -20,9 +21,26 @@ struct Cut {
   double x, y, z;
 };
 
+// The face's points in the hyperplane, room for the largest face; made with the object.
+std::vector<Cut> FaceCuts;
+
 double DistanceSquared(const Cut& a, const Cut& b) {
   const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
   return dx * dx + dy * dy + dz * dz;
+}
+
+// The first of the points farthest from `from`.
+Cut Farthest(const Cut* points, int count, const Cut& from) {
+  Cut far = points[0];
+  double farthest = -1;
+  for (int i = 0; i < count; ++i) {
+    const double d = DistanceSquared(from, points[i]);
+    if (d > farthest) {
+      farthest = d;
+      far = points[i];
+    }
+  }
+  return far;
 }
 
 void AddSegment(SliceLines& slice, const Cut& a, const Cut& b, double c) {
@@ -51,6 +69,13 @@ void MakeSliceRoom(SliceLines& slice) {
   slice.count = 0;
   VertexCovered.assign(static_cast<std::size_t>(SceneObject.vertexCount), 0);
   VertexSide.assign(static_cast<std::size_t>(SceneObject.vertexCount), 0);
+  int largest = 0;
+  int first = 0;
+  for (const int end : SceneObject.faceEnds) {
+    largest = std::max(largest, end - first);
+    first = end;
+  }
+  FaceCuts.resize(static_cast<std::size_t>(largest));
 }
 
 void CutSlice(const VertexSet& scene, double c, SliceLines& slice) {
@@ -81,48 +106,32 @@ void CutSlice(const VertexSet& scene, double c, SliceLines& slice) {
     const int n = end - first;
     const int* face = corners + first;
     first = end;
-    // The face's points in the hyperplane: its vertices in it and where its sides cross it. In
-    // a convex face they lie on one line, and the segment runs between the two farthest apart:
-    // the one farthest from the first, and the one farthest from that.
+    // The face's points in the hyperplane: its vertices in it and where its sides cross it (a
+    // side gives one or the other, so there are at most n). In a convex face they lie on one
+    // line, and the segment runs between the two farthest apart: the one farthest from the
+    // first, and the one farthest from that.
+    Cut* cuts = FaceCuts.data();
+    int count = 0;
     bool crossed = false;
-    bool any = false;
-    Cut start{}, far{}, other{};
-    double farthest = -1;
-    auto visit = [&](auto&& take) {
-      for (int i = 0; i < n; ++i) {
-        const int a = face[i];
-        const int b = face[i + 1 < n ? i + 1 : 0];
-        const int sa = side(a), sb = side(b);
-        if (sa == 0) take(at(a));
-        if (sa * sb < 0) {
-          const double wa = scene.W[static_cast<std::size_t>(a)] - c;
-          const double wb = scene.W[static_cast<std::size_t>(b)] - c;
-          const double t = wa / (wa - wb);
-          const Cut pa = at(a), pb = at(b);
-          take(Cut{pa.x + t * (pb.x - pa.x), pa.y + t * (pb.y - pa.y), pa.z + t * (pb.z - pa.z)});
-          crossed = true;
-        }
+    for (int i = 0; i < n; ++i) {
+      const int a = face[i];
+      const int b = face[i + 1 < n ? i + 1 : 0];
+      const int sa = side(a), sb = side(b);
+      if (sa == 0) cuts[count++] = at(a);
+      if (sa * sb < 0) {
+        const double wa = scene.W[static_cast<std::size_t>(a)] - c;
+        const double wb = scene.W[static_cast<std::size_t>(b)] - c;
+        const double t = wa / (wa - wb);
+        const Cut pa = at(a), pb = at(b);
+        cuts[count++] =
+            Cut{pa.x + t * (pb.x - pa.x), pa.y + t * (pb.y - pa.y), pa.z + t * (pb.z - pa.z)};
+        crossed = true;
       }
-    };
-    visit([&](const Cut& p) {
-      if (!any) start = p;
-      any = true;
-      const double d = DistanceSquared(start, p);
-      if (d > farthest) {
-        farthest = d;
-        far = p;
-      }
-    });
+    }
     // A face the hyperplane does not cross meets it in its edges or vertices, given apart.
     if (!crossed) continue;
-    farthest = -1;
-    visit([&](const Cut& p) {
-      const double d = DistanceSquared(far, p);
-      if (d > farthest) {
-        farthest = d;
-        other = p;
-      }
-    });
+    const Cut far = Farthest(cuts, count, cuts[0]);
+    const Cut other = Farthest(cuts, count, far);
     AddSegment(slice, far, other, c);
     for (int i = 0; i < n; ++i) {
       if (side(face[i]) == 0) VertexCovered[static_cast<std::size_t>(face[i] - 1)] = 1;
