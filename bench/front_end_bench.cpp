@@ -15,10 +15,10 @@
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"
-#include "frontends/window/scaled_area.h"
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "pc/monitor.h"
+#include "present/sharp_scaling.h"
 #include "present/smooth_picture.h"
 #include "present/stereo_pair.h"
 #include "render/views.h"
@@ -448,7 +448,8 @@ class SmoothWindow {
 };
 
 // The PC's look as the window draws it on SDL's software renderer: the part of the page that
-// changed converted into the picture's pixels and only that part scaled onto the window surface.
+// changed converted into the picture's pixels and only that part scaled sharply onto the window
+// surface.
 class SurfaceWindow {
  public:
   SurfaceWindow(int width, int height, int pictureWidth, int pictureHeight)
@@ -476,8 +477,11 @@ class SurfaceWindow {
         changed,
         picture_.data() + static_cast<std::ptrdiff_t>(changed.y) * pictureWidth_ + changed.x,
         pictureWidth_ * 4);
+    const PageArea target = scaled_.Target(changed);
+    if (target.Empty()) return;
     auto* origin = static_cast<std::uint32_t*>(surface_->pixels) +
-                   static_cast<std::ptrdiff_t>(area_.y) * (surface_->pitch / 4) + area_.x;
+                   static_cast<std::ptrdiff_t>(area_.y + target.y) * (surface_->pitch / 4) +
+                   area_.x + target.x;
     scaled_.Draw(picture_.data(), pictureWidth_ * 4, changed, origin, surface_->pitch);
   }
 
@@ -497,7 +501,7 @@ class SurfaceWindow {
   SDL_Rect area_{};
   int pictureWidth_;
   std::vector<std::uint32_t> picture_;
-  ScaledArea scaled_;
+  SharpScaling scaled_;
   ShownPageCopy copy_;
 };
 
