@@ -21,14 +21,31 @@ PixelColours RgbaColours(const IndexedPicture& picture) {
 }
 
 CanvasSize CanvasPicture::Convert(const IndexedPicture& picture, CanvasSize target,
-                                  std::uint8_t* rgba) {
+                                  std::vector<std::uint8_t>& rgba) {
   const CanvasSize size = CanvasPictureSize(picture, target);
+  const CanvasSize shown{std::max(target.width, size.width), std::max(target.height, size.height)};
   if (picture.width != pageWidth_ || picture.height != pageHeight_ ||
-      size.width != shrunk_.Width() || size.height != shrunk_.Height()) {
+      size.width != shrunk_.Width() || size.height != shrunk_.Height() ||
+      shown.width != target_.width || shown.height != target_.height) {
     shrunk_.Resize(picture.width, picture.height, size.width, size.height);
+    sharp_.Resize(size.width, size.height, shown.width, shown.height);
+    pixels_.assign(
+        sharp_.Whole() ? 0 : static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height),
+        0);
     pageWidth_ = picture.width;
     pageHeight_ = picture.height;
+    target_ = shown;
   }
-  shrunk_.Convert(picture, RgbaColours(picture), rgba, size.width * 4);
-  return size;
+  const CanvasSize made = sharp_.Whole() ? size : shown;
+  const std::size_t bytes =
+      static_cast<std::size_t>(made.width) * static_cast<std::size_t>(made.height) * 4;
+  if (rgba.size() < bytes) rgba.resize(bytes);
+  if (sharp_.Whole()) {
+    shrunk_.Convert(picture, RgbaColours(picture), rgba.data(), size.width * 4);
+    return size;
+  }
+  shrunk_.Convert(picture, RgbaColours(picture), pixels_.data(), size.width * 4);
+  sharp_.Draw(pixels_.data(), size.width * 4, PageArea{0, 0, size.width, size.height},
+              reinterpret_cast<std::uint32_t*>(rgba.data()), shown.width * 4);
+  return shown;
 }

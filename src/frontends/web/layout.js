@@ -37,14 +37,16 @@ export function fitCanvas(canvas, area, [aspectWidth, aspectHeight]) {
     cssWidth = Math.floor(height * aspectWidth / aspectHeight);
   }
   const ratio = window.devicePixelRatio || 1;
+  const [deviceWidth, deviceHeight] =
+      [Math.max(1, Math.round(cssWidth * ratio)), Math.max(1, Math.round(cssHeight * ratio))];
+  // The canvas covers exactly its backing store's device pixels, so that the browser shows them
+  // as they are, without scaling them again by a fraction.
   Object.assign(canvas.style, {
-    width: cssWidth + 'px',
-    height: cssHeight + 'px',
+    width: deviceWidth / ratio + 'px',
+    height: deviceHeight / ratio + 'px',
     left: Math.floor((width - cssWidth) / 2) + 'px',
     top: Math.floor((height - cssHeight) / 2) + 'px',
   });
-  const [deviceWidth, deviceHeight] =
-      [Math.max(1, Math.round(cssWidth * ratio)), Math.max(1, Math.round(cssHeight * ratio))];
   if (canvas.width === deviceWidth && canvas.height === deviceHeight) return false;
   canvas.width = deviceWidth;
   canvas.height = deviceHeight;
