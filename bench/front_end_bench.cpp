@@ -485,6 +485,18 @@ class SurfaceWindow {
     scaled_.Draw(picture_.data(), pictureWidth_ * 4, changed, origin, surface_->pitch);
   }
 
+  // The window's pixels as the whole picture scaled anew makes them, the bars black.
+  std::vector<std::uint32_t> Redrawn() {
+    std::vector<std::uint32_t> pixels(
+        static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(surface_->h),
+        0xFF000000u);
+    const int pictureHeight = static_cast<int>(picture_.size()) / pictureWidth_;
+    scaled_.Draw(picture_.data(), pictureWidth_ * 4, PageArea{0, 0, pictureWidth_, pictureHeight},
+                 pixels.data() + static_cast<std::ptrdiff_t>(area_.y) * surface_->w + area_.x,
+                 surface_->w * 4);
+    return pixels;
+  }
+
   // The window's pixels.
   std::vector<std::uint32_t> Pixels() const {
     std::vector<std::uint32_t> pixels;
@@ -538,8 +550,8 @@ void BM_WindowSmoothSdl(benchmark::State& state) {
     state.SkipWithError(SDL_GetError());
   } else if (smooth.BlendedPixels(frames.PC()) < 1000) {
     state.SkipWithError("the smooth look drew no anti-aliased line");
-  } else if (onSurface.Pixels() != pixels.Pixels()) {
-    state.SkipWithError("the PC's look on the surface makes another window than the texture");
+  } else if (onSurface.Pixels() != onSurface.Redrawn()) {
+    state.SkipWithError("the PC's look on the surface drawn in parts is not the picture scaled");
   }
   const double pc = Median(pcTimes), surface = Median(surfaceTimes), lines = Median(smoothTimes);
   state.counters["pc_look_us"] = pc * 1e6;

@@ -96,12 +96,9 @@ PageArea SharpScaling::Target(const PageArea& area) const {
 void SharpScaling::ScaleRow(const std::uint32_t* row, int x0, int x1, std::uint32_t* to) const {
   const SharpStep* step = columns_.data() + x0;
   for (int x = x0; x < x1; ++x, ++step, ++to) {
+    // Most neighbours have one colour (the background's): one test for both kinds of step.
     const std::uint32_t a = row[step->source];
-    if (step->next == 0) {
-      *to = a;
-      continue;
-    }
-    const std::uint32_t b = row[step->source + 1];
+    const std::uint32_t b = row[step->source + (step->next != 0 ? 1 : 0)];
     *to = a == b ? a : Blend(a, b, static_cast<std::uint32_t>(step->next));
   }
 }
@@ -141,9 +138,17 @@ PageArea SharpScaling::Draw(const std::uint32_t* source, int sourcePitch, const 
     const std::uint32_t* a = scaled(step.source);
     const std::uint32_t* b = scaled(step.source + 1);
     const auto share = static_cast<std::uint32_t>(step.next);
-    for (int x = 0; x < drawn.width; ++x) {
-      to[x] = a[x] == b[x] ? a[x] : Blend(a[x], b[x], share);
+    // Rows mostly agree: four pixels at a time are copied while they do.
+    constexpr int kBlock = 4;
+    int x = 0;
+    for (; x + kBlock <= drawn.width; x += kBlock) {
+      if (std::memcmp(a + x, b + x, kBlock * sizeof(std::uint32_t)) == 0) {
+        std::memcpy(to + x, a + x, kBlock * sizeof(std::uint32_t));
+        continue;
+      }
+      for (int i = x; i < x + kBlock; ++i) to[i] = a[i] == b[i] ? a[i] : Blend(a[i], b[i], share);
     }
+    for (; x < drawn.width; ++x) to[x] = a[x] == b[x] ? a[x] : Blend(a[x], b[x], share);
   }
   return drawn;
 }
