@@ -71,8 +71,8 @@ void SharpScaling::Resize(int sourceWidth, int sourceHeight, int width, int heig
   columns_ = SharpSteps(sourceWidth, width);
   rows_ = SharpSteps(sourceHeight, height);
   const auto blends = [](const SharpStep& step) { return step.next > 0; };
-  whole_ = std::none_of(columns_.begin(), columns_.end(), blends) &&
-           std::none_of(rows_.begin(), rows_.end(), blends);
+  wholeAcross_ = std::none_of(columns_.begin(), columns_.end(), blends);
+  whole_ = wholeAcross_ && std::none_of(rows_.begin(), rows_.end(), blends);
   upper_.assign(columns_.size(), 0);
   lower_.assign(columns_.size(), 0);
 }
@@ -95,6 +95,10 @@ PageArea SharpScaling::Target(const PageArea& area) const {
 
 void SharpScaling::ScaleRow(const std::uint32_t* row, int x0, int x1, std::uint32_t* to) const {
   const SharpStep* step = columns_.data() + x0;
+  if (wholeAcross_) {
+    for (int x = x0; x < x1; ++x, ++step, ++to) *to = row[step->source];
+    return;
+  }
   for (int x = x0; x < x1; ++x, ++step, ++to) {
     // Most neighbours have one colour (the background's): one test for both kinds of step.
     const std::uint32_t a = row[step->source];
@@ -138,8 +142,8 @@ PageArea SharpScaling::Draw(const std::uint32_t* source, int sourcePitch, const 
     const std::uint32_t* a = scaled(step.source);
     const std::uint32_t* b = scaled(step.source + 1);
     const auto share = static_cast<std::uint32_t>(step.next);
-    // Rows mostly agree: four pixels at a time are copied while they do.
-    constexpr int kBlock = 4;
+    // Rows mostly agree: eight pixels at a time are copied while they do.
+    constexpr int kBlock = 8;
     int x = 0;
     for (; x + kBlock <= drawn.width; x += kBlock) {
       if (std::memcmp(a + x, b + x, kBlock * sizeof(std::uint32_t)) == 0) {

@@ -47,6 +47,7 @@ class SharpScaling {
   int sourceWidth_ = 0;
   int sourceHeight_ = 0;
   bool whole_ = true;
+  bool wholeAcross_ = true;  // no target column blends two source columns
   std::vector<SharpStep> columns_;
   std::vector<SharpStep> rows_;
   // Two source rows scaled across, for the target rows that blend them.
