@@ -6,8 +6,9 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  firstDifference, fragment, kHangTimeout, linkFor, linkScript, nativeError, nativePicture, openPage,
-  savedPicture, siteFolder, startSite, state, typeScript, waitForState,
+  canvasPixels, firstDifference, fragment, kHangTimeout, linkFor, linkScript, nativeError,
+  nativePicture, openPage, savedPicture, sharpShareMisses, siteFolder, startSite, state, typeScript,
+  waitForState,
 } from './support/harness.mjs';
 
 let site;
@@ -413,60 +414,26 @@ test('the canvas is 4:3 and centred, is redrawn on resize, and keeps every line 
     await check();
   });
 
-// The picture scaled to width x height by each canvas pixel's share of the picture's pixels it
-// covers, worked out in real numbers: { width, height, rgb }.
-function coveredShares(picture, width, height) {
-  // Along a side of `from` pixels shown as `to`: each target pixel's [source, share] pairs.
-  const shares = (from, to) => Array.from({ length: to }, (_, t) => {
-    const [start, end] = [t * from / to, (t + 1) * from / to];
-    const covered = [];
-    for (let s = Math.floor(start); s < end; ++s) {
-      covered.push([s, (Math.min(end, s + 1) - Math.max(start, s)) * to / from]);
-    }
-    return covered;
-  });
-  const [across, down] = [shares(picture.width, width), shares(picture.height, height)];
-  const rgb = new Float64Array(3 * width * height);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      for (const [sy, wy] of down[y]) {
-        for (const [sx, wx] of across[x]) {
-          for (let c = 0; c < 3; ++c) {
-            rgb[3 * (y * width + x) + c] += wx * wy * picture.rgb[3 * (sy * picture.width + sx) + c];
-          }
-        }
-      }
-    }
-  }
-  return { width, height, rgb };
-}
-
 test('at 1.47 device pixels to the CSS pixel the canvas shows every PC pixel the same size',
   async () => {
     const { page, check } = await intro(linkFor('{Enter}P111222'),
       { viewport: { width: 800, height: 700 }, deviceScaleFactor: 1.47 });
     await settled(page, linkFor('{Enter}P111222'));
     const picture = await savedPicture(page);
-    const shown = await page.$eval('#screen', (canvas) => {
-      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-      return { width: canvas.width, height: canvas.height, rgba: [...data],
-        cssWidth: parseFloat(canvas.style.width), cssHeight: parseFloat(canvas.style.height) };
-    });
+    const shown = await canvasPixels(page);
+    const [cssWidth, cssHeight] = await page.$eval('#screen',
+      (canvas) => [parseFloat(canvas.style.width), parseFloat(canvas.style.height)]);
     // No whole multiple of the page on either side, and the canvas exactly its device pixels.
     assert.ok(shown.width % picture.width !== 0 && shown.height % picture.height !== 0,
       `${shown.width}x${shown.height}`);
-    assert.ok(Math.abs(shown.cssWidth * 1.47 - shown.width) < 0.01, String(shown.cssWidth));
-    assert.ok(Math.abs(shown.cssHeight * 1.47 - shown.height) < 0.01, String(shown.cssHeight));
-    const expected = coveredShares(picture, shown.width, shown.height);
-    let wrong = 0;
+    assert.ok(Math.abs(cssWidth * 1.47 - shown.width) < 0.01, String(cssWidth));
+    assert.ok(Math.abs(cssHeight * 1.47 - shown.height) < 0.01, String(cssHeight));
+    assert.equal(sharpShareMisses(shown, picture), 0);
+    // Blended pixels along the edges, not only blocks of the PC's colours.
+    const palette = new Set();
+    for (let i = 0; i < picture.rgb.length; i += 3) palette.add([...picture.rgb.subarray(i, i + 3)].join());
     let blended = 0;
-    for (let p = 0; p < shown.width * shown.height; ++p) {
-      let near = true;
-      for (let c = 0; c < 3; ++c) near &&= Math.abs(shown.rgba[4 * p + c] - expected.rgb[3 * p + c]) <= 2;
-      if (!near) ++wrong;
-      if (expected.rgb[3 * p] % 1 !== 0 || expected.rgb[3 * p + 2] % 1 !== 0) ++blended;
-    }
-    assert.equal(wrong, 0, `${wrong} of ${shown.width}x${shown.height} canvas pixels`);
+    for (let i = 0; i < shown.rgba.length; i += 4) blended += !palette.has([...shown.rgba.subarray(i, i + 3)].join());
     assert.ok(blended > 1000, String(blended));
     await check();
   });
