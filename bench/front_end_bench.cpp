@@ -488,8 +488,7 @@ class SurfaceWindow {
   // The window's pixels as the whole picture scaled anew makes them, the bars black.
   std::vector<std::uint32_t> Redrawn() {
     std::vector<std::uint32_t> pixels(
-        static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(surface_->h),
-        0xFF000000u);
+        static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(surface_->h), 0xFF000000u);
     const int pictureHeight = static_cast<int>(picture_.size()) / pictureWidth_;
     scaled_.Draw(picture_.data(), pictureWidth_ * 4, PageArea{0, 0, pictureWidth_, pictureHeight},
                  pixels.data() + static_cast<std::ptrdiff_t>(area_.y) * surface_->w + area_.x,

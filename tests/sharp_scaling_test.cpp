@@ -2,6 +2,8 @@
 // the same picture as a texture scaled by the nearest pixel, all of it or a changed part at a
 // time; at other scales every source pixel covering the same share of the target, with one band
 // of blended pixels across each of its edges, and a changed part drawn alone as the whole.
+#include "present/sharp_scaling.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,8 +12,6 @@
 #include <cstdint>
 #include <random>
 #include <vector>
-
-#include "present/sharp_scaling.h"
 
 namespace {
 
@@ -177,12 +177,12 @@ TEST(SharpScaling, EveryPixelCoversTheSameShareWithOneBlendedBandAtEachEdge) {
   struct Side {
     int size, targetSize;
   };
-  const Side sides[] = {{640, 1024}, {350, 768}, {640, 941}, {350, 705}, {640, 748}, {350, 561},
+  const Side sides[] = {{640, 1024}, {350, 768}, {640, 941}, {350, 705},  {640, 748}, {350, 561},
                         {480, 1080}, {200, 751}, {400, 918}, {640, 1280}, {200, 600}, {5, 7}};
   for (const Side& side : sides) {
     for (const bool across : {true, false}) {
-      SCOPED_TRACE(testing::Message() << side.size << " to " << side.targetSize
-                                      << (across ? " across" : " down"));
+      SCOPED_TRACE(testing::Message()
+                   << side.size << " to " << side.targetSize << (across ? " across" : " down"));
       const double scale = static_cast<double>(side.targetSize) / side.size;
       const bool whole = side.targetSize % side.size == 0;
       for (int lit = 0; lit < side.size; ++lit) {

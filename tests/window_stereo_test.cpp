@@ -93,11 +93,10 @@ int UnfaithfulPixels(const RgbPicture& shot, const RgbPicture& picture, const Ar
       const Rgb colour = shot.At(wx, wy);
       if (!Lit(colour)) continue;
       // A blend where the area is larger than the picture on the other side stands for lit ones.
-      wrong += !litIn(picture, (wx - area.x) * w / area.width - 1,
-                      ((wx - area.x + 1) * w - 1) / area.width + 1,
-                      (wy - area.y) * h / area.height - 1,
-                      ((wy - area.y + 1) * h - 1) / area.height + 1,
-                      Among(colours, colour) ? &colour : nullptr);
+      wrong += !litIn(
+          picture, (wx - area.x) * w / area.width - 1, ((wx - area.x + 1) * w - 1) / area.width + 1,
+          (wy - area.y) * h / area.height - 1, ((wy - area.y + 1) * h - 1) / area.height + 1,
+          Among(colours, colour) ? &colour : nullptr);
     }
   }
   return lit == 0 ? -1 : wrong;

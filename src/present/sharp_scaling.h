@@ -5,29 +5,17 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "pc/picture.h"
-
-// Along one side of the target: the source pixel a target pixel starts in, and how much of the
-// target pixel, in 256ths, the next source pixel covers (0: the first one covers it all).
-struct SharpStep {
-  int source;
-  int next;
-};
-
-// The steps of a side of `sourceSize` pixels scaled to `targetSize` (at least as many): each
-// target pixel covers sourceSize / targetSize of a source pixel. Where the target is smaller, each
-// target pixel shows the nearest source pixel.
-std::vector<SharpStep> SharpSteps(int sourceSize, int targetSize);
 
 class SharpScaling {
  public:
   // Lays out a sourceWidth x sourceHeight picture scaled to width x height; allocates, so call it
   // only when a size changes.
   void Resize(int sourceWidth, int sourceHeight, int width, int height);
-  int Width() const { return static_cast<int>(columns_.size()); }
-  int Height() const { return static_cast<int>(rows_.size()); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   // Every target pixel is one source pixel's colour: the target is a whole multiple of the source
   // (or smaller) on both sides.
   bool Whole() const { return whole_; }
@@ -39,18 +27,27 @@ class SharpScaling {
   // alone, so any order of the channels will do.
   PageArea Draw(const std::uint32_t* source, int sourcePitch, const PageArea& area,
                 std::uint32_t* target, int targetPitch);
+  // The same for the whole picture, into the whole target.
+  void DrawWhole(const std::uint32_t* source, int sourcePitch, std::uint32_t* target,
+                 int targetPitch);
 
  private:
+  // Draws the target pixels of `drawn`, a rectangle Target gives.
+  void DrawTarget(const std::uint32_t* source, int sourcePitch, const PageArea& drawn,
+                  std::uint32_t* target, int targetPitch);
   // Scales source row `row`'s pixels of the target columns [x0, x1) into `to`.
   void ScaleRow(const std::uint32_t* row, int x0, int x1, std::uint32_t* to) const;
 
   int sourceWidth_ = 0;
   int sourceHeight_ = 0;
+  int width_ = 0;
+  int height_ = 0;
   bool whole_ = true;
   bool wholeAcross_ = true;  // no target column blends two source columns
-  std::vector<SharpStep> columns_;
-  std::vector<SharpStep> rows_;
-  // Two source rows scaled across, for the target rows that blend them.
-  std::vector<std::uint32_t> upper_;
-  std::vector<std::uint32_t> lower_;
+  // Along each side, for each target pixel: the source pixel it starts in times 256, plus how much
+  // of it, in 256ths, the next source pixel covers (0: the first one covers it all).
+  std::unique_ptr<int[]> columns_;
+  std::unique_ptr<int[]> rows_;
+  // Two source rows scaled across, one after the other, for the target rows that blend them.
+  std::unique_ptr<std::uint32_t[]> scaledRows_;
 };

@@ -29,23 +29,23 @@ CanvasSize CanvasPicture::Convert(const IndexedPicture& picture, CanvasSize targ
       shown.width != target_.width || shown.height != target_.height) {
     shrunk_.Resize(picture.width, picture.height, size.width, size.height);
     sharp_.Resize(size.width, size.height, shown.width, shown.height);
-    pixels_.assign(
-        sharp_.Whole() ? 0 : static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height),
-        0);
     pageWidth_ = picture.width;
     pageHeight_ = picture.height;
     target_ = shown;
   }
-  const CanvasSize made = sharp_.Whole() ? size : shown;
+  const bool whole = sharp_.Whole();
+  const CanvasSize made = whole ? size : shown;
+  // The pixels made, and after them, where they are scaled sharply, the page's pixels.
   const std::size_t bytes =
       static_cast<std::size_t>(made.width) * static_cast<std::size_t>(made.height) * 4;
-  if (rgba.size() < bytes) rgba.resize(bytes);
-  if (sharp_.Whole()) {
-    shrunk_.Convert(picture, RgbaColours(picture), rgba.data(), size.width * 4);
-    return size;
+  const std::size_t pageBytes =
+      whole ? 0 : static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+  if (rgba.size() < bytes + pageBytes) rgba = std::vector<std::uint8_t>(bytes + pageBytes);
+  std::uint8_t* page = rgba.data() + (whole ? 0 : bytes);
+  shrunk_.Convert(picture, RgbaColours(picture), page, size.width * 4);
+  if (!whole) {
+    sharp_.DrawWhole(reinterpret_cast<const std::uint32_t*>(page), size.width * 4,
+                     reinterpret_cast<std::uint32_t*>(rgba.data()), shown.width * 4);
   }
-  shrunk_.Convert(picture, RgbaColours(picture), pixels_.data(), size.width * 4);
-  sharp_.Draw(pixels_.data(), size.width * 4, PageArea{0, 0, size.width, size.height},
-              reinterpret_cast<std::uint32_t*>(rgba.data()), shown.width * 4);
-  return shown;
+  return made;
 }

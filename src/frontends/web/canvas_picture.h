@@ -26,18 +26,17 @@ PixelColours RgbaColours(const IndexedPicture& picture);
 
 class CanvasPicture {
  public:
-  // Writes the picture as RGBA into `rgba` (made large enough) and returns its size: the page's
-  // pixels at CanvasPictureSize(picture, target) where the target is a whole multiple of that on
-  // both sides, else those pixels scaled sharply to the target's size. Scaled down, each canvas
-  // pixel shows the first lit colour, in the order of kColourPrecedence, of the pixels it covers,
-  // as the window does, so that no line vanishes. Allocates only when a size changes.
+  // Writes the picture as RGBA at the start of `rgba` (made large enough) and returns its size: the
+  // page's pixels at CanvasPictureSize(picture, target) where the target is a whole multiple of
+  // that on both sides, else those pixels scaled sharply to the target's size. Scaled down, each
+  // canvas pixel shows the first lit colour, in the order of kColourPrecedence, of the pixels it
+  // covers, as the window does, so that no line vanishes. Allocates only when a size changes.
   CanvasSize Convert(const IndexedPicture& picture, CanvasSize target,
                      std::vector<std::uint8_t>& rgba);
 
  private:
   ShrunkPicture shrunk_;
   SharpScaling sharp_;
-  std::vector<std::uint32_t> pixels_;  // the page's pixels before they are scaled sharply
   int pageWidth_ = 0;
   int pageHeight_ = 0;
   CanvasSize target_{0, 0};

@@ -39,8 +39,7 @@ export function fitCanvas(canvas, area, [aspectWidth, aspectHeight]) {
   const ratio = window.devicePixelRatio || 1;
   const [deviceWidth, deviceHeight] =
       [Math.max(1, Math.round(cssWidth * ratio)), Math.max(1, Math.round(cssHeight * ratio))];
-  // The canvas covers exactly its backing store's device pixels, so that the browser shows them
-  // as they are, without scaling them again by a fraction.
+  // Exactly the backing store's device pixels, which the browser then shows as they are.
   Object.assign(canvas.style, {
     width: deviceWidth / ratio + 'px',
     height: deviceHeight / ratio + 'px',

@@ -242,8 +242,8 @@ bool WindowPresenter::FollowArea(const IndexedPicture& screen, const SDL_Rect& a
     const int height = sharpTexture_ ? area.h : shrunk_.Height();
     if (picture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
       if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-      picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_STREAMING, width, height);
+      picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   width, height);
       if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
       textureWidth_ = width;
       textureHeight_ = height;
@@ -278,9 +278,9 @@ bool WindowPresenter::ShowPictureOnSurface(const SDL_Rect& area) {
   const PageArea part = whole ? PageArea{0, 0, shrunk_.Width(), shrunk_.Height()} : pictureDue_;
   PageArea drawn = picturePixels_.empty() ? PageArea{} : scaled_.Target(part);
   if (!drawn.Empty()) {
-    auto* origin = reinterpret_cast<std::uint32_t*>(
-                       static_cast<unsigned char*>(surface->pixels) +
-                       static_cast<std::ptrdiff_t>(area.y + drawn.y) * surface->pitch) +
+    auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                                    static_cast<std::ptrdiff_t>(area.y + drawn.y) *
+                                                        surface->pitch) +
                    area.x + drawn.x;
     const int pitch = shrunk_.Width() * static_cast<int>(sizeof(std::uint32_t));
     drawn = scaled_.Draw(picturePixels_.data(), pitch, part, origin, surface->pitch);

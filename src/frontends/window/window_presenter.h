@@ -96,7 +96,7 @@ class WindowPresenter {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   bool sharpTexture_ = false;  // the texture is the screen area's size, filled by scaled_
-  int pageWidth_ = 0;               // the picture's size and the screen area's that it is made for
+  int pageWidth_ = 0;          // the picture's size and the screen area's that it is made for
   int pageHeight_ = 0;
   int areaWidth_ = 0;
   int areaHeight_ = 0;
