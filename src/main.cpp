@@ -1,28 +1,53 @@
 // veltor: parses the options that configure the emulated PC, builds the adapter and the front
 // end, runs the program and turns the way the run ended into an exit status.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
 #include "control/driver.h"
-#include "files/png_writer.h"
-#include "files/svg_writer.h"
+#include "files/object_file.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
 #include "frontends/recording_front_end.h"
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
-#include "pc/machine.h"
-#include "present/shown_screen.h"
-#include "present/shown_svg.h"
+#include "render/views.h"
+#include "run/run_on_machine.h"
+#include "run/run_outputs.h"
+#include "scene/builtin_objects.h"
 
 namespace {
 
 constexpr int kBadUsage = 2;
 constexpr int kCannotWrite = 1;
+
+// The object --object names: a built-in one, else a file read and fitted to the view.
+std::optional<Object> ChosenObject(const std::string& option, std::string& error) {
+  if (option.empty()) return CrossObject();
+  if (std::optional<Object> builtIn = BuiltInObject(option)) return builtIn;
+  // A bare word with no file of its name was meant as a built-in object.
+  if (option != "-" && option.find_first_of("/.") == std::string::npos &&
+      access(option.c_str(), F_OK) != 0) {
+    std::string names;
+    for (std::string_view name : kBuiltInObjectNames) {
+      names += std::string(names.empty() ? "" : ", ") + std::string(name);
+    }
+    error = "unknown object '" + option + "' (one of " + names + " with P and Q from " +
+            std::to_string(kLeastPolygonSides) + " to " + std::to_string(kMostPolygonSides) +
+            ", or an object file)";
+    return std::nullopt;
+  }
+  Object object;
+  if (!ReadObjectFile(option, object, error)) return std::nullopt;
+  return object;
+}
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "veltor: %s\n", message.c_str());
@@ -44,21 +69,48 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  Adapter adapter(options.adapter,
-                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
-  Keyboard keyboard;
   std::string error;
+  const std::optional<Object> object = ChosenObject(options.object, error);
+  if (!object) return Fail(error, kBadUsage);
+  UseObject(*object);
+  if (!options.saveObjectPath.empty() &&
+      !WriteObjectFile(options.saveObjectPath, AsStored(*object), error)) {
+    return Fail(error, kCannotWrite);
+  }
+
+  // F4 in the window and the terminal (a key script runs headless): the object given, then the
+  // built-in ones in turn. The pages keep room for the lines of the largest of them.
+  std::vector<Object> cycle{*object};
+  if (!options.keys) {
+    for (std::string_view name : kBuiltInObjectNames) {
+      const bool given = name == options.object || (name == "cross" && options.object.empty());
+      if (std::optional<Object> other = BuiltInObject(name); other && !given) {
+        cycle.push_back(std::move(*other));
+      }
+    }
+  }
+  int lineRoom = 0;
+  for (const Object& each : cycle) lineRoom = std::max(lineRoom, LinesOfAFrame(each));
+  std::size_t shown = 0;
+  auto nextObject = [&cycle, &shown] {
+    shown = (shown + 1) % cycle.size();
+    UseObject(cycle[shown]);
+  };
+
+  Adapter adapter(options.adapter,
+                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)), lineRoom);
+  Keyboard keyboard;
   const BinocularLayout layout = options.binocular;
-  // Reserved before the run: the screen the files keep.
-  ScreenComposer kept;
-  const ScreenRequest keptScreen{ScreenSource::Kept, layout};
-  std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
-      options.display, options.keys, adapter,
-      FrontEndSettings{options.refreshHz, options.terminalGraphics, options.look, layout}, stdout,
-      error);
+  std::unique_ptr<FrontEnd> frontEnd =
+      ChooseFrontEnd(options.display, options.keys, adapter,
+                     FrontEndSettings{options.refreshHz, options.terminalGraphics, options.look,
+                                      layout, nextObject},
+                     stdout, error);
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
   InstallStopSignalHandlers();
+  // Written in this order once the run has ended.
+  std::vector<std::unique_ptr<RunOutput>> outputs;
   RecordingFrontEnd* recording = nullptr;
   if (!options.gifPath.empty()) {
     auto recorder = std::make_unique<RecordingFrontEnd>(
@@ -69,43 +121,27 @@ int main(int argc, char** argv) {
       return Fail(error, kCannotWrite);
     }
     recording = recorder.get();
+    outputs.push_back(GifOutput(*recording));
     frontEnd = std::move(recorder);
   }
+  if (!options.pngPath.empty()) outputs.push_back(PngOutput(options.pngPath, layout));
+  if (!options.svgPath.empty()) outputs.push_back(SvgOutput(options.svgPath, layout));
   if (headless != nullptr && ProgressWanted()) {
     frontEnd = std::make_unique<ProgressFrontEnd>(
         std::move(frontEnd), *headless, recording != nullptr ? &recording->Recorder() : nullptr,
         stderr);
   }
-  InstallMachine(adapter, keyboard, *frontEnd);
 
-  RunEnded outcome;
-  try {
-    RunProgram();
-  } catch (const RunEnded& ended) {
-    outcome = ended;
-    adapter.SetMode(-1);
-  }
-  frontEnd->Shutdown();
-  if (outcome.farewell) std::puts("Thanks for using VELTOR");
+  const RunEnded ended = RunOnMachine(adapter, keyboard, *frontEnd, ScreenAfterRun::TextMode).ended;
+  if (ended.farewell) std::puts("Thanks for using VELTOR");
   std::fflush(stdout);
-  if (!outcome.message.empty()) std::fprintf(stderr, "veltor: %s\n", outcome.message.c_str());
+  if (!ended.message.empty()) std::fprintf(stderr, "veltor: %s\n", ended.message.c_str());
 
-  if (recording != nullptr && !recording->Finish(adapter, error)) {
+  int status = ended.exitStatus;
+  for (const std::unique_ptr<RunOutput>& output : outputs) {
+    if (output->Write(adapter, error)) continue;
     Fail(error, kCannotWrite);
-    if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
+    if (status == 0) status = kCannotWrite;
   }
-  if (!options.pngPath.empty()) {
-    if (!WritePng(options.pngPath, kept.Take(adapter, keptScreen).picture, error)) {
-      Fail(error, kCannotWrite);
-      if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
-    }
-  }
-  if (!options.svgPath.empty()) {
-    if (!WriteSvg(options.svgPath, ShownSvgPicture(ScreenComposer::Outline(adapter, keptScreen)),
-                  error)) {
-      Fail(error, kCannotWrite);
-      if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
-    }
-  }
-  return outcome.exitStatus;
+  return status;
 }

@@ -98,26 +98,43 @@ TEST(BraillePictureTest, PacksKnownPictures) {
        1,
        "⣀",
        "E"},
-      {"one axis pixel among the main lines gives the axes' colour",
+      {"the colour of most of the dots, an axis pixel among the main lines",
        {"13", "11", "11", "11"},
        1,
        1,
        "⣿",
-       "3"},
-      {"the second image's colour over the main one's", {"11", "11", "4.", ".."}, 1, 1, "⠟", "4"},
-      {"the main colour of the four-colour mode under its second colour",
-       {"22", "21", "..", ".."},
+       "1"},
+      {"of colours with as many dots, the second image's over the main one's, then in turn",
+       {"1414", "1414", "....", "...."},
+       2,
+       1,
+       "⠛⠛",
+       "41"},
+      {"three colours with as many dots in turn, from the axes'",
+       {"131313", "4.4.4.", "......", "......"},
+       3,
+       1,
+       "⠋⠋⠋",
+       "341"},
+      {"of as many dots, the main colour of the four-colour mode under its second colour",
+       {"22", "11", "..", ".."},
        1,
        1,
        "⠛",
        "1"},
-      {"the axes over the second image", {"43", "44", "..", ".."}, 1, 1, "⠛", "3"},
+      {"of as many dots, the axes over the second image", {"43", "34", "..", ".."}, 1, 1, "⠛", "3"},
       {"colours the program does not draw come after its own",
        {"9F", "2.", "..", ".."},
        1,
        1,
        "⠋",
        "2"},
+      {"a dot whose block holds two colours counts for each",
+       {"41..", "41..", "1...", "1..."},
+       1,
+       1,
+       "⡇",
+       "1"},
       {"a grown picture repeats its pixels", {"5.", ".."}, 2, 1, "⠛⠀", "50"},
       {"a dark picture", {"....", "....", "....", "...."}, 1, 1, "⠀", "0"},
   };
@@ -146,12 +163,13 @@ std::vector<BrailleCell> PackedBlockByBlock(const std::vector<std::uint8_t>& pix
   std::vector<BrailleCell> cells;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      std::array<bool, 16> present{};
+      std::array<int, 16> dots{};  // the dots each colour has in the cell
       std::uint8_t mask = 0;
       for (int dotRow = 0; dotRow < 4; ++dotRow) {
         for (int side = 0; side < 2; ++side) {
           const auto [top, bottom] = blocks(height, 4 * rows, 4 * row + dotRow);
           const auto [left, right] = blocks(width, 2 * columns, 2 * column + side);
+          std::array<bool, 16> present{};
           for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
               const int colour = pixels[static_cast<std::size_t>(y * width + x)] & 0x0F;
@@ -159,18 +177,21 @@ std::vector<BrailleCell> PackedBlockByBlock(const std::vector<std::uint8_t>& pix
                 present[static_cast<std::size_t>(colour)] = true, mask |= kBits[dotRow][side];
             }
           }
+          for (std::size_t colour = 1; colour < 16; ++colour) dots[colour] += present[colour];
         }
       }
-      // The axes' colour, the second images' (4, or 1 in the four-colour mode), the main
-      // images', then the rest.
+      // The colour with the most dots; of those with as many in the order of the axes' colour,
+      // the second images' (4, or 1 in the four-colour mode), the main images', then the rest.
       static constexpr std::uint8_t kOrder[] = {3, 4, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-      std::uint8_t shown = 0;
+      // Cells take the colours with as many dots in turn.
+      int most = 0;
+      for (const std::uint8_t colour : kOrder) most = std::max(most, dots[colour]);
+      std::vector<std::uint8_t> tied;
       for (const std::uint8_t colour : kOrder) {
-        if (present[colour]) {
-          shown = colour;
-          break;
-        }
+        if (most > 0 && dots[colour] == most) tied.push_back(colour);
       }
+      const std::uint8_t shown =
+          tied.empty() ? 0 : tied[static_cast<std::size_t>(row + column) % tied.size()];
       cells.push_back(BrailleCell{mask, shown});
     }
   }

@@ -69,17 +69,17 @@ Pixels Half(const IndexedPicture& pair, int side) {
 // The live Scene turned as the second eye sees it, worked out here from the program's rule: by
 // -5 degrees about the screen's vertical axis in the flat view, -3 in perspective, the degrees
 // turned into radians by the program's factor 0.01745.
-HypercubeSet SecondEyeScene(bool flatView) {
+VertexSet SecondEyeScene(bool flatView) {
   const double radians = (flatView ? -5.0 : -3.0) * 0.01745;
   const Real s = std::sin(radians);
   const Real c = std::cos(radians);
-  HypercubeSet turned = Scene;
+  VertexSet turned = Scene;
   for (int k = 1; k <= 9; ++k) {
     for (int i = 1; i <= 16; ++i) {
-      const Real x = Scene[k].X[i];
-      const Real z = Scene[k].Z[i];
-      turned[k].X[i] = c * x - s * z;
-      turned[k].Z[i] = s * x + c * z;
+      const Real x = Scene.X[CrossVertex(k, i)];
+      const Real z = Scene.Z[CrossVertex(k, i)];
+      turned.X[CrossVertex(k, i)] = c * x - s * z;
+      turned.Z[CrossVertex(k, i)] = s * x + c * z;
     }
   }
   return turned;
@@ -267,11 +267,10 @@ TEST(StereoPair, NearerVerticesLieApartInTheCrossingSenseInBothViews) {
       // The normal equations of the fit over every line's two ends.
       double m[3][3] = {}, v[3] = {};
       for (std::size_t i = 0; i < 288; ++i) {
-        const Hypercube& cube = Scene[static_cast<int>(i / 32) + 1];
-        const Edge edge = HypercubeEdges[i % 32];
+        const Edge edge = SceneObject.edges[i];
         const double ends[2][3] = {
-            {cube.Z[edge.from], left[i]->from.x, right[i]->from.x},
-            {cube.Z[edge.to], left[i]->to.x, right[i]->to.x},
+            {Scene.Z[static_cast<std::size_t>(edge.from)], left[i]->from.x, right[i]->from.x},
+            {Scene.Z[static_cast<std::size_t>(edge.to)], left[i]->to.x, right[i]->to.x},
         };
         for (const auto& end : ends) {
           const double row[3] = {1.0, end[0], end[2]};

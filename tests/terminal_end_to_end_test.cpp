@@ -1,8 +1,13 @@
 // The real binary in a real terminal: tmux runs a shell in a pane of its own server, types keys
 // into it and reads the screen back. The pictures are checked against the headless run's PNG.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -49,9 +54,12 @@ bool HasBraille(const std::string& screen) {
 }
 
 // The headless picture after the keys, read back from its PNG; empty when the run failed.
-RgbPicture HeadlessPicture(const std::string& keys, const ScratchFolder& folder) {
+RgbPicture HeadlessPicture(const std::string& keys, const ScratchFolder& folder,
+                           const std::string& option = "") {
   const std::string png = folder.Path("headless.png");
-  if (RunVeltor({"--keys=" + keys, "--png=" + png}).exitStatus != 0) return {};
+  std::vector<std::string> arguments = {"--keys=" + keys, "--png=" + png};
+  if (!option.empty()) arguments.push_back(option);
+  if (RunVeltor(arguments).exitStatus != 0) return {};
   return ReadPng(png).value_or(RgbPicture{});
 }
 
@@ -263,6 +271,23 @@ TEST_F(TerminalEndToEndTest, AltAndCtrlWithAKeyActOnNothingAndALoneEscStaysEsc) 
   ExpectRunEndedWith(0);
 }
 
+TEST_F(TerminalEndToEndTest, PastedTextIsNoKeys) {
+  // A passage of the README pasted into the picture: typed as keys, it would turn the scene,
+  // start the movie and quit.
+  const std::string turned = ExpectedScreen(HeadlessPicture("{Enter}12", folder_));
+  StartVeltor();
+  tmux_.Press("Enter");
+  tmux_.Type("1");
+  tmux_.Paste(
+      "| M | the movie: eleven runs of 179 steps from the current position |\n| Q | quit |\n");
+  tmux_.Type("2");
+  EXPECT_TRUE(tmux_.WaitForScreen(turned, kPatience)) << "expected\n"
+                                                      << turned << "\nshown\n"
+                                                      << tmux_.Last();
+  tmux_.Type("q");
+  ExpectRunEndedWith(0);
+}
+
 TEST_F(TerminalEndToEndTest, CtrlCDuringTheMovieEndsTheRunAndGivesTheTerminalBack) {
   const std::string startScreen = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
   StartVeltor();
@@ -393,65 +418,117 @@ TEST_F(TerminalEndToEndTest, ACrashSignalGivesTheTerminalBackAndEndsWithTheSigna
   }
 }
 
-TEST_F(TerminalEndToEndTest, TheAxesAndTheSecondImageKeepTheirColoursInABusyPicture) {
-  // The perspective view with the binocular pair: the axes (colour 3, cyan) and the second image
-  // (colour 4, red) run through the cells of the main image's lines (colour 1, blue).
-  const RgbPicture picture = HeadlessPicture("{Enter}PB", folder_);
-  ASSERT_FALSE(picture.pixels.empty());
-  // A 120 x 40 terminal: the 40 rows are 160 dots high, so the picture is 214 dots wide, 107
-  // cells, centred in the 120 columns.
-  constexpr int kWide = 120;
-  constexpr int kHigh = 40;
-  constexpr BrailleFit fit{107, 40, 6, 0};
-  // The terminal's cells that hold a pixel of the colour.
-  auto cellsHolding = [&](Rgb colour) {
-    const std::vector<int> masks = CellMasks(picture, fit, [&](Rgb p) { return p == colour; });
-    std::vector<std::pair<int, int>> holding;
-    for (int row = 0; row < fit.rows; ++row) {
-      for (int column = 0; column < fit.columns; ++column) {
-        if (masks[static_cast<std::size_t>(row * fit.columns + column)] != 0) {
-          holding.emplace_back(fit.top + row, fit.left + column);
-        }
-      }
-    }
-    return holding;
+TEST_F(TerminalEndToEndTest, EachImageOfThePairKeepsMostOfItsCellsInItsColour) {
+  // The binocular pair, flat and in perspective: the second image (red) runs close beside the
+  // main image (blue) and through its cells, with the axes (cyan) among them. A cell takes the
+  // colour of most of its dots (a colour's dots: those whose blocks hold a pixel of it); where
+  // colours have as many, the cells take them in turn from the axes' over the second image's
+  // over the main one's. So each image keeps most of the cells where it has the most dots, where
+  // before the second image took every cell it had a dot in.
+  struct Ink {
+    const char* name;
+    Rgb colour;
+    int sgr;  // the terminal colour it is written in
   };
-  const auto axisCells = cellsHolding(Rgb{0, 0xAA, 0xAA});
-  const auto secondCells = cellsHolding(Rgb{0xAA, 0, 0});
-  ASSERT_GT(axisCells.size(), 20u);
-  ASSERT_GT(secondCells.size(), 200u);
-
+  // In the order of those shown first.
+  const Ink inks[] = {{"the axes", {0, 0xAA, 0xAA}, 36},
+                      {"the second image", {0xAA, 0, 0}, 31},
+                      {"the main image", {0, 0, 0xAA}, 34}};
+  // A large terminal, 250 x 70: the 70 rows are 280 dots high, so the picture is 373 dots wide,
+  // 187 cells, centred in the 250 columns.
+  constexpr int kWide = 250;
+  constexpr int kHigh = 70;
+  constexpr BrailleFit fit{187, 70, 31, 0};
   tmux_.Tmux({"resize-window", "-t", TmuxSession::kName, "-x", std::to_string(kWide), "-y",
               std::to_string(kHigh)});
-  const std::string expected = ExpectedScreen(picture, fit, kHigh);
   StartVeltor();
   tmux_.Press("Enter");
-  tmux_.Type("PB");
-  ASSERT_TRUE(tmux_.WaitForScreen(expected, kPatience)) << "expected\n"
-                                                        << expected << "\nshown\n"
-                                                        << tmux_.Last();
-  const std::map<std::pair<int, int>, int> inks =
-      BrailleInks(tmux_.Tmux({"capture-pane", "-e", "-p", "-t", TmuxSession::kName}).out);
+  std::string typed;
+  for (const std::string keys : {"B", "P"}) {
+    typed += keys;
+    SCOPED_TRACE("after " + typed);
+    const RgbPicture picture = HeadlessPicture("{Enter}" + typed, folder_);
+    ASSERT_FALSE(picture.pixels.empty());
+    // Each ink's dots in each cell, and the ink each cell must take.
+    std::vector<std::vector<int>> masks;
+    for (const Ink& ink : inks) {
+      masks.push_back(CellMasks(picture, fit, [&](Rgb p) { return p == ink.colour; }));
+    }
+    std::vector<std::vector<std::size_t>> mostDots;  // the inks with the most dots, by cell
+    std::map<std::pair<int, int>, int> wanted;
+    for (int cell = 0; cell < fit.columns * fit.rows; ++cell) {
+      int most = 0;
+      std::vector<std::size_t> tied;
+      for (std::size_t i = 0; i < std::size(inks); ++i) {
+        const int dots =
+            std::popcount(static_cast<unsigned>(masks[i][static_cast<std::size_t>(cell)]));
+        if (dots > most) most = dots, tied.clear();
+        if (dots == most && dots > 0) tied.push_back(i);
+      }
+      if (!tied.empty()) {
+        const int row = cell / fit.columns;
+        const int column = cell % fit.columns;
+        wanted[{fit.top + row, fit.left + column}] =
+            inks[tied[static_cast<std::size_t>(row + column) % tied.size()]].sgr;
+      }
+      mostDots.push_back(tied);
+    }
 
-  int cyan = 0;
-  for (const auto& [cell, ink] : inks) cyan += ink == 36 ? 1 : 0;
-  EXPECT_EQ(cyan, static_cast<int>(axisCells.size())) << "cells in the axes' colour";
-  int axesShown = 0;
-  for (const auto& cell : axisCells) {
-    const auto found = inks.find(cell);
-    axesShown += found != inks.end() && found->second == 36 ? 1 : 0;
+    tmux_.Type(keys);
+    ASSERT_TRUE(tmux_.WaitForScreen(ExpectedScreen(picture, fit, kHigh), kPatience))
+        << tmux_.Last();
+    const std::map<std::pair<int, int>, int> shown =
+        BrailleInks(tmux_.Tmux({"capture-pane", "-e", "-p", "-t", TmuxSession::kName}).out);
+    EXPECT_EQ(shown, wanted);
+    // The share of the cells where an ink has the most dots (or as many as another) shown in it.
+    for (std::size_t i = 0; i < std::size(inks); ++i) {
+      SCOPED_TRACE(inks[i].name);
+      int cells = 0;
+      int kept = 0;
+      for (int cell = 0; cell < fit.columns * fit.rows; ++cell) {
+        if (std::ranges::find(mostDots[static_cast<std::size_t>(cell)], i) ==
+            mostDots[static_cast<std::size_t>(cell)].end()) {
+          continue;
+        }
+        ++cells;
+        const auto found =
+            shown.find({fit.top + cell / fit.columns, fit.left + cell % fit.columns});
+        kept += found != shown.end() && found->second == inks[i].sgr ? 1 : 0;
+      }
+      ASSERT_GT(cells, 20);
+      EXPECT_GE(kept, 0.7 * cells) << kept << " of its " << cells << " cells in its colour";
+    }
   }
-  EXPECT_EQ(axesShown, static_cast<int>(axisCells.size())) << "cells of the axes in their colour";
-  int secondShown = 0;
-  int secondUnderAxes = 0;
-  for (const auto& cell : secondCells) {
-    const auto found = inks.find(cell);
-    ASSERT_NE(found, inks.end()) << "no dot at row " << cell.first << ", column " << cell.second;
-    if (found->second == 31) ++secondShown;
-    if (found->second == 36) ++secondUnderAxes;
-  }
-  EXPECT_EQ(secondShown + secondUnderAxes, static_cast<int>(secondCells.size()))
-      << "cells of the second image in neither its colour nor the axes'";
+  tmux_.Type("q");
+  ExpectRunEndedWith(0);
+}
+
+// F4 shows the next object at its starting position, the zoom kept: the 5-cell after the cross,
+// then the tesseract, as the headless pictures of the same keys with those objects; a rotation
+// then turns the tesseract.
+TEST_F(TerminalEndToEndTest, F4ShowsTheNextObjectAtItsStart) {
+  const std::string fiveCell =
+      ExpectedScreen(HeadlessPicture("{Enter}Z", folder_, "--object=5-cell"));
+  const std::string tesseract =
+      ExpectedScreen(HeadlessPicture("{Enter}Z", folder_, "--object=tesseract"));
+  const std::string turned =
+      ExpectedScreen(HeadlessPicture("{Enter}Z3", folder_, "--object=tesseract"));
+  ASSERT_NE(fiveCell, tesseract);
+  StartVeltor();
+  tmux_.Press("Enter");
+  tmux_.Type("z12");
+  tmux_.Press("F4");
+  EXPECT_TRUE(tmux_.WaitForScreen(fiveCell, kPatience)) << "expected\n"
+                                                        << fiveCell << "\nshown\n"
+                                                        << tmux_.Last();
+  tmux_.Press("F4");
+  EXPECT_TRUE(tmux_.WaitForScreen(tesseract, kPatience)) << "expected\n"
+                                                         << tesseract << "\nshown\n"
+                                                         << tmux_.Last();
+  tmux_.Type("3");
+  EXPECT_TRUE(tmux_.WaitForScreen(turned, kPatience)) << "expected\n"
+                                                      << turned << "\nshown\n"
+                                                      << tmux_.Last();
   tmux_.Type("q");
   ExpectRunEndedWith(0);
 }
@@ -462,6 +539,56 @@ TEST(TerminalDisplayTest, NeedsATerminal) {
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   EXPECT_NE(errors.find("terminal"), std::string::npos) << errors;
+}
+
+// A terminal that cannot move its cursor (TERM dumb, empty or not set, as in an editor's shell
+// buffer) gets one line on standard error and exit status 2, and not one byte on the terminal;
+// whether the terminal was asked for or chosen as the only display.
+TEST(TerminalDisplayTest, ATerminalThatCannotMoveItsCursorIsRefusedWithOneLine) {
+  int terminal = -1;
+  int program = -1;
+  termios raw{};
+  cfmakeraw(&raw);
+  ASSERT_EQ(openpty(&terminal, &program, nullptr, &raw, nullptr), 0);
+  const std::string device = ttyname(program);
+  ScratchFolder folder;
+  struct Case {
+    const char* name;
+    std::string term;  // the environment's change
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"TERM=dumb", "TERM=dumb", {"--display=terminal"}},
+      {"TERM empty", "TERM=", {"--display=terminal"}},
+      {"TERM not set", "TERM", {"--display=terminal"}},
+      {"TERM=dumb and no window to open", "TERM=dumb", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildOptions options;
+    options.input = device;
+    options.output = device;
+    options.error = folder.Path("error");
+    options.environment = {c.term, "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::string> argv = {VELTOR_BINARY};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    ChildProcess veltor;
+    ASSERT_TRUE(veltor.Start(argv, options));
+    EXPECT_EQ(veltor.Wait(), 2);
+    const std::string error = ReadWholeFile(folder.Path("error"));
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_NE(error.find("cannot move its cursor"), std::string::npos) << error;
+    std::string written;
+    char bytes[256];
+    for (pollfd readable{terminal, POLLIN, 0}; poll(&readable, 1, 0) > 0;) {
+      const ssize_t count = read(terminal, bytes, sizeof bytes);
+      if (count <= 0) break;
+      written.append(bytes, static_cast<std::size_t>(count));
+    }
+    EXPECT_EQ(written, "");
+  }
+  close(program);
+  close(terminal);
 }
 
 }  // namespace

@@ -4,162 +4,17 @@
 #include "frontends/terminal/terminal_graphics.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "frontends/terminal/terminal_keys.h"
+#include "support/fake_terminal.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// How a fake terminal answers: to each query it knows, its reply.
-struct FakeAnswers {
-  const char* name;
-  std::string kitty;             // to kitty's query
-  std::string colourRegisters;   // to XTSMGRAPHICS for the registers
-  std::string largestPicture;    // to XTSMGRAPHICS for the geometry
-  std::string cellSize;          // to CSI 16 t
-  std::string windowSize;        // to CSI 14 t
-  std::string deviceAttributes;  // to CSI c
-  // tmux: the device attributes are its own, and the queries in its passthrough reach the
-  // terminal outside (when `passthrough`) or go nowhere.
-  bool tmux = false;
-  bool passthrough = false;
-  FakeAnswers* outside = nullptr;
-};
-
-const std::string kVt340Attributes = "\x1b[?63;1;2;3;4;6;8;9;15;16;22;29c";
-const std::string kXtermAttributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;29c";
-
-FakeAnswers Vt340() {
-  return {"xterm -ti vt340", "",
-          "\x1b[?1;0;16S",   "\x1b[?2;0;1000;1000S",
-          "\x1b[6;13;6t",    "\x1b[4;585;720t",
-          kVt340Attributes};
-}
-FakeAnswers Kitty() {
-  return {"kitty", "\x1b_Gi=31;OK\x1b\\", "", "", "\x1b[6;20;10t", "\x1b[4;600;800t", "\x1b[?62;c"};
-}
-FakeAnswers PlainXterm() {
-  return {"plain xterm", "", "", "", "\x1b[6;13;6t", "\x1b[4;585;720t", kXtermAttributes};
-}
-
-// The terminal side of a pseudo-terminal: reads what the program sends, and answers each query
-// as it comes, after a delay as a real terminal (or an ssh line) takes.
-class FakeTerminal {
- public:
-  FakeTerminal(FakeAnswers answers, std::chrono::milliseconds delay)
-      : answers_(std::move(answers)), delay_(delay) {
-    termios raw{};
-    cfmakeraw(&raw);
-    if (openpty(&master_, &slave_, nullptr, &raw, nullptr) != 0) return;
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~FakeTerminal() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    close(master_);
-    close(slave_);
-  }
-  int Program() const { return slave_; }
-  const std::string& Received() const { return received_; }
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  void Serve() {
-    std::string pending;
-    while (!stop_) {
-      pollfd readable{master_, POLLIN, 0};
-      if (poll(&readable, 1, 10) <= 0) continue;
-      char bytes[512];
-      const ssize_t count = read(master_, bytes, sizeof bytes);
-      if (count <= 0) continue;
-      pending.append(bytes, static_cast<std::size_t>(count));
-      received_.append(bytes, static_cast<std::size_t>(count));
-      std::string reply = Answer(pending);
-      if (!reply.empty()) {
-        std::this_thread::sleep_for(delay_);
-        if (write(master_, reply.data(), reply.size()) < 0) return;
-      }
-    }
-  }
-
-  // Takes the whole queries from the front of `pending` and gives the replies to them.
-  std::string Answer(std::string& pending) {
-    std::string replies;
-    for (;;) {
-      std::size_t length = 0;
-      std::string reply;
-      if (!AnswerOne(pending, answers_, length, reply)) break;
-      replies += reply;
-      pending.erase(0, length);
-    }
-    return replies;
-  }
-
-  static bool AnswerOne(const std::string& bytes, const FakeAnswers& answers, std::size_t& length,
-                        std::string& reply) {
-    if (bytes.empty()) return false;
-    if (bytes.starts_with("\x1bPtmux;")) {
-      const std::size_t end = bytes.find("\x1b\\", 7);
-      // A doubled ESC inside: the end is the first ESC \ not preceded by a doubling ESC.
-      std::size_t at = 7;
-      std::string inner;
-      for (; at + 1 < bytes.size(); ++at) {
-        if (bytes[at] == '\x1b' && bytes[at + 1] == '\x1b') {
-          inner += '\x1b';
-          ++at;
-        } else if (bytes[at] == '\x1b' && bytes[at + 1] == '\\') {
-          break;
-        } else {
-          inner += bytes[at];
-        }
-      }
-      if (end == std::string::npos || at + 1 >= bytes.size()) return false;
-      length = at + 2;
-      if (answers.tmux && answers.passthrough && answers.outside != nullptr) {
-        std::size_t innerLength = 0;
-        AnswerOne(inner, *answers.outside, innerLength, reply);
-      }
-      return true;
-    }
-    const auto query = [&](const std::string& text, const std::string& answer) {
-      if (!bytes.starts_with(text)) return false;
-      length = text.size();
-      reply = answers.tmux && text != "\x1b[c" ? "" : answer;
-      return true;
-    };
-    const std::string kittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-    if (query(kittyQuery, answers.kitty) || query("\x1b[?1;1;0S", answers.colourRegisters) ||
-        query("\x1b[?2;1;0S", answers.largestPicture) || query("\x1b[16t", answers.cellSize) ||
-        query("\x1b[14t", answers.windowSize) || query("\x1b[c", answers.deviceAttributes)) {
-      return true;
-    }
-    // Anything else is a byte the terminal shows.
-    length = 1;
-    return true;
-  }
-
-  FakeAnswers answers_;
-  std::chrono::milliseconds delay_;
-  int master_ = -1;
-  int slave_ = -1;
-  std::atomic<bool> stop_{false};
-  std::string received_;
-  std::thread thread_;
-};
 
 struct AskCase {
   FakeAnswers answers;
@@ -306,3 +161,45 @@ TEST(TerminalGraphicsTest, RepliesAreReadWhereverTheyStandAndTheChoiceFollowsThe
 }
 
 }  // namespace
+
+// xterm's largest sixel picture follows its window: after a resize it is asked again, and its
+// reply is read from among keys and other replies.
+TEST(TerminalGraphicsTest, TheLargestPictureIsAskedAgainAndItsNewSizeRead) {
+  TerminalAbilities told;
+  told.largestWidth = 600;
+  told.largestHeight = 442;
+  EXPECT_EQ(LargestPictureWatch(told, false).Query(), "\x1b[?2;1;0S");
+  EXPECT_EQ(LargestPictureWatch(told, true).Query(), "\x1bPtmux;\x1b\x1b[?2;1;0S\x1b\\");
+  // A terminal that told none is not asked, and nothing it sends is a new size.
+  LargestPictureWatch none(TerminalAbilities{}, false);
+  EXPECT_EQ(none.Query(), "");
+  for (const char byte : std::string("\x1b[?2;0;1000;696S")) {
+    EXPECT_FALSE(none.Feed(static_cast<std::uint8_t>(byte)));
+  }
+
+  struct Reply {
+    std::string bytes;
+    int width, height;  // the largest picture told at the reply's last byte, or 0
+  };
+  const Reply replies[] = {
+      {"\x1b[?2;0;1000;696S", 1000, 696},
+      {"q\x1b[A\x1b[?2;0;1000;696S", 1000, 696},                        // the same again
+      {"\x1b[?1;0;16S\x1b[?2;3;0S\x1b[?63;4c\x1b[2;0;800;600S", 0, 0},  // none of the largest
+      {"1\x1b[?2;0;800;600S2", 800, 600},
+  };
+  LargestPictureWatch watch(told, false);
+  for (const Reply& reply : replies) {
+    SCOPED_TRACE(reply.bytes);
+    int at = -1;
+    for (std::size_t i = 0; i < reply.bytes.size(); ++i) {
+      if (watch.Feed(static_cast<std::uint8_t>(reply.bytes[i]))) at = static_cast<int>(i);
+    }
+    if (reply.width == 0) {
+      EXPECT_EQ(at, -1);
+    } else {
+      EXPECT_EQ(reply.bytes[static_cast<std::size_t>(at)], 'S');
+      EXPECT_EQ(watch.Width(), reply.width);
+      EXPECT_EQ(watch.Height(), reply.height);
+    }
+  }
+}

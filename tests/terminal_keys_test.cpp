@@ -95,7 +95,7 @@ TEST(TerminalKeysTest, DecodesWhatTerminalsSend) {
       {"keys with modifiers are the keys",
        "\x1b[1;5A\x1b[1;2P\x1b[3;5~\x1b[5^\x1b[2$\x1bO2Q",
        {X(kUp), X(kF1), X(kDel), X(kPgUp), X(kIns), X(60)}},
-      {"sequences of no key are dropped", "\x1b[Z\x1b[E\x1b[99~\x1b[200~x", {K('x')}},
+      {"sequences of no key are dropped", "\x1b[Z\x1b[E\x1b[99~\x1b[201~x", {K('x')}},
       {"other non-ASCII input is no command",
        "\xc3\xa9\xe2\xa0\x81\x9b"
        "a",
@@ -133,6 +133,43 @@ TEST(TerminalKeysTest, TheTerminalsRepliesAreNeverKeys) {
   for (const KeyCase& c : cases) {
     EXPECT_EQ(Printable(Decode(c.bytes)), Printable(c.inputs)) << c.terminal;
   }
+}
+
+// Pasted text (bracketed paste, which the front end turns on) is no keys: a pasted passage of the
+// README would turn the scene, start the movie and quit.
+TEST(TerminalKeysTest, APasteIsDroppedWhole) {
+  using namespace scan;
+  const std::vector<KeyCase> cases = {
+      {"a passage pasted between keys",
+       "1\x1b[200~Press M for the movie, Q to quit.\r\n\x1b[201~2",
+       {K('1'), K('2')}},
+      {"control keys, escape sequences and mouse reports in a paste",
+       "\x1b[200~\x03\x04\x1a\x1b\x1bq\x1b[A\x1b[<0;1;1M\x1b[201\x1b[20\x1b[201~\x1b[B",
+       {X(kDown)}},
+      {"an end that is not the paste's", "\x1b[200~q\x1b[201;5~q\x1b[202~q\x1b[201~z", {K('z')}},
+      {"a paste with nothing in it", "\x1b[200~\x1b[201~o", {K('o')}},
+      {"a paste whose end never came", "\x1b[200~qqq", {}},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(Printable(Decode(c.bytes)), Printable(c.inputs)) << c.terminal;
+  }
+  // However long the pause inside it, a paste goes on to its end; only its end is pending.
+  TerminalKeyDecoder decoder;
+  for (const char byte : std::string("\x1b[200~ab")) decoder.Feed(static_cast<std::uint8_t>(byte));
+  EXPECT_FALSE(decoder.Pending());
+  EXPECT_EQ(decoder.Expire().count, 0);
+  for (const char byte : std::string("q\x1b[20")) {
+    EXPECT_EQ(decoder.Feed(static_cast<std::uint8_t>(byte)).count, 0);
+  }
+  EXPECT_TRUE(decoder.Pending());
+  EXPECT_EQ(decoder.Expire().count, 0);
+  for (const char byte : std::string("1~q\x1b[201~")) {
+    EXPECT_EQ(decoder.Feed(static_cast<std::uint8_t>(byte)).count, 0);
+  }
+  EXPECT_FALSE(decoder.Pending());
+  const DecodedInputs q = decoder.Feed('q');
+  ASSERT_EQ(q.count, 1);
+  EXPECT_EQ(q.inputs[0], K('q'));
 }
 
 TEST(TerminalKeysTest, AnEscWaitsForTheRestOfItsSequence) {

@@ -253,3 +253,97 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalPixelsEndToEndTest, ::testing::Value
                          });
 
 }  // namespace
+
+namespace {
+
+// xterm takes sixel pictures up to its window's size (and 1000 x 1000): after the window grows,
+// the picture grows with it, to what a fresh start in the grown window shows.
+TEST(TerminalPixelsResizeTest, ThePictureGrowsWithXtermsWindow) {
+  if (FindProgram("xterm").empty() || FindProgram("Xvfb").empty() ||
+      FindProgram("xdotool").empty() || FindProgram("import").empty()) {
+    GTEST_SKIP() << "xterm, Xvfb, xdotool or ImageMagick is not installed";
+  }
+  ScratchFolder folder;
+  const std::string png = folder.Path("headless.png");
+  ASSERT_EQ(RunVeltor({"--video-memory=512", "--keys={Enter}", "--png=" + png}).exitStatus, 0);
+  const std::optional<RgbPicture> page = ReadPng(png);
+  ASSERT_TRUE(page.has_value());
+
+  XvfbServer display;
+  std::string error;
+  ASSERT_TRUE(display.Start(1600, 1200, error)) << error;
+  // 100 x 34 cells of 6 x 13 pixels: a text area of 600 x 442, too small for the 640 x 480 page.
+  const auto start = [&](ChildProcess& terminal, const std::string& title,
+                         const std::string& geometry) {
+    ChildOptions options;
+    options.environment = {display.DisplayVariable(), "TMUX", "LANG=C.UTF-8", "COLORTERM"};
+    return terminal.Start(
+        {"xterm", "-ti", "vt340", "-fa", "", "-fn", "fixed", "-geometry", geometry, "-T", title,
+         "-e", VELTOR_BINARY, "--display=terminal", "--video-memory=512"},
+        options);
+  };
+  const auto poll = [&](unsigned long window, auto condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::optional<RgbPicture> screen;
+    while (std::chrono::steady_clock::now() < deadline) {
+      screen = display.Screenshot(window);
+      if (screen && condition(*screen)) return screen;
+      std::this_thread::sleep_for(100ms);
+    }
+    return std::optional<RgbPicture>{};
+  };
+  // The picture, 4:3 and as large as the terminal gives it, once it stays.
+  const auto picture = [&](unsigned long window) {
+    EXPECT_TRUE(display.TypeKeys(window, {"Return"}));
+    std::optional<RgbPicture> last;
+    const std::optional<RgbPicture> steady = poll(window, [&](const RgbPicture& s) {
+      const Box box = NotWhite(s);
+      const bool same = last && NotWhite(*last).Width() == box.Width() &&
+                        NotWhite(*last).Height() == box.Height();
+      last = s;
+      return same && box.Height() > 300 && std::abs(box.Width() * 3 - box.Height() * 4) < 12;
+    });
+    return steady ? NotWhite(*steady) : Box{};
+  };
+
+  // A fresh start in the grown window.
+  ChildProcess fresh;
+  ASSERT_TRUE(start(fresh, "veltor-fresh", "183x53+0+0"));
+  const unsigned long freshWindow = display.FindWindow("veltor-fresh", kPatience);
+  ASSERT_NE(freshWindow, 0u);
+  ASSERT_TRUE(display.Run({"xdotool", "windowsize", std::to_string(freshWindow), "1100", "700"}));
+  ASSERT_TRUE(poll(freshWindow, [](const RgbPicture& s) { return NotWhite(s).Height() > 100; }))
+      << "no intro";
+  const Box wanted = picture(freshWindow);
+  fresh.Kill();
+  // The 640 x 480 page at its own size.
+  ASSERT_EQ(wanted.Width(), page->width);
+  ASSERT_EQ(wanted.Height(), page->height);
+
+  ChildProcess terminal;
+  ASSERT_TRUE(start(terminal, "veltor-grown", "100x34+0+0"));
+  const unsigned long window = display.FindWindow("veltor-grown", kPatience);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(poll(window, [](const RgbPicture& s) { return NotWhite(s).Height() > 100; }))
+      << "no intro";
+  const Box small = picture(window);
+  EXPECT_LE(small.Width(), 600);
+  ASSERT_GT(small.Width(), 500) << "no picture in the small window";
+
+  ASSERT_TRUE(display.Run({"xdotool", "windowsize", std::to_string(window), "1100", "700"}));
+  const std::optional<RgbPicture> grown = poll(window, [&](const RgbPicture& s) {
+    const Box box = NotWhite(s);
+    return box.Width() == wanted.Width() && box.Height() == wanted.Height() &&
+           Differences(s, box, *page, 1) == 0;
+  });
+  if (!grown) {
+    const std::optional<RgbPicture> last = display.Screenshot(window);
+    ASSERT_TRUE(last.has_value());
+    const Box box = NotWhite(*last);
+    FAIL() << "the picture is " << box.Width() << "x" << box.Height() << ", not " << wanted.Width()
+           << "x" << wanted.Height();
+  }
+  terminal.Kill();
+}
+
+}  // namespace

@@ -76,6 +76,15 @@ class TerminalPointerTest : public ::testing::Test {
   std::string MouseModes() const {
     return tmux_.Display("button #{mouse_button_flag} sgr #{mouse_sgr_flag}");
   }
+  // Whether bracketed paste is on in the pane, as the shell there sees a line pasted into it:
+  // with the brackets (which tmux keeps no flag of), or as it was typed. The line is left typed.
+  bool ShellGetsBracketedPaste() {
+    tmux_.Paste("echo pasted");
+    EXPECT_TRUE(tmux_.WaitFor(
+        [](const std::string& s) { return s.find("pasted") != std::string::npos; }, kPatience))
+        << tmux_.Last();
+    return tmux_.Last().find("200~") != std::string::npos;
+  }
 
   // Starts veltor in the shell; with `status`, its exit status goes to the file `status` of the
   // folder (the shell's status after a suspend is not the run's).
@@ -155,7 +164,7 @@ TEST_F(TerminalPointerTest, DragsAndTheWheelGiveThePicturesOfTheirKeys) {
   EXPECT_EQ(MouseModes(), kNotReporting);
 }
 
-TEST_F(TerminalPointerTest, MouseReportingEndsWithTheRunHoweverItEnds) {
+TEST_F(TerminalPointerTest, MouseReportingAndBracketedPasteEndWithTheRunHoweverItEnds) {
   struct Case {
     const char* name;
     const char* key;  // pressed to end the run, or nullptr
@@ -187,11 +196,13 @@ TEST_F(TerminalPointerTest, MouseReportingEndsWithTheRunHoweverItEnds) {
     }
     EXPECT_EQ(RunStatus(), c.status);
     EXPECT_EQ(MouseModes(), kNotReporting);
+    EXPECT_FALSE(ShellGetsBracketedPaste()) << tmux_.Last();
+    tmux_.Press("C-u");
     ASSERT_TRUE(tmux_.ClearShellScreen(kPatience)) << tmux_.Last();
   }
 }
 
-TEST_F(TerminalPointerTest, ASuspendEndsMouseReportingAndTheResumeTurnsItOnAgain) {
+TEST_F(TerminalPointerTest, ASuspendEndsMouseReportingAndBracketedPasteAndTheResumeTurnsThemOn) {
   const std::string start = ExpectedScreen("{Enter}");
   StartVeltor(false);
   tmux_.Press("Enter");
@@ -203,12 +214,15 @@ TEST_F(TerminalPointerTest, ASuspendEndsMouseReportingAndTheResumeTurnsItOnAgain
       << "no shell prompt after Ctrl-Z:\n"
       << tmux_.Last();
   EXPECT_EQ(MouseModes(), kNotReporting);
+  EXPECT_FALSE(ShellGetsBracketedPaste()) << tmux_.Last();
+  tmux_.Press("C-u");
   tmux_.Type("fg");
   tmux_.Press("Enter");
   ASSERT_TRUE(tmux_.WaitForScreen(start, kPatience)) << "the picture does not come back:\n"
                                                      << tmux_.Last();
   EXPECT_EQ(MouseModes(), kReporting);
-  // And the pointer works again.
+  // And the pointer works again, and a paste is dropped again.
+  tmux_.Paste("MQ");
   const std::string turned = ExpectedScreen("{Enter}66");
   tmux_.SendBytes(Drag(kRight, 40, 15, 43, 15));
   EXPECT_TRUE(tmux_.WaitForScreen(turned, kPatience)) << "expected\n"

@@ -33,6 +33,8 @@ enum OptionId : int {
   kSvg,
   kLook,
   kBinocular,
+  kObject,
+  kSaveObject,
 };
 
 // An option whose value is one of a choice's names.
@@ -67,6 +69,7 @@ constexpr OptionName kOptionNames[] = {
     {"display", kDisplay, nullptr, SpelledNames<kDisplays>,
      TakeChoice<kDisplays, &Options::display>},
     {"keys", kKeys, "SCRIPT"},
+    {"object", kObject, "NAME|FILE"},
     {"png", kPng, "FILE"},
     {"gif", kGif, "FILE"},
     {"gif-delay", kGifDelay, "CS"},
@@ -76,6 +79,7 @@ constexpr OptionName kOptionNames[] = {
     {"terminal-graphics", kTerminalGraphics, nullptr, SpelledNames<kTerminalGraphicsChoices>,
      TakeChoice<kTerminalGraphicsChoices, &Options::terminalGraphics>},
     {"svg", kSvg, "FILE"},
+    {"save-object", kSaveObject, "FILE"},
     {"look", kLook, nullptr, SpelledNames<kLooks>, TakeChoice<kLooks, &Options::look>},
     {"binocular", kBinocular, nullptr, SpelledNames<kBinocularLayouts>,
      TakeChoice<kBinocularLayouts, &Options::binocular>},
@@ -176,15 +180,24 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
     }
     case kPng:
     case kGif:
-    case kSvg: {
+    case kSvg:
+    case kSaveObject: {
       const std::string problem = CheckWritablePath(value);
       if (!problem.empty()) {
-        return "cannot write " + name.substr(2) + " file '" + PrintableText(value) +
+        const std::string kind = id == kSaveObject ? "object" : name.substr(2);
+        return "cannot write " + kind + " file '" + PrintableText(value) +
                "': " + PrintableText(problem);
       }
-      (id == kPng ? options.pngPath : id == kGif ? options.gifPath : options.svgPath) = value;
+      (id == kPng   ? options.pngPath
+       : id == kGif ? options.gifPath
+       : id == kSvg ? options.svgPath
+                    : options.saveObjectPath) = value;
       return {};
     }
+    case kObject:
+      if (value.empty()) return "--object needs the name of an object or a file";
+      options.object = value;
+      return {};
     case kVideoMemory: {
       int kb = 0;
       if (!ParseInteger(value, 1, Adapter::kMaxVideoMemoryKB, kb)) {
@@ -223,8 +236,10 @@ std::string NeedsValue(int id) {
 }
 
 // Reads the options with getopt_long, which keeps its state in globals: it is set up afresh
-// for every command line, and its own messages are kept off standard error.
-std::string ReadOptions(const std::vector<std::string>& arguments, Options& options) {
+// for every command line, and its own messages are kept off standard error. A fault in one
+// option's value names that option in `faulty`.
+std::string ReadOptions(const std::vector<std::string>& arguments, Options& options,
+                        const char*& faulty) {
   std::vector<std::string> words;
   words.reserve(arguments.size() + 1);
   words.emplace_back("veltor");
@@ -250,7 +265,10 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
     const int id = getopt_long(argc, argv.data(), "+:hV", longOptions.data(), nullptr);
     if (id == -1) break;
     const std::string current = word < argc ? words[static_cast<std::size_t>(word)] : "";
-    if (id == ':') return NeedsValue(optopt);
+    if (id == ':') {
+      faulty = FindOption(optopt)->name;
+      return NeedsValue(optopt);
+    }
     if (id == '?') {
       const OptionName* known = FindOption(optopt);
       if (optopt != 0 && known != nullptr && current.rfind("--", 0) == 0) {
@@ -271,9 +289,13 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
     }
     // A value of its own word that starts like an option is taken for the next option.
     const bool separate = optarg == argv[static_cast<std::size_t>(optind - 1)];
-    if (separate && std::string_view(optarg).rfind("--", 0) == 0) return NeedsValue(id);
-    std::string error = TakeValue(id, optarg, options);
-    if (!error.empty()) return error;
+    std::string error = separate && std::string_view(optarg).rfind("--", 0) == 0
+                            ? NeedsValue(id)
+                            : TakeValue(id, optarg, options);
+    if (!error.empty()) {
+      faulty = FindOption(id)->name;
+      return error;
+    }
   }
   if (optind < argc) {
     return "unexpected argument '" + PrintableText(words[static_cast<std::size_t>(optind)]) + "'";
@@ -290,7 +312,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     parsed.error = std::move(message);
     return parsed;
   };
-  if (std::string error = ReadOptions(arguments, options); !error.empty()) return fail(error);
+  if (std::string error = ReadOptions(arguments, options, parsed.errorOption); !error.empty()) {
+    return fail(error);
+  }
   if (options.display == DisplayChoice::Headless && !options.keys) {
     return fail("--display=headless needs a key script: --keys=SCRIPT");
   }
@@ -331,7 +355,8 @@ std::string AdapterNamesWithDefault() {
 
 std::string UsageText() {
   return R"(Usage: veltor [OPTION]...
-A viewer for a cross of nine hypercubes in four-dimensional space.
+A viewer for objects of four-dimensional space, by default a cross of nine
+hypercubes.
 
 A value goes after '=' or as the next word (--png=FILE or --png FILE), and an
 option may be shortened to any beginning that is its alone (--dis, --vid).
@@ -346,6 +371,12 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       {F1}..{F12} are named keys, {Alt+X} is Alt with a
                       letter, digit, - or =, {Ctrl+X} is Ctrl with a letter,
                       and {{} is a brace
+  --object=NAME|FILE  the object shown: cross (default), the regular polychora
+                      5-cell, tesseract, 16-cell, 24-cell, 120-cell and
+                      600-cell, duoprism:P,Q (P and Q sides, 3 to 24), or a
+                      file in 4OFF or the plain form (v x y z w, e i j,
+                      f i j k ...); - is standard input; F4 shows the next
+  --save-object=FILE  write the object shown as a 4OFF file
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
   --gif=FILE          record every picture shown as an animated GIF

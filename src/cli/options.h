@@ -22,6 +22,8 @@ struct Options {
   std::string pngPath;                   // empty: no PNG
   std::string gifPath;                   // empty: no GIF
   std::string svgPath;                   // empty: no SVG
+  std::string object;                    // a built-in object's name or a file; empty: the cross
+  std::string saveObjectPath;            // empty: the object is not written
   std::optional<int> gifDelayCentiseconds;
   std::optional<double> refreshHz;  // 0: never wait
   TerminalGraphicsChoice terminalGraphics = TerminalGraphicsChoice::Automatic;
@@ -34,6 +36,9 @@ struct Options {
 struct ParsedOptions {
   Options options;
   std::string error;  // one line naming the fault; empty when the command line is good
+  // The option at fault (its long name without "--") when the fault is in one option's value;
+  // empty otherwise.
+  const char* errorOption = "";
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);

@@ -44,6 +44,11 @@ void TmuxSession::SendBytes(const std::string& bytes) const {
   Tmux(arguments);
 }
 
+void TmuxSession::Paste(const std::string& text) const {
+  Tmux({"set-buffer", "-b", "pasted", "--", text});
+  Tmux({"paste-buffer", "-p", "-d", "-b", "pasted", "-t", kName});
+}
+
 std::string TmuxSession::Display(const std::string& format) const {
   return TrimEnd(Tmux({"display", "-p", "-t", kName, format}).out);
 }

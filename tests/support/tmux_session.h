@@ -42,6 +42,9 @@ class TmuxSession {
   void Press(const std::string& key) const;
   // Writes the bytes to the pane's input as they stand, as a terminal sends its mouse reports.
   void SendBytes(const std::string& bytes) const;
+  // Pastes the text as a terminal does: between ESC [ 200 ~ and ESC [ 201 ~ while the program in
+  // the pane has bracketed paste on, as it stands otherwise.
+  void Paste(const std::string& text) const;
   // The pane's values in tmux's format (display -p), without the line end.
   std::string Display(const std::string& format) const;
   // The pane's characters, without the blanks at the end.

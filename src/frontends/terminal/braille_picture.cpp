@@ -95,6 +95,7 @@ void BraillePacker::Resize(int width, int height, int columns, int rows) {
   }
   masks_.assign(static_cast<std::size_t>(columns), 0);
   ranks_.assign(static_cast<std::size_t>(columns), 0);
+  colourMasks_.assign(static_cast<std::size_t>(columns) * 16, 0);
   litCells_.clear();
   litCells_.reserve(static_cast<std::size_t>(columns));
 }
@@ -104,9 +105,31 @@ inline void BraillePacker::LightPixel(int x, std::uint8_t colour, int dotRow) {
   for (int dot = dots.begin; dot < dots.end; ++dot) {
     const auto cell = static_cast<std::size_t>(dot / 2);
     if (masks_[cell] == 0) litCells_.push_back(dot / 2);
-    masks_[cell] |= kDotBits[dotRow][dot % 2];
+    const std::uint8_t bit = kDotBits[dotRow][dot % 2];
+    masks_[cell] |= bit;
     ranks_[cell] |= static_cast<std::uint16_t>(1u << kColourRank[colour]);
+    colourMasks_[cell * 16 + colour] |= bit;
   }
+}
+
+std::uint8_t BraillePacker::MostDotsColour(std::size_t cell, int parity) const {
+  // The colours with the most dots, from the one shown first; of several, the cells take them in
+  // turn, so that lines of two images running through the same cells show both.
+  std::array<std::uint8_t, 16> tied{};
+  std::size_t count = 0;
+  int most = 0;
+  for (std::uint16_t ranks = ranks_[cell]; ranks != 0;) {
+    const int rank = std::bit_width(ranks) - 1;
+    ranks = static_cast<std::uint16_t>(ranks & ~(1u << rank));
+    const std::uint8_t colour = kColourPrecedence[static_cast<std::size_t>(15 - rank)];
+    const int dots = std::popcount(colourMasks_[cell * 16 + colour]);
+    if (dots > most) {
+      most = dots;
+      count = 0;
+    }
+    if (dots == most) tied[count++] = colour;
+  }
+  return count == 0 ? 0 : tied[static_cast<std::size_t>(parity) % count];
 }
 
 void BraillePacker::PackPixelRow(const std::uint8_t* line, int begin, int end, int dotRow) {
@@ -157,7 +180,10 @@ void BraillePacker::Pack(const std::uint8_t* pixels, std::span<BrailleCell> cell
       const auto cell = static_cast<std::size_t>(column);
       // A pixel at the area's edge may light a cell beside it too, which keeps what it has.
       if (column >= area.column && column <= lastColumn) {
-        cellRow[column] = BrailleCell{masks_[cell], ShownColour(ranks_[cell])};
+        cellRow[column] = BrailleCell{masks_[cell], MostDotsColour(cell, row + column)};
+      }
+      for (std::uint16_t ranks = ranks_[cell]; ranks != 0; ranks &= ranks - 1) {
+        colourMasks_[cell * 16 + kColourPrecedence[15 - std::countr_zero(ranks)]] = 0;
       }
       masks_[cell] = 0;
       ranks_[cell] = 0;

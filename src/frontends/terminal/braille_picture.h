@@ -1,6 +1,7 @@
 // A picture of colour numbers packed into Unicode braille cells (2 x 4 dots a cell, U+2800 + dot
-// mask) for a terminal, scaled to the terminal, each cell in the first of its lit colours in the
-// order of kColourPrecedence.
+// mask) for a terminal, scaled to the terminal, each cell in the colour of most of its dots, so
+// that the two images of the binocular pair, running close beside each other, each keep the cells
+// where they are most; where colours have as many dots, neighbouring cells take them in turn.
 #pragma once
 
 #include <array>
@@ -46,7 +47,9 @@ PictureFit FitPicture(int terminalColumns, int terminalRows, int cellWidth = 1, 
                       int aspectWidth = 4, int aspectHeight = 3);
 
 // Packs width x height pictures into columns x rows cells. Each dot stands for a block of
-// pixels and is lit when any pixel of the block is not colour 0, so thin lines never vanish.
+// pixels and is lit when any pixel of the block is not colour 0, so thin lines never vanish. A
+// colour's dots in a cell are those whose blocks hold a pixel of it; the cell shows the colour
+// with the most.
 class BraillePacker {
  public:
   // Lays out the pixel blocks of every dot; allocates, so call it only when a size changes.
@@ -68,6 +71,9 @@ class BraillePacker {
   // cell row being packed.
   void PackPixelRow(const std::uint8_t* line, int begin, int end, int dotRow);
   void LightPixel(int x, std::uint8_t colour, int dotRow);
+  // The colour a lit cell of the row being packed shows; `parity` is the cell's row and column
+  // added up.
+  std::uint8_t MostDotsColour(std::size_t cell, int parity) const;
 
   int width_ = 0;
   int columns_ = 0;
@@ -77,10 +83,12 @@ class BraillePacker {
   std::vector<Span> cellColumns_;  // pixel columns of each cell column
   std::vector<Span> cellRows_;     // pixel rows of each cell row
   std::vector<Span> pixelDots_;    // the dot columns whose blocks hold each pixel column
-  // The cell row being packed: each cell's dots and the set of its lit colours' ranks
-  // (kColourRank), and the cells lit so far, whose sets are the only ones not empty.
+  // The cell row being packed: each cell's dots, the set of its lit colours' ranks
+  // (kColourRank), the dots of each colour (16 masks a cell), and the cells lit so far, whose
+  // sets are the only ones not empty.
   std::vector<std::uint8_t> masks_;
   std::vector<std::uint16_t> ranks_;
+  std::vector<std::uint8_t> colourMasks_;
   std::vector<int> litCells_;
 };
 

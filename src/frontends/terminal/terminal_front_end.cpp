@@ -86,6 +86,7 @@ TerminalFrontEnd::TerminalFrontEnd(const FrontEndSettings& settings, TerminalGra
     auto pixels = std::make_unique<PixelFrameComposer>(graphics, insideTmux);
     SetPictureDeletion(pixels->Deletion());
     picture_ = std::move(pixels);
+    if (graphics == TerminalGraphics::Sixel) largest_ = LargestPictureWatch(abilities_, insideTmux);
   } else {
     picture_ = std::make_unique<BrailleFrames>(ColourDepthFromColorTerm(std::getenv("COLORTERM")));
   }
@@ -181,7 +182,10 @@ void TerminalFrontEnd::PageShown(const Adapter& adapter, Keyboard& keyboard) {
 
 void TerminalFrontEnd::WaitForKey(const Adapter& adapter, Keyboard& keyboard) {
   pointer_.KeyWait(keyboard);
+  waitingForKey_ = true;
+  objectKeys_.Release(keyboard);
   Pump(adapter, keyboard, true, Clock::time_point::max());
+  waitingForKey_ = false;
 }
 
 void TerminalFrontEnd::Shutdown() {
@@ -216,7 +220,7 @@ void TerminalFrontEnd::Pump(const Adapter& adapter, Keyboard& keyboard, bool unt
     Clock::time_point wakeAt = deadline;
     if (decoder_.Pending()) wakeAt = std::min(wakeAt, escapeDeadline_);
     if (graphics_ && pageWaiting_ && pending_.empty() && !TerminalSuspended()) {
-      wakeAt = std::min(wakeAt, SlotStart(lastSlot_ + 1));
+      wakeAt = std::min(wakeAt, std::max(SlotStart(lastSlot_ + 1), holdUntil_));
     }
     bool readable = false;
     Wait(wakeAt, readable);
@@ -233,7 +237,24 @@ void TerminalFrontEnd::ServiceNotices(const Adapter& adapter) {
       RedrawText(adapter);
     }
   }
-  if (TakeResizeNotice() && graphics_ && !TerminalSuspended()) ClearAndRedraw(adapter);
+  if (TakeResizeNotice() && !TerminalSuspended()) {
+    if (graphics_) ClearAndRedraw(adapter);
+    if (!largest_.Query().empty()) {
+      WriteToTerminal(largest_.Query());
+      holdUntil_ = Clock::now() + kAnswerWait;
+    }
+  }
+  if (refit_ && !TerminalSuspended()) {
+    refit_ = false;
+    holdUntil_ = {};
+    if (graphics_) ClearAndRedraw(adapter);
+  }
+  if (holdUntil_ != Clock::time_point{} && Clock::now() >= holdUntil_) {
+    // No answer: tmux drops what goes through its passthrough while it redraws the pane. The
+    // picture goes on in the size it has, and the question is asked once more.
+    holdUntil_ = {};
+    if (pending_.empty() && !TerminalSuspended()) WriteToTerminal(largest_.Query());
+  }
 }
 
 void TerminalFrontEnd::ClearAndRedraw(const Adapter& adapter) {
@@ -273,7 +294,7 @@ void TerminalFrontEnd::FitToTerminal(const Adapter& adapter) {
 }
 
 void TerminalFrontEnd::ShowIfDue(const Adapter& adapter, Clock::time_point now) {
-  if (!graphics_ || TerminalSuspended()) return;
+  if (!graphics_ || TerminalSuspended() || now < holdUntil_) return;
   if (!pending_.empty() && !WriteSomePending()) return;
   if (!pageWaiting_) return;
   long slot = SlotAt(now);
@@ -359,7 +380,14 @@ void TerminalFrontEnd::ReadKeys(Keyboard& keyboard) {
   const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (count <= 0) throw RunEnded{};  // end of input, or the terminal is gone
-  for (ssize_t i = 0; i < count; ++i) Deliver(decoder_.Feed(bytes[i]), keyboard);
+  for (ssize_t i = 0; i < count; ++i) {
+    Deliver(decoder_.Feed(bytes[i]), keyboard);
+    if (largest_.Feed(bytes[i])) {
+      abilities_.largestWidth = largest_.Width();
+      abilities_.largestHeight = largest_.Height();
+      refit_ = true;
+    }
+  }
   if (decoder_.Pending()) escapeDeadline_ = Clock::now() + kEscapeWait;
 }
 
@@ -374,7 +402,7 @@ void TerminalFrontEnd::Deliver(const DecodedInputs& inputs, Keyboard& keyboard) 
           pageWaiting_ = graphics_;
           break;
         }
-        keyboard.Push(input.key);
+        objectKeys_.Type(input.key, keyboard, waitingForKey_);
         break;
       case TerminalInputKind::Interrupt: RequestStop(SIGINT); break;
       case TerminalInputKind::Suspend: SuspendProcess(); break;

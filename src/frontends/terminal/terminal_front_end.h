@@ -11,6 +11,7 @@
 #include "frontends/frame_pacer.h"
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
+#include "frontends/next_object_key.h"
 #include "frontends/pointer_keys.h"
 #include "frontends/terminal/terminal_graphics.h"
 #include "frontends/terminal/terminal_keys.h"
@@ -69,7 +70,9 @@ class TerminalFrontEnd : public FrontEnd {
   Clock::duration showPeriod_ = Clock::duration::zero();  // at least a sixtieth of a second
 
   bool graphics_ = false;
-  bool pageWaiting_ = false;  // the newest page is not on the terminal yet
+  bool pageWaiting_ = false;                         // the newest page is not on the terminal yet
+  bool waitingForKey_ = false;                       // within WaitForKey
+  NextObjectKeys objectKeys_{settings_.nextObject};  // F4
   TerminalAbilities abilities_;
   std::unique_ptr<TerminalPicture> picture_;  // braille, sixel or kitty
   ShownPageCopy pictureCopy_;                 // the page the picture shows
@@ -81,6 +84,11 @@ class TerminalFrontEnd : public FrontEnd {
   std::string_view pending_;  // frame bytes the terminal has not taken yet
 
   TerminalKeyDecoder decoder_;
+  LargestPictureWatch largest_;  // for sixel pictures
+  bool refit_ = false;           // the terminal told the largest picture after a resize
+  // After a resize the pictures wait until then for the largest picture's answer, so that the
+  // picture is redrawn once, in its new size.
+  Clock::time_point holdUntil_{};
   PointerKeys pointer_;  // in the picture's cells; only while a picture is shown
   std::uint8_t dragButton_ = PointerReport::kNoButton;
   Clock::time_point escapeDeadline_{};

@@ -104,6 +104,7 @@ void TerminalReplyReader::FinishCsi(std::uint8_t final) {
     } else if (numbers_[0] == 2 && count >= 4) {
       abilities_.largestWidth = numbers_[2];
       abilities_.largestHeight = numbers_[3];
+      ++largestPictureReplies_;
     }
   } else if (marker_ == 0 && final == 't' && count == 3) {
     // CSI 6 ; height ; width t for a cell, CSI 4 ; height ; width t for the text area.
@@ -150,6 +151,26 @@ std::string TerminalQueries(bool insideTmux) {
   if (insideTmux) AppendPassthrough(kDeviceAttributesQuery, queries);
   queries += kDeviceAttributesQuery;
   return queries;
+}
+
+LargestPictureWatch::LargestPictureWatch(const TerminalAbilities& abilities, bool insideTmux)
+    : width_(abilities.largestWidth), height_(abilities.largestHeight) {
+  if (width_ <= 0 || height_ <= 0) return;
+  if (insideTmux) {
+    AppendPassthrough(kLargestPictureQuery, query_);
+  } else {
+    query_ = kLargestPictureQuery;
+  }
+}
+
+bool LargestPictureWatch::Feed(std::uint8_t byte) {
+  if (query_.empty()) return false;
+  reader_.Feed(byte);
+  if (reader_.LargestPictureReplies() == replies_) return false;
+  replies_ = reader_.LargestPictureReplies();
+  width_ = reader_.Abilities().largestWidth;
+  height_ = reader_.Abilities().largestHeight;
+  return true;
 }
 
 TerminalAbilities AskTerminal(int input, int output, bool insideTmux,

@@ -36,6 +36,8 @@ class TerminalReplyReader {
  public:
   void Feed(std::uint8_t byte);
   const TerminalAbilities& Abilities() const { return abilities_; }
+  // How many replies told the largest sixel picture.
+  int LargestPictureReplies() const { return largestPictureReplies_; }
 
  private:
   enum class State : std::uint8_t { Ground, Escape, Csi, Apc, ApcEscape };
@@ -51,6 +53,31 @@ class TerminalReplyReader {
   bool digits_ = false;
   std::string string_;  // an APC string's bytes so far
   TerminalAbilities abilities_;
+  int largestPictureReplies_ = 0;
+};
+
+// The largest sixel picture as it changes with the terminal's size (xterm's follows its window):
+// asked again after each resize, where the terminal told one at start, and read from what the
+// terminal sends.
+class LargestPictureWatch {
+ public:
+  LargestPictureWatch() = default;
+  LargestPictureWatch(const TerminalAbilities& abilities, bool insideTmux);
+  // The question to send after a resize (inside tmux wrapped for its passthrough); empty where
+  // the terminal told no largest picture at start.
+  std::string_view Query() const { return query_; }
+  // Reads a byte the terminal sent, keys among the replies; true when it ended a reply that
+  // tells the largest picture (Width() and Height(), the same as before or not).
+  bool Feed(std::uint8_t byte);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  std::string query_;
+  TerminalReplyReader reader_;
+  int replies_ = 0;
+  int width_ = 0;
+  int height_ = 0;
 };
 
 // The queries, in the order they are sent: kitty's, the graphics attributes, the cell and window

@@ -2,11 +2,15 @@
 // and a letter or digit together are Alt with that key. ESC [ < begins a mouse report. A CSI
 // sequence with a private marker (ESC [ ?, ESC [ >) is a reply, as are ESC [ 4 ; h ; w t and
 // ESC [ 6 ; h ; w t, and ESC _ begins a string (kitty's ESC _ G ... ESC \) that runs to ST.
+// ESC [ 200 ~ begins a paste, dropped up to ESC [ 201 ~.
 #include "frontends/terminal/terminal_keys.h"
+
+#include <string_view>
 
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 // A mouse report with a larger number is broken: no terminal has so many cells.
 constexpr int kLargestMouseNumber = 100000;
 
@@ -144,6 +148,13 @@ DecodedInputs TerminalKeyDecoder::Feed(std::uint8_t byte) {
         FeedGround(byte, out);
       }
       break;
+    case State::Paste:
+      if (byte == static_cast<std::uint8_t>(kPasteEnd[pasteEndMatched_])) {
+        if (++pasteEndMatched_ == kPasteEnd.size()) state_ = State::Ground;
+      } else {
+        pasteEndMatched_ = byte == kEsc ? 1 : 0;
+      }
+      break;
     case State::ApcEscape:
       // ESC \ ends the string; an ESC with anything else begins a sequence of its own.
       state_ = State::Escape;
@@ -177,6 +188,11 @@ void TerminalKeyDecoder::FeedGround(std::uint8_t byte, DecodedInputs& out) {
 void TerminalKeyDecoder::FinishCsi(std::uint8_t final, DecodedInputs& out) {
   state_ = State::Ground;
   if (csiReply_) return;
+  if (final == '~' && parameter_ == 200 && !parameterDone_) {
+    state_ = State::Paste;
+    pasteEndMatched_ = 0;
+    return;
+  }
   std::uint8_t scanCode = 0;
   if (final == '~' || final == '$' || final == '^' || final == '@') {
     scanCode = ScanOfNumber(parameter_);
@@ -270,6 +286,10 @@ DecodedInputs TerminalKeyDecoder::Expire() {
   if (state_ == State::Apc && apcFresh_) {
     out.Add(CharacterInput(kEsc));
     out.Add(CharacterInput('_'));
+  }
+  if (state_ == State::Paste) {
+    pasteEndMatched_ = 0;  // pasted bytes after all: the paste goes on
+    return out;
   }
   state_ = State::Ground;
   return out;

@@ -3,7 +3,9 @@
 // the Linux console send them) as 0 and the PC's scan code. Alt with a key arrives as Esc and the
 // key together, and is 0 and the key's Alt code, as on the PC. xterm's SGR mouse reports are
 // pointer events, never keys. The terminal's replies to the front end's queries (device
-// attributes, graphics attributes, window sizes, kitty's graphics replies) are never keys either.
+// attributes, graphics attributes, window sizes, kitty's graphics replies) are never keys either,
+// and nor is pasted text: a paste between ESC [ 200 ~ and ESC [ 201 ~ (bracketed paste) is
+// dropped whole, so that no key in it acts.
 #pragma once
 
 #include <array>
@@ -53,8 +55,11 @@ struct DecodedInputs {
 class TerminalKeyDecoder {
  public:
   DecodedInputs Feed(std::uint8_t byte);
-  // True while the bytes so far may still become an escape sequence.
-  bool Pending() const { return state_ != State::Ground; }
+  // True while the bytes so far may still become an escape sequence. A paste waits for its end
+  // however long it takes, and counts as pending only while its end may be coming.
+  bool Pending() const {
+    return state_ == State::Paste ? pasteEndMatched_ > 0 : state_ != State::Ground;
+  }
   // No byte came in time: an Esc on its own is the Esc key, a broken sequence is dropped. Call it
   // only after a pause, never between two reads.
   DecodedInputs Expire();
@@ -68,7 +73,8 @@ class TerminalKeyDecoder {
     Ss3,
     Mouse,
     Apc,
-    ApcEscape
+    ApcEscape,
+    Paste
   };
 
   void FeedGround(std::uint8_t byte, DecodedInputs& out);
@@ -84,7 +90,8 @@ class TerminalKeyDecoder {
   bool ss3Fresh_ = false;       // nothing came yet after ESC O
   // ESC [ followed by '?', '>' or '=': a terminal's reply (ESC [ ? 6 4 ; 4 c), never a key.
   bool csiReply_ = false;
-  bool apcFresh_ = false;  // nothing came yet after ESC _
+  bool apcFresh_ = false;            // nothing came yet after ESC _
+  std::size_t pasteEndMatched_ = 0;  // the bytes of ESC [ 201 ~ that ended the paste so far
   // A mouse report's numbers so far; a report with other bytes in it or not three numbers is
   // dropped.
   std::array<int, 3> mouseNumbers_{};

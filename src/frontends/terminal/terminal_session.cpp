@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -21,9 +22,10 @@ constexpr std::string_view kLeaveSession = "\x18\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr std::string_view kEnterGraphics = "\x18\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kLeaveGraphics = "\x18\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
 // Mouse reports while a button is held (1002), in the SGR form that any cell can be told in
-// (1006).
-constexpr std::string_view kPointerOn = "\x1b[?1002h\x1b[?1006h";
-constexpr std::string_view kPointerOff = "\x1b[?1006l\x1b[?1002l";
+// (1006), and pasted text between ESC [ 200 ~ and ESC [ 201 ~ (2004), so that the key decoder
+// can drop it.
+constexpr std::string_view kInputModesOn = "\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+constexpr std::string_view kInputModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l";
 
 constexpr int kSessionSignals[] = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,
                                    SIGILL,  SIGTSTP, SIGCONT, SIGWINCH};
@@ -41,7 +43,7 @@ int frameDescriptor = -1;
 std::string_view pictureDeletion;
 
 volatile std::sig_atomic_t active = 0;
-volatile std::sig_atomic_t screenTaken = 0;  // on the alternate screen, mouse reports on
+volatile std::sig_atomic_t screenTaken = 0;  // on the alternate screen, the input modes on
 volatile std::sig_atomic_t onGraphicsScreen = 0;
 volatile std::sig_atomic_t suspended = 0;
 volatile std::sig_atomic_t resized = 0;
@@ -69,7 +71,7 @@ void RestoreTerminal() {
   if (screenTaken != 0) {
     WriteFully(STDOUT_FILENO, "\x18");
     WriteFully(STDOUT_FILENO, pictureDeletion);
-    WriteFully(STDOUT_FILENO, kPointerOff);
+    WriteFully(STDOUT_FILENO, kInputModesOff);
     WriteFully(STDOUT_FILENO, kLeaveSession);
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
@@ -135,11 +137,24 @@ void RestoreHandlers() {
 
 }  // namespace
 
+std::string CursorAddressingMissing(const char* term) {
+  const std::string_view name = term == nullptr ? std::string_view() : term;
+  if (term == nullptr || name.empty() || name == "dumb") {
+    return std::string("this terminal (") +
+           (term == nullptr ? "TERM not set" : "TERM=" + std::string(name)) +
+           ") cannot move its cursor, which the terminal display needs; run a key script with "
+           "--keys=SCRIPT instead";
+  }
+  return {};
+}
+
 bool BeginTerminalSession(std::string& error) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = "--display=terminal needs a terminal on standard input and output";
     return false;
   }
+  error = CursorAddressingMissing(std::getenv("TERM"));
+  if (!error.empty()) return false;
   if (tcgetattr(STDIN_FILENO, &savedSettings) != 0) {
     error = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
     return false;
@@ -180,7 +195,7 @@ bool BeginTerminalSession(std::string& error) {
 void TakeTerminalScreen() {
   if (active == 0 || screenTaken != 0) return;
   WriteFully(frameDescriptor, kEnterSession);
-  WriteFully(frameDescriptor, kPointerOn);
+  WriteFully(frameDescriptor, kInputModesOn);
   screenTaken = 1;
 }
 
@@ -189,7 +204,7 @@ void EndTerminalSession() {
   if (screenTaken != 0) {
     WriteFully(frameDescriptor, "\x18");
     WriteFully(frameDescriptor, pictureDeletion);
-    WriteFully(frameDescriptor, kPointerOff);
+    WriteFully(frameDescriptor, kInputModesOff);
     WriteFully(frameDescriptor, kLeaveSession);
   }
   screenTaken = 0;
@@ -253,7 +268,7 @@ bool RetakeTerminal() {
   suspended = 0;
   if (screenTaken != 0) {
     WriteFully(frameDescriptor, kEnterSession);
-    WriteFully(frameDescriptor, kPointerOn);
+    WriteFully(frameDescriptor, kInputModesOn);
   }
   if (onGraphicsScreen != 0) WriteFully(frameDescriptor, kEnterGraphics);
   return true;

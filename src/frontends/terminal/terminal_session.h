@@ -1,22 +1,29 @@
-// The terminal while veltor runs on it: raw keys, mouse reports, the alternate screen for the
-// whole run (the user's screen and scrollback stay as they were), and the terminal given back
-// exactly as it was on every way out: the normal end, a suspend (Ctrl-Z; taken again on resume),
-// and a crash signal (given back, then the signal goes on).
+// The terminal while veltor runs on it: raw keys, mouse reports, pastes bracketed (to be
+// dropped), the alternate screen for the whole run (the user's screen and scrollback stay as they
+// were), and the terminal given back exactly as it was on every way out: the normal end, a
+// suspend (Ctrl-Z; taken again on resume), and a crash signal (given back, then the signal goes
+// on).
 #pragma once
 
 #include <csignal>
 #include <string>
 #include <string_view>
 
+// Why a terminal of this TERM cannot show veltor (it cannot move its cursor: TERM is not set, is
+// empty or is dumb); empty when it can.
+std::string CursorAddressingMissing(const char* term);
+
 // Takes the terminal on standard input and output: saves its settings, turns off echo, line
 // buffering and the keys that send signals, and installs the handlers for suspend, resume, resize
 // and crashes; the screen is left as it is, for the questions asked of the terminal. Returns
-// false with the reason when it cannot.
+// false with the reason when it cannot, or when TERM says that the terminal cannot move its
+// cursor; nothing is then written to it.
 bool BeginTerminalSession(std::string& error);
-// Then the alternate screen, cleared, and mouse reports on; once, however often it is called.
+// Then the alternate screen, cleared, mouse reports and bracketed paste on; once, however often
+// it is called.
 void TakeTerminalScreen();
-// Gives everything back: pictures deleted, main screen, cursor, colours, mouse reports, settings,
-// signal handlers. Safe to repeat.
+// Gives everything back: pictures deleted, main screen, cursor, colours, mouse reports, bracketed
+// paste, settings, signal handlers. Safe to repeat.
 void EndTerminalSession();
 
 // The screen cleared for pictures, with the cursor hidden; and cleared again for text, with the

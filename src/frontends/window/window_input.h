@@ -6,7 +6,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
+#include "frontends/next_object_key.h"
 #include "frontends/pointer_keys.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
@@ -23,7 +26,9 @@ enum class WindowRequest {
 
 class WindowInput {
  public:
-  explicit WindowInput(const Adapter& adapter) : adapter_(&adapter) {}
+  // `nextObject`: F4's (FrontEndSettings::nextObject), or empty.
+  WindowInput(const Adapter& adapter, std::function<void()> nextObject)
+      : adapter_(&adapter), objectKeys_(std::move(nextObject)) {}
 
   // Types the keys that the event stands for into the keyboard and says what it asks of the
   // window. The close button, the window manager's close and the window's close key end the run
@@ -31,7 +36,13 @@ class WindowInput {
   WindowRequest Take(const SDL_Event& event, SDL_Window* window, Keyboard& keyboard);
   // The pointer's pace: a page was shown, or the program waits for a key.
   void PageShown() { pointer_.PageShown(); }
-  void KeyWait(Keyboard& keyboard) { pointer_.KeyWait(keyboard); }
+  void KeyWait(Keyboard& keyboard) {
+    pointer_.KeyWait(keyboard);
+    waitingForKey_ = true;
+    objectKeys_.Release(keyboard);
+  }
+  // The program has its key.
+  void KeyWaitOver() { waitingForKey_ = false; }
 
  private:
   // The mouse on a graphics picture: a drag with the left button turns in 3D, with the right
@@ -44,4 +55,6 @@ class WindowInput {
   std::uint8_t dragButton_ = 0;  // the button that holds the drag, 0 for none
   float pinch_ = 0;              // a pinch's spread not yet zoomed for
   bool shiftHeld_ = false;       // Shift is down, as the key events so far tell
+  bool waitingForKey_ = false;   // between KeyWait and KeyWaitOver
+  NextObjectKeys objectKeys_;    // F4, in turn with the keys typed around it
 };
