@@ -166,6 +166,16 @@ void SharpScaling::DrawTarget(const std::uint32_t* source, int sourcePitch, cons
     const std::uint32_t* a = scaled(Source(step));
     const std::uint32_t* b = scaled(Source(step) + 1);
     const auto share = static_cast<std::uint32_t>(Next(step));
-    for (int x = 0; x < drawn.width; ++x) to[x] = a[x] == b[x] ? a[x] : Blend(a[x], b[x], share);
+    // Rows mostly agree: eight pixels at a time are copied while they do.
+    constexpr int kBlock = 8;
+    int x = 0;
+    for (; x + kBlock <= drawn.width; x += kBlock) {
+      if (std::memcmp(a + x, b + x, kBlock * sizeof(std::uint32_t)) == 0) {
+        std::memcpy(to + x, a + x, kBlock * sizeof(std::uint32_t));
+        continue;
+      }
+      for (int i = x; i < x + kBlock; ++i) to[i] = a[i] == b[i] ? a[i] : Blend(a[i], b[i], share);
+    }
+    for (; x < drawn.width; ++x) to[x] = a[x] == b[x] ? a[x] : Blend(a[x], b[x], share);
   }
 }
