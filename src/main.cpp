@@ -12,6 +12,7 @@
 #include "cli/options.h"
 #include "control/driver.h"
 #include "files/object_file.h"
+#include "files/output_file.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A picture on standard output keeps it to itself: the text screen goes nowhere.
+  if (IsStandardOutput(options.pngPath) || IsStandardOutput(options.svgPath) ||
+      IsStandardOutput(options.gifPath) || IsStandardOutput(options.saveObjectPath)) {
+    ReserveStandardOutputForFiles();
+  }
+
   std::string error;
   const std::optional<Object> object = ChosenObject(options.object, error);
   if (!object) return Fail(error, kBadUsage);
@@ -115,7 +122,8 @@ int main(int argc, char** argv) {
   if (!options.gifPath.empty()) {
     auto recorder = std::make_unique<RecordingFrontEnd>(
         std::move(frontEnd), options.gifPath,
-        RecordingPace(options.gifDelayCentiseconds, options.refreshHz), layout);
+        RecordingPace(options.gifDelayCentiseconds, options.refreshHz, options.gifEveryPicture),
+        layout);
     if (!recorder->Open(error)) {
       recorder->Shutdown();
       return Fail(error, kCannotWrite);
@@ -125,7 +133,8 @@ int main(int argc, char** argv) {
     frontEnd = std::move(recorder);
   }
   if (!options.pngPath.empty()) outputs.push_back(PngOutput(options.pngPath, layout));
-  if (!options.svgPath.empty()) outputs.push_back(SvgOutput(options.svgPath, layout));
+  if (!options.svgPath.empty())
+    outputs.push_back(SvgOutput(options.svgPath, layout, options.svgPaper));
   if (headless != nullptr && ProgressWanted()) {
     frontEnd = std::make_unique<ProgressFrontEnd>(
         std::move(frontEnd), *headless, recording != nullptr ? &recording->Recorder() : nullptr,

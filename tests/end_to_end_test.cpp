@@ -156,7 +156,7 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"--kyes=1", png}, "unknown option '--kyes'; did you mean --keys?"},
       {{"--keys=1", "--adaptor=ega", png}, "did you mean --adapter?"},
       {{"--keys=1", "--gi=" + folder.Path("x.gif"), png},
-       "'--gi' is ambiguous: --gif, --gif-delay"},
+       "'--gi' is ambiguous: --gif, --gif-delay, --gif-every-picture"},
       {{"--keys=1", png, "--refresh"}, "option --refresh needs a value"},
       {{"--keys=1", "--help=yes", png}, "--help takes no value"},
       {{"--keys=1", "-x", png}, "unknown option '-x'"},
@@ -180,6 +180,7 @@ hypercubes.
 
 A value goes after '=' or as the next word (--png=FILE or --png FILE), and an
 option may be shortened to any beginning that is its alone (--dis, --vid).
+A FILE of - is standard output.
 
   --display=window|terminal|headless
                       where the PC's screen is shown (default: headless with
@@ -198,8 +199,14 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
   --save-object=FILE  write the object shown as a 4OFF file
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
-  --gif=FILE          record every picture shown as an animated GIF
+  --svg-paper         the SVG for paper: a white background, the colours
+                      darkened to read on it
+  --gif=FILE          record the pictures shown as an animated GIF
   --gif-delay=CS      the GIF's frame delay in centiseconds
+  --gif-every-picture
+                      every picture its own frame, even of 1 centisecond
+                      (by default the pictures within 2 centiseconds are one
+                      frame: browsers show shorter frames for longer)
   --adapter=NAME      vga (default), ega, mcga, cga, olivetti, hercules, mono
   --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits

@@ -66,6 +66,9 @@ expect "$binary --ad" "--adapter= "
 complete_line "$binary --ad" >/dev/null
 [ "$nospace" -eq 1 ] || fail "no space may follow '--adapter='"
 expect "$binary --keys=q --v" "--version --video-memory= "
+# The options without a value complete whole.
+expect "$binary --keys=q --gif-e" "--gif-every-picture "
+expect "$binary --keys=q --svg-p" "--svg-paper "
 
 # The choices' values: exactly those the program names when it is given a wrong one.
 named() { "$binary" "$1=?" 2>&1 | sed -E 's/.*\(one of ([^)]*)\).*/\1/' | tr -d ',' | tr ' ' '\n' | sort | tr '\n' ' '; }
