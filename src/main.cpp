@@ -12,6 +12,7 @@
 #include "cli/options.h"
 #include "control/driver.h"
 #include "files/object_file.h"
+#include "files/output_file.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
@@ -69,10 +70,18 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // A picture on standard output keeps it to itself: the text screen goes nowhere.
+  if (IsStandardOutput(options.pngPath) || IsStandardOutput(options.svgPath) ||
+      IsStandardOutput(options.gifPath) || IsStandardOutput(options.saveObjectPath)) {
+    ReserveStandardOutputForFiles();
+  }
+
   std::string error;
   const std::optional<Object> object = ChosenObject(options.object, error);
   if (!object) return Fail(error, kBadUsage);
   UseObject(*object);
+  StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
+  StartWithDepthShading(options.depth);
   if (!options.saveObjectPath.empty() &&
       !WriteObjectFile(options.saveObjectPath, AsStored(*object), error)) {
     return Fail(error, kCannotWrite);
@@ -115,7 +124,8 @@ int main(int argc, char** argv) {
   if (!options.gifPath.empty()) {
     auto recorder = std::make_unique<RecordingFrontEnd>(
         std::move(frontEnd), options.gifPath,
-        RecordingPace(options.gifDelayCentiseconds, options.refreshHz), layout);
+        RecordingPace(options.gifDelayCentiseconds, options.refreshHz, options.gifEveryPicture),
+        layout);
     if (!recorder->Open(error)) {
       recorder->Shutdown();
       return Fail(error, kCannotWrite);
@@ -125,7 +135,8 @@ int main(int argc, char** argv) {
     frontEnd = std::move(recorder);
   }
   if (!options.pngPath.empty()) outputs.push_back(PngOutput(options.pngPath, layout));
-  if (!options.svgPath.empty()) outputs.push_back(SvgOutput(options.svgPath, layout));
+  if (!options.svgPath.empty())
+    outputs.push_back(SvgOutput(options.svgPath, layout, options.svgPaper));
   if (headless != nullptr && ProgressWanted()) {
     frontEnd = std::make_unique<ProgressFrontEnd>(
         std::move(frontEnd), *headless, recording != nullptr ? &recording->Recorder() : nullptr,

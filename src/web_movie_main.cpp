@@ -28,6 +28,7 @@
 #include "render/views.h"
 #include "run/run_on_machine.h"
 #include "scene/builtin_objects.h"
+#include "scene/scene_model.h"
 
 namespace {
 
@@ -115,9 +116,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   UseObject(*object);
+  StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
+  StartWithDepthShading(options.depth);
+  // The object made now, so that the pages have room for its lines and its slice's.
+  ResetScene();
   Adapter adapter(options.adapter,
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
-                  LinesOfAFrame(*object));
+                  MostLinesOfAFrame());
   Keyboard keyboard;
   const BinocularLayout layout = options.binocular;
   if (svgWanted) return WriteSvgOfRun(adapter, keyboard, script.keys, layout);

@@ -156,7 +156,7 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"--kyes=1", png}, "unknown option '--kyes'; did you mean --keys?"},
       {{"--keys=1", "--adaptor=ega", png}, "did you mean --adapter?"},
       {{"--keys=1", "--gi=" + folder.Path("x.gif"), png},
-       "'--gi' is ambiguous: --gif, --gif-delay"},
+       "'--gi' is ambiguous: --gif, --gif-delay, --gif-every-picture"},
       {{"--keys=1", png, "--refresh"}, "option --refresh needs a value"},
       {{"--keys=1", "--help=yes", png}, "--help takes no value"},
       {{"--keys=1", "-x", png}, "unknown option '-x'"},
@@ -180,6 +180,7 @@ hypercubes.
 
 A value goes after '=' or as the next word (--png=FILE or --png FILE), and an
 option may be shortened to any beginning that is its alone (--dis, --vid).
+A FILE of - is standard output.
 
   --display=window|terminal|headless
                       where the PC's screen is shown (default: headless with
@@ -196,10 +197,20 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       file in 4OFF or the plain form (v x y z w, e i j,
                       f i j k ...); - is standard input; F4 shows the next
   --save-object=FILE  write the object shown as a 4OFF file
+  --slice[=C]         start with the slice (C): the object cut by the
+                      hyperplane w = C, from -1.732 to 1.732 (default 0)
+  --depth             each line of the object in the bright form of its colour
+                      where it lies nearer in w, the dark form where farther
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
-  --gif=FILE          record every picture shown as an animated GIF
+  --svg-paper         the SVG for paper: a white background, the colours
+                      darkened to read on it
+  --gif=FILE          record the pictures shown as an animated GIF
   --gif-delay=CS      the GIF's frame delay in centiseconds
+  --gif-every-picture
+                      every picture its own frame, even of 1 centisecond
+                      (by default the pictures within 2 centiseconds are one
+                      frame: browsers show shorter frames for longer)
   --adapter=NAME      vga (default), ega, mcga, cga, olivetti, hercules, mono
   --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits
@@ -218,8 +229,9 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
 Keys: 1-6 turn about the planes XW YW ZW XY XZ YZ, A S D F G H the other way;
 7 8 9 0 - = turn about the planes of the scene's own axes, J K L ; ' [ the
 other way; P perspective, B binocular, O axes, Z zoom, U unzoom, R reset,
-M movie, Q quit. Other keys do nothing; keys typed during the movie wait, up to
-15, and act after it.
+M movie, Q quit; C the slice, , and . its hyperplane down and up in w, V the
+rest of the object under it. Other keys do nothing; keys typed during the movie
+wait, up to 15, and act after it.
 Pointer: a drag up and down turns about XW (1 A), across about YW (2 S); with
 Shift or the right button about XZ (5 G) and YZ (6 H). The wheel zooms.
 )";

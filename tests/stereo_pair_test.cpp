@@ -376,9 +376,11 @@ TEST(StereoPair, SvgHalvesHoldOneImageAndTheAxesEach) {
   // The second image's first line, in the left half at the point the program computed.
   for (const PageLine& line : run.adapter->ShownLines()) {
     if (line.image != LineImage::Second) continue;
+    // y in the SVG's units, the page's rows stretched to 4:3 about its top edge.
+    const GraphicsMode& mode = *run.adapter->ShownMode();
+    const double y = (line.from.y + 0.5) * (mode.width * 3 / 4 / double(mode.height)) - 0.5;
     char expected[96];
-    std::snprintf(expected, sizeof expected, "<line x1=\"%.2f\" y1=\"%.2f\"", line.from.x,
-                  line.from.y);
+    std::snprintf(expected, sizeof expected, "<line x1=\"%.2f\" y1=\"%.2f\"", line.from.x, y);
     EXPECT_NE(leftPart.find(expected), std::string::npos) << expected;
     EXPECT_EQ(rightPart.find(expected), std::string::npos) << expected;
     break;
@@ -395,7 +397,7 @@ TEST(StereoPairFiles, PngGifAndSvgShowThePair) {
   ASSERT_EQ(RunVeltor({"--keys={Enter}", "--png=" + folder.Path("start.png")}).exitStatus, 0);
   ASSERT_EQ(RunVeltor({"--keys=" + keys + "B", "--binocular=cross-eyed",
                        "--png=" + folder.Path("crossed.png"), "--gif=" + folder.Path("movie.gif"),
-                       "--svg=" + folder.Path("crossed.svg")})
+                       "--gif-every-picture", "--svg=" + folder.Path("crossed.svg")})
                 .exitStatus,
             0);
   ASSERT_EQ(RunVeltor({"--keys=" + keys + "B", "--binocular=parallel",
@@ -420,8 +422,9 @@ TEST(StereoPairFiles, PngGifAndSvgShowThePair) {
   EXPECT_EQ(half(*parallel, 1), half(*crossed, 0));
   EXPECT_NE(half(*crossed, 0), *alone);
 
-  // The recording starts without the pair: its frames are as wide as the pair from the first,
-  // the page without it centred, and it ends on the pair.
+  // The recording starts without the pair: its frames are as wide as the pair from the first
+  // (every picture a frame of its own, the first that of {Enter}), the page without it centred,
+  // and it ends on the pair.
   const GifMovie movie = ReadGif(folder.Path("movie.gif"));
   ASSERT_TRUE(movie.ok) << movie.error;
   EXPECT_EQ(movie.width, crossed->width);
@@ -445,8 +448,8 @@ TEST(StereoPairFiles, PngGifAndSvgShowThePair) {
             std::string::npos);
   // Each half cut at its page's edges.
   EXPECT_NE(svg.find("<clipPath id=\"half\"><rect x=\"-0.5\" y=\"-0.5\" width=\"" +
-                     std::to_string(alone->width) + "\" height=\"" + std::to_string(alone->height) +
-                     "\"/></clipPath>"),
+                     std::to_string(alone->width) + "\" height=\"" +
+                     std::to_string(alone->width * 3 / 4) + "\"/></clipPath>"),
             std::string::npos);
   EXPECT_NE(svg.find("width=\"" + std::to_string(crossed->width) + "\""), std::string::npos);
 }

@@ -368,7 +368,9 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
       fs::remove(directory_ / file);
     }
     const std::string png = (directory_ / "a.png").string();
-    StartVeltor("--png=" + png + " --gif=" + (directory_ / "a.gif").string());
+    // Every picture a frame of its own: the two shown.
+    StartVeltor("--png=" + png + " --gif=" + (directory_ / "a.gif").string() +
+                " --gif-every-picture");
     tmux_.Press("Enter");
     ASSERT_TRUE(tmux_.WaitForScreen(startScreen, kPatience)) << tmux_.Last();
     tmux_.Type("1");

@@ -10,11 +10,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/decimal_number.h"
 #include "cli/key_script.h"
+#include "cli/output_path.h"
 #include "cli/printable_text.h"
-#include "files/atomic_file.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ enum OptionId : int {
   kBinocular,
   kObject,
   kSaveObject,
+  kSlice,
+  kDepth,
+  kGifEveryPicture,
+  kSvgPaper,
 };
 
 // An option whose value is one of a choice's names.
@@ -73,6 +78,7 @@ constexpr OptionName kOptionNames[] = {
     {"png", kPng, "FILE"},
     {"gif", kGif, "FILE"},
     {"gif-delay", kGifDelay, "CS"},
+    {"gif-every-picture", kGifEveryPicture, nullptr},
     {"adapter", kAdapter, "NAME", nullptr, TakeChoice<kAdapters, &Options::adapter>},
     {"video-memory", kVideoMemory, "KB"},
     {"refresh", kRefresh, "HZ"},
@@ -80,6 +86,9 @@ constexpr OptionName kOptionNames[] = {
      TakeChoice<kTerminalGraphicsChoices, &Options::terminalGraphics>},
     {"svg", kSvg, "FILE"},
     {"save-object", kSaveObject, "FILE"},
+    {"slice", kSlice, "C"},
+    {"depth", kDepth, nullptr},
+    {"svg-paper", kSvgPaper, nullptr},
     {"look", kLook, nullptr, SpelledNames<kLooks>, TakeChoice<kLooks, &Options::look>},
     {"binocular", kBinocular, nullptr, SpelledNames<kBinocularLayouts>,
      TakeChoice<kBinocularLayouts, &Options::binocular>},
@@ -182,16 +191,17 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
     case kGif:
     case kSvg:
     case kSaveObject: {
-      const std::string problem = CheckWritablePath(value);
+      const std::string problem = OutputPathProblem(value);
       if (!problem.empty()) {
         const std::string kind = id == kSaveObject ? "object" : name.substr(2);
-        return "cannot write " + kind + " file '" + PrintableText(value) +
-               "': " + PrintableText(problem);
+        return "cannot write " + kind + " file '" + PrintablePath(value) + "': " + problem;
       }
-      (id == kPng   ? options.pngPath
-       : id == kGif ? options.gifPath
-       : id == kSvg ? options.svgPath
-                    : options.saveObjectPath) = value;
+      // A path to what standard output writes is standard output, which then takes no text.
+      std::string& path = id == kPng   ? options.pngPath
+                          : id == kGif ? options.gifPath
+                          : id == kSvg ? options.svgPath
+                                       : options.saveObjectPath;
+      path = NamesStandardOutput(value) ? "-" : value;
       return {};
     }
     case kObject:
@@ -228,6 +238,17 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
   }
 }
 
+// The hyperplane of --slice, 0 without a value, within the radius the objects are shown at.
+std::string TakeSlice(const char* value, Options& options) {
+  double w = 0;
+  if (value != nullptr && !ParseNumber(value, -kSliceReach, kSliceReach, w)) {
+    return "--slice needs the hyperplane's w from -1.732 to 1.732, not '" + PrintableText(value) +
+           "'";
+  }
+  options.slice = w;
+  return {};
+}
+
 std::string NeedsValue(int id) {
   const OptionName& option = *FindOption(id);
   const std::string name = std::string("--") + option.name;
@@ -251,8 +272,11 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
 
   std::vector<option> longOptions;
   for (const OptionName& name : kOptionNames) {
-    longOptions.push_back(
-        {name.name, TakesValue(name) ? required_argument : no_argument, nullptr, name.id});
+    // --slice alone is the slice at w = 0; its value only as --slice=C.
+    const int value = name.id == kSlice  ? optional_argument
+                      : TakesValue(name) ? required_argument
+                                         : no_argument;
+    longOptions.push_back({name.name, value, nullptr, name.id});
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
@@ -285,6 +309,26 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
     }
     if (id == kVersion) {
       options.version = true;
+      continue;
+    }
+    if (id == kDepth) {
+      options.depth = true;
+      continue;
+    }
+    if (id == kSlice) {
+      std::string error = TakeSlice(optarg, options);
+      if (!error.empty()) {
+        faulty = FindOption(id)->name;
+        return error;
+      }
+      continue;
+    }
+    if (id == kGifEveryPicture) {
+      options.gifEveryPicture = true;
+      continue;
+    }
+    if (id == kSvgPaper) {
+      options.svgPaper = true;
       continue;
     }
     // A value of its own word that starts like an option is taken for the next option.
@@ -323,6 +367,25 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     return fail(
         "--keys runs a key script headless; it cannot go with --display=window or terminal");
   }
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--png", &options.pngPath},
+      {"--svg", &options.svgPath},
+      {"--gif", &options.gifPath},
+      {"--save-object", &options.saveObjectPath}};
+  std::string toStandardOutput;
+  for (const auto& [name, path] : outputs) {
+    if (*path != "-") continue;
+    if (!toStandardOutput.empty()) {
+      return fail(toStandardOutput + "=- and " + name +
+                  "=- cannot both go to standard output; give one of them a file");
+    }
+    toStandardOutput = name;
+  }
+  if (!toStandardOutput.empty() && options.display == DisplayChoice::Terminal) {
+    return fail(toStandardOutput +
+                "=- cannot go with --display=terminal, which shows its pictures on standard "
+                "output");
+  }
   return parsed;
 }
 
@@ -360,6 +423,7 @@ hypercubes.
 
 A value goes after '=' or as the next word (--png=FILE or --png FILE), and an
 option may be shortened to any beginning that is its alone (--dis, --vid).
+A FILE of - is standard output.
 
 )" +
          OptionLine("--display=" + kDisplays.Names("|"),
@@ -377,10 +441,20 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       file in 4OFF or the plain form (v x y z w, e i j,
                       f i j k ...); - is standard input; F4 shows the next
   --save-object=FILE  write the object shown as a 4OFF file
+  --slice[=C]         start with the slice (C): the object cut by the
+                      hyperplane w = C, from -1.732 to 1.732 (default 0)
+  --depth             each line of the object in the bright form of its colour
+                      where it lies nearer in w, the dark form where farther
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
-  --gif=FILE          record every picture shown as an animated GIF
+  --svg-paper         the SVG for paper: a white background, the colours
+                      darkened to read on it
+  --gif=FILE          record the pictures shown as an animated GIF
   --gif-delay=CS      the GIF's frame delay in centiseconds
+  --gif-every-picture
+                      every picture its own frame, even of 1 centisecond
+                      (by default the pictures within 2 centiseconds are one
+                      frame: browsers show shorter frames for longer)
 )" + OptionLine("--adapter=NAME", AdapterNamesWithDefault()) +
          R"(  --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits
@@ -402,8 +476,9 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
 Keys: 1-6 turn about the planes XW YW ZW XY XZ YZ, A S D F G H the other way;
 7 8 9 0 - = turn about the planes of the scene's own axes, J K L ; ' [ the
 other way; P perspective, B binocular, O axes, Z zoom, U unzoom, R reset,
-M movie, Q quit. Other keys do nothing; keys typed during the movie wait, up to
-15, and act after it.
+M movie, Q quit; C the slice, , and . its hyperplane down and up in w, V the
+rest of the object under it. Other keys do nothing; keys typed during the movie
+wait, up to 15, and act after it.
 Pointer: a drag up and down turns about XW (1 A), across about YW (2 S); with
 Shift or the right button about XZ (5 G) and YZ (6 H). The wheel zooms.
 )";

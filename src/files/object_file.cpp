@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "files/atomic_file.h"
+#include "files/output_file.h"
 
 namespace {
 
@@ -400,7 +400,7 @@ std::string ObjectFileText(const Object& object) {
 
 bool WriteObjectFile(const std::string& path, const Object& object, std::string& error) {
   const std::string text = ObjectFileText(object);
-  AtomicFile out(path);
+  OutputFile out(path);
   std::FILE* file = out.Open();
   if (file == nullptr) {
     error = out.Error();

@@ -57,15 +57,19 @@ expect() {
   [ "$got" = "$expected" ] || fail "'${line#"$binary"}' completes to '$got', not '$expected'"
 }
 
-# The long options as --help lists them at the start of its lines: "--name=VALUE" as "--name=";
-# of "-h, --help" the long form, as bash completes options.
+# The long options as --help lists them at the start of its lines: "--name=VALUE" as "--name=",
+# "--name[=VALUE]" as "--name"; of "-h, --help" the long form, as bash completes options.
 helpOptions=$("$binary" --help | grep -E '^ {1,4}-' | sed -E 's/^ +//; s/ {2,}.*//' |
-  tr ',' '\n' | sed -E 's/^ +//; s/=.*/=/; s/ .*//' | grep -E '^--' | sort -u | tr '\n' ' ')
+  tr ',' '\n' | sed -E 's/^ +//; s/\[=.*//; s/=.*/=/; s/ .*//' | grep -E '^--' | sort -u |
+  tr '\n' ' ')
 expect "$binary -" "$helpOptions"
 expect "$binary --ad" "--adapter= "
 complete_line "$binary --ad" >/dev/null
 [ "$nospace" -eq 1 ] || fail "no space may follow '--adapter='"
 expect "$binary --keys=q --v" "--version --video-memory= "
+# The options without a value complete whole.
+expect "$binary --keys=q --gif-e" "--gif-every-picture "
+expect "$binary --keys=q --svg-p" "--svg-paper "
 
 # The choices' values: exactly those the program names when it is given a wrong one.
 named() { "$binary" "$1=?" 2>&1 | sed -E 's/.*\(one of ([^)]*)\).*/\1/' | tr -d ',' | tr ' ' '\n' | sort | tr '\n' ' '; }
