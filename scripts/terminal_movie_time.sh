@@ -15,7 +15,8 @@ fi
 binary=$(realpath "$1")
 runs=${2:-3}
 shift $(($# < 2 ? $# : 2))
-options=("$@")
+# The command the pane runs, each word quoted for its shell.
+command=$(printf '%q ' "$binary" --display=terminal "$@")
 
 socket=veltor-movie-$$
 timeFile=$(mktemp)
@@ -29,7 +30,7 @@ walls=()
 seconds=()
 for run in $(seq "$runs"); do
   tmux -L "$socket" -f /dev/null new-session -d -x "${size%x*}" -y "${size#*x}" \
-    "/usr/bin/time -o '$timeFile' -f '%U %S' '$binary' --display=terminal ${options[*]}; tmux -L '$socket' wait-for -S ended"
+    "/usr/bin/time -o '$timeFile' -f '%U %S' $command; tmux -L '$socket' wait-for -S ended"
   for _ in $(seq 200); do
     tmux -L "$socket" capture-pane -p 2>/dev/null | grep -q 'Hit Return to start' && break
     sleep 0.05
