@@ -13,6 +13,7 @@
 #include "control/driver.h"
 #include "control/world_window.h"
 #include "frontends/web/canvas_lines.h"
+#include "frontends/web/object_numbers.h"
 #include "frontends/web/page_contract.h"
 #include "frontends/web/web_front_end.h"
 #include "pc/adapter.h"
@@ -27,6 +28,9 @@ namespace {
 
 std::string linkScript;
 std::string handedName;
+// The object of a file opened on the page, as object_numbers.h has it; none for the command
+// line's.
+std::vector<double> handedObject;
 std::unique_ptr<Adapter> adapter;
 Keyboard keyboard;
 std::unique_ptr<WebFrontEnd> frontEnd;
@@ -59,6 +63,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE char* veltor_script_buffer(int length) {
   linkScript.assign(static_cast<std::size_t>(length), '\0');
   return linkScript.data();
+}
+
+// The object of a file, given before main runs: `count` numbers.
+EMSCRIPTEN_KEEPALIVE double* veltor_object_buffer(int count) {
+  handedObject.assign(static_cast<std::size_t>(count), 0);
+  return handedObject.data();
 }
 
 EMSCRIPTEN_KEEPALIVE void veltor_key(int code, int scan) {
@@ -202,9 +212,11 @@ int main(int argc, char** argv) {
   }
   const Options& options = parsed.options;
   std::string error;
-  const std::optional<Object> object = NamedObject(options.object, error);
+  const std::optional<Object> object =
+      handedObject.empty() ? NamedObject(options.object, error)
+                           : ObjectOfNumbers(handedObject.data(), handedObject.size());
   if (!object) {
-    JsFail(kFaultInObject, error.c_str());
+    JsFail(kFaultInObject, handedObject.empty() ? error.c_str() : "the object handed is none");
     return 2;
   }
   UseObject(*object);

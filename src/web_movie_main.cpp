@@ -1,8 +1,9 @@
 // The page's movie recorder: the link's keys run headless, as `veltor --keys=LINK --gif=FILE`
 // runs them, every picture shown recorded by the command line's GIF recorder into memory, whose
 // bytes go to the page's worker at the end; or, for "Save as SVG", as `veltor --keys=LINK
-// --svg=FILE` runs them, the last picture as the command line's SVG. The run never waits, so it
-// needs no Asyncify.
+// --svg=FILE` runs them, the last picture as the command line's SVG. The object is the command
+// line's or that of a file's text, read as --object=FILE reads it; the page's program takes the
+// object of a file opened from here, as numbers. The run never waits, so it needs no Asyncify.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -16,10 +17,12 @@
 #include "cli/options.h"
 #include "control/driver.h"
 #include "control/movie.h"
+#include "files/object_file.h"
 #include "files/svg_writer.h"
 #include "frontends/front_end.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/web/movie_recording.h"
+#include "frontends/web/object_numbers.h"
 #include "frontends/web/page_contract.h"
 #include "pc/adapter.h"
 #include "pc/run_ended.h"
@@ -34,6 +37,10 @@ namespace {
 
 std::string linkScript;
 bool svgWanted = false;
+bool objectWanted = false;
+// A file's name and text, for the object of a file instead of the command line's.
+std::string objectFileName;
+std::string objectFileText;
 long svgAfterPages = 0;  // with the SVG: the run ends after this many pictures; 0 for no end
 
 // The headless run, ended after the picture the page showed when its SVG was asked for.
@@ -65,6 +72,8 @@ EM_JS(void, JsFail, (const char* faultIn, const char* message),
       { Module.veltorPage.fail(UTF8ToString(faultIn), UTF8ToString(message)); });
 EM_JS(void, JsRecorded, (const std::uint8_t* gif, int length),
       { Module.veltorPage.recorded(HEAPU8.slice(gif, gif + length)); });
+EM_JS(void, JsReadObject, (const double* numbers, int count),
+      { Module.veltorPage.readObject(HEAPF64.slice(numbers / 8, numbers / 8 + count)); });
 EM_JS(void, JsWroteSvg, (const char* svg, int length),
       { Module.veltorPage.wroteSvg(HEAPU8.slice(svg, svg + length)); });
 
@@ -89,6 +98,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* veltor_script_buffer(int length) {
   return linkScript.data();
 }
 
+// Before main runs: the object is a file's, of this name and this text (`length` bytes each).
+extern "C" EMSCRIPTEN_KEEPALIVE char* veltor_object_file_name(int length) {
+  objectFileName.assign(static_cast<std::size_t>(length), '\0');
+  return objectFileName.data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE char* veltor_object_file_text(int length) {
+  objectFileText.assign(static_cast<std::size_t>(length), '\0');
+  return objectFileText.data();
+}
+
+// Before main runs: nothing is run, the object is handed back as numbers (object_numbers.h).
+extern "C" EMSCRIPTEN_KEEPALIVE void veltor_want_object() { objectWanted = true; }
+
 // Before main runs: the run writes the SVG of its last picture instead of recording a GIF.
 extern "C" EMSCRIPTEN_KEEPALIVE void veltor_want_svg() { svgWanted = true; }
 
@@ -110,10 +132,20 @@ int main(int argc, char** argv) {
   }
   const Options& options = parsed.options;
   std::string error;
-  const std::optional<Object> object = NamedObject(options.object, error);
+  Object fromFile;
+  const std::optional<Object> object =
+      objectFileName.empty() ? NamedObject(options.object, error)
+      : ReadObjectText(objectFileText, objectFileName, fromFile, error)
+          ? std::optional<Object>(fromFile)
+          : std::nullopt;
   if (!object) {
     JsFail(kFaultInObject, error.c_str());
     return 2;
+  }
+  if (objectWanted) {
+    const std::vector<double> numbers = ObjectNumbers(*object);
+    JsReadObject(numbers.data(), static_cast<int>(numbers.size()));
+    return 0;
   }
   UseObject(*object);
   StartWithSlice(options.slice.has_value(), options.slice.value_or(0));

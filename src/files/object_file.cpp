@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <unordered_set>
@@ -64,10 +65,23 @@ std::optional<long long> WholeNumber(std::string_view word) {
 std::optional<double> FiniteNumber(std::string_view word) {
   if (word.size() > 1 && word[0] == '+' && word[1] != '-') word.remove_prefix(1);
   double value = 0;
+#ifdef __EMSCRIPTEN__
+  // The WebAssembly build's C++ library reads no double with std::from_chars: the C library's
+  // strtod reads the same words, but hexadecimal ones, which from_chars refuses too.
+  const std::string copy(word);
+  if (copy.empty() || copy.find_first_of("xX") != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(copy.c_str(), &end);
+  if (errno == ERANGE || end != copy.c_str() + copy.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+#else
   const auto [end, fault] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (fault != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
+#endif
   return value;
 }
 
@@ -300,8 +314,14 @@ bool ParsePlain(const std::vector<Line>& lines, Reader& reader) {
 
 std::string Number(double value) {
   char text[32];
+#ifdef __EMSCRIPTEN__
+  // Nor does it write one with std::to_chars: seventeen digits read back as exactly.
+  const int length = std::snprintf(text, sizeof text, "%.17g", value);
+  return std::string(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+#else
   const auto [end, fault] = std::to_chars(text, text + sizeof text, value);
   return std::string(text, fault == std::errc{} ? end : text);
+#endif
 }
 
 bool EveryEdgeIsAFacesSide(const Object& object) {
@@ -352,6 +372,11 @@ bool ReadObjectFile(const std::string& path, Object& object, std::string& error)
     error = "cannot read object file " + name + ": " + std::strerror(fault);
     return false;
   }
+  return ReadObjectText(text, name, object, error);
+}
+
+bool ReadObjectText(std::string_view text, const std::string& name, Object& object,
+                    std::string& error) {
   if (!ParseObjectText(text, name, object, error)) return false;
   if (!FitToView(object)) {
     error = object.vertices.size() == 1

@@ -19,6 +19,11 @@ inline constexpr int kMostObjectEdges = 100000;
 bool ParseObjectText(std::string_view text, const std::string& name, Object& object,
                      std::string& error);
 
+// Reads an object from the text of a file, as ParseObjectText does, then fits it to the view as
+// ReadObjectFile does.
+bool ReadObjectText(std::string_view text, const std::string& name, Object& object,
+                    std::string& error);
+
 // Reads the file at the path ("-": standard input), then fits the object to the view; a fault,
 // a vertex set that all coincides included, is one line in `error`.
 bool ReadObjectFile(const std::string& path, Object& object, std::string& error);

@@ -1,7 +1,7 @@
 // The page's composition: the program's runs, the canvas, the keys from anywhere on the page, the
 // keypad and the pointer, the link, the controls (undo, stop, start again, the adapter, the saved
-// picture and movie, the SVG, the look, the binocular layout, full screen, help), the line that
-// says what the view is,
+// picture and movie, the SVG, the look, the binocular layout, the object and an object file
+// opened, full screen, help), the line that says what the view is,
 // and the errors.
 import { kFaultIn } from './contract.js';
 import { fitCanvas, placeKeypad } from './layout.js';
@@ -37,6 +37,9 @@ let wakeProgram = null;
 let laidOut = '';  // the picture's shape the canvas was last laid out for
 let replayStart = 0;
 let copiedLink = null;  // the link that the status line shows as copied (or shows)
+// An object file opened on the page, chosen or dropped on the picture: { name, text (bytes),
+// numbers (its object, from the program's own reader) }, or null. A link cannot carry it.
+let objectFile = null;
 const clock = new FrameClock();
 
 function setState(next) {
@@ -249,7 +252,8 @@ async function run(keys) {
   showLink();
   replayStart = performance.now();
   layout();
-  const started = await startProgram({ args, script: keys, page: pageFor(id),
+  const started = await startProgram({ args, script: keys, object: objectFile && objectFile.numbers,
+    page: pageFor(id),
     canvasWidth: canvas.width, canvasHeight: canvas.height });
   if (id !== runId) return;
   program = started;
@@ -375,7 +379,8 @@ clicked('help-toggle', () => showHelp(help.hidden));
 $('help-close').addEventListener('click', () => showHelp(false));
 clicked('copy-link', () => {
   const link = location.href;
-  const done = () => { $('status').textContent = 'Link copied'; copiedLink = link; };
+  const without = objectFile ? ` (without ${objectFile.name}: a link cannot carry a file)` : '';
+  const done = () => { $('status').textContent = 'Link copied' + without; copiedLink = link; };
   const shown = () => { $('status').textContent = link; copiedLink = link; };
   if (navigator.clipboard) navigator.clipboard.writeText(link).then(done, shown);
   else shown();
@@ -428,7 +433,7 @@ clicked('save-svg', async () => {
   const pages = state === 'movie' && program ? program.pagesShown() : 0;
   try {
     const { download, recordSvg } = await files();
-    const svg = await recordSvg(args, script, pages);
+    const svg = await recordSvg(args, script, objectFile, pages);
     download(new Blob([svg], { type: 'image/svg+xml' }), 'veltor.svg');
   } catch (error) {
     $('status').textContent = 'The SVG could not be written: ' + error.message;
@@ -471,7 +476,7 @@ clicked('save-movie', async () => {
   status.textContent = 'Recording the movie';
   try {
     const { download, recordMovie } = await files();
-    const gif = await recordMovie(args, script, (share) => {
+    const gif = await recordMovie(args, script, objectFile, (share) => {
       status.textContent = `Recording the movie: ${Math.round(share * 100)}%`;
     });
     download(new Blob([gif], { type: 'image/gif' }), 'veltor.gif');
@@ -495,6 +500,7 @@ document.addEventListener('fullscreenchange', () => {
 // The object menu: ?object=NAME in the link (none for the cross), the session's keys typed again
 // on the object chosen.
 $('object').addEventListener('change', () => {
+  objectFile = null;
   const url = new URL(location.href);
   if ($('object').value === 'cross') url.searchParams.delete('object');
   else url.searchParams.set('object', $('object').value);
@@ -506,6 +512,46 @@ $('object').addEventListener('change', () => {
   }
   readQuery();
   run(script);
+});
+
+// An object file, chosen or dropped on the picture: read by the program's own reader, the
+// session's keys typed again on its object, the page saying that the link cannot carry it. A bad
+// file is its one line, and the session goes on as it was.
+async function openObjectFile(chosen) {
+  if (!chosen) return;
+  try {
+    const file = { name: chosen.name, text: new Uint8Array(await chosen.arrayBuffer()) };
+    const { readObject } = await files();
+    objectFile = { ...file, numbers: await readObject(args, file) };
+  } catch (error) {
+    $('status').textContent = error.message;
+    return;
+  } finally {
+    canvas.focus({ preventScroll: true });
+  }
+  // After a fault, the page without the part at fault.
+  const url = new URL(state === 'error' ? $('start-afresh').href : location.href);
+  const keys = state === 'error' ? decodeLink(url.hash).bytes || '' : script;
+  url.searchParams.delete('object');
+  history.replaceState(null, '', url.pathname + url.search + url.hash);
+  state = 'loading';
+  if (!readQuery()) return;
+  copiedLink = null;
+  $('status').textContent =
+    `The object is ${objectFile.name}'s. This session's link cannot carry the file: it leaves it out.`;
+  run(keys);
+}
+clicked('open-file', () => $('object-file').click());
+$('object-file').addEventListener('change', () => {
+  openObjectFile($('object-file').files[0]);
+  $('object-file').value = '';
+});
+area.addEventListener('dragover', (event) => {
+  if (event.dataTransfer.types.includes('Files')) event.preventDefault();
+});
+area.addEventListener('drop', (event) => {
+  event.preventDefault();
+  openObjectFile(event.dataTransfer.files[0]);
 });
 
 // The adapter menu: the same keys and video memory on another adapter.
@@ -573,10 +619,17 @@ function readQuery() {
   // ?object=24-cell, say: a built-in object; one the menu does not list is added to it.
   const object = query.get('object') || 'cross';
   if (query.has('object')) args.push('--object=' + object);
-  if (![...$('object').options].some((option) => option.value === object)) {
+  // An object file opened: the choice names it, for as long as it is shown.
+  const fileOption = $('object').querySelector('[data-file]');
+  if (fileOption) fileOption.remove();
+  if (objectFile) {
+    const option = new Option(objectFile.name, '');
+    option.dataset.file = '';
+    $('object').add(option);
+  } else if (![...$('object').options].some((option) => option.value === object)) {
     $('object').add(new Option(object, object));
   }
-  $('object').value = object;
+  $('object').value = objectFile ? '' : object;
   $('binocular').value = kBinocularLayouts.includes(query.get('binocular')) ? query.get('binocular')
     : kBinocularLayouts[0];
   return true;

@@ -16,8 +16,9 @@ function compiledModule() {
 }
 
 // Starts the program with the command line's `args` and the key script `script` (bytes in a
-// string). Resolves to the run once it has started (it then waits for a key or a refresh).
-export async function startProgram({ args, script, page, canvasWidth, canvasHeight }) {
+// string), on the object of a file where `object` holds its numbers (a Float64Array from the
+// movie recorder). Resolves to the run once it has started (it then waits for a key or a refresh).
+export async function startProgram({ args, script, object, page, canvasWidth, canvasHeight }) {
   const module = await createVeltor({
     veltorPage: page,
     noInitialRun: true,
@@ -33,6 +34,10 @@ export async function startProgram({ args, script, page, canvasWidth, canvasHeig
   });
   const bytes = arrayOf(script);
   module.HEAPU8.set(bytes, module._veltor_script_buffer(bytes.length));
+  if (object) {
+    new Float64Array(module.HEAPU8.buffer, module._veltor_object_buffer(object.length), object.length)
+      .set(object);
+  }
   const run = programOf(module);
   if (canvasWidth) run.render(canvasWidth, canvasHeight);
   module.callMain(args);
