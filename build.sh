@@ -4,7 +4,7 @@
 #   ./build.sh test              install what is missing, build, run every test
 #   ./build.sh bench             build and run the benchmarks
 #   ./build.sh pictures          remake the pictures in docs/
-#   ./build.sh deb               build the Debian package build/veltor_VERSION_ARCH.deb
+#   ./build.sh deb               build the Debian package build-release/veltor_VERSION_ARCH.deb
 #   ./build.sh web [--build-only] build the web page into build-web/site/ and serve it on
 #                                http://127.0.0.1:8000/ until Ctrl-C
 set -euo pipefail
@@ -81,6 +81,10 @@ web_tests() {
     node --test)
 }
 
+# The package, the benchmarks and the first run of the tests: a Release build, optimised across
+# files, beside the development build in build/ (which is not, for a quick edit loop).
+RELEASE_OPTIONS=(-DCMAKE_BUILD_TYPE=Release)
+
 command=${1:-run}
 [ $# -gt 0 ] && shift
 case "$command" in
@@ -94,8 +98,8 @@ case "$command" in
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     results=$(mktemp)
     trap 'rm -f "$results"' EXIT
-    build build
-    ctest --test-dir build --output-on-failure -j "$(nproc)" | tee -a "$results"
+    build build-release "${RELEASE_OPTIONS[@]}"
+    ctest --test-dir build-release --output-on-failure -j "$(nproc)" | tee -a "$results"
     echo "== The tests again built with clang"
     CXX=clang++ build build-clang
     ctest --test-dir build-clang --output-on-failure -j "$(nproc)" | tee -a "$results"
@@ -115,9 +119,9 @@ case "$command" in
     ;;
   bench)
     install_missing "${BUILD_PACKAGES[@]}"
-    build build -- veltor_bench veltor_plain_bench
-    ./build/bench/veltor_bench "$@"
-    ./build/bench/veltor_plain_bench "$@"
+    build build-release "${RELEASE_OPTIONS[@]}" -- veltor_bench veltor_plain_bench
+    ./build-release/bench/veltor_bench "$@"
+    ./build-release/bench/veltor_plain_bench "$@"
     ;;
   pictures)
     install_missing "${BUILD_PACKAGES[@]}"
@@ -126,8 +130,8 @@ case "$command" in
     ;;
   deb)
     install_missing "${BUILD_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}"
-    build build
-    cpack --config build/CPackConfig.cmake -B build
+    build build-release "${RELEASE_OPTIONS[@]}"
+    cpack --config build-release/CPackConfig.cmake -B build-release
     ;;
 
   web)

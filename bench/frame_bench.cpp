@@ -79,7 +79,7 @@ void BM_MovieRun(benchmark::State& state) {
     Adapter adapter(AdapterKind::Vga, StandardVideoMemoryKB(AdapterKind::Vga));
     Keyboard keyboard;
     HeadlessFrontEnd frontEnd({CharacterKey('M')}, nullptr);
-    RunOnMachine(adapter, keyboard, frontEnd);
+    RunOnMachine(adapter, keyboard, frontEnd, ScreenAfterRun::AsLeft);
   }
   state.counters["frame"] = TimePerFrame(kMovieFrames + 1);
 }

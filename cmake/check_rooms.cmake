@@ -11,6 +11,7 @@ set(allowed_choices "choices/;pc/card.h")
 set(allowed_present "present/;choices/;pc/;files/")
 set(allowed_frontends "frontends/;present/;choices/;pc/;files/")
 set(allowed_cli "cli/;choices/;pc/;files/atomic_file.h")
+set(allowed_run "run/;control/driver.h;frontends/;present/;choices/;pc/;files/")
 
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 list(FILTER sources INCLUDE REGEX "/")

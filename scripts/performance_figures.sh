@@ -4,7 +4,7 @@
 #   scripts/performance_figures.sh [BENCHMARK_OPTION]...
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${VELTOR_BUILD:-$root/build}
+build=${VELTOR_BUILD:-$root/build-release}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

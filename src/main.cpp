@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "control/driver.h"
-#include "files/png_writer.h"
-#include "files/svg_writer.h"
 #include "frontends/front_end_choice.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
 #include "frontends/recording_front_end.h"
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
-#include "pc/machine.h"
-#include "present/shown_screen.h"
-#include "present/shown_svg.h"
+#include "run/run_on_machine.h"
+#include "run/run_outputs.h"
 
 namespace {
 
@@ -49,9 +45,6 @@ int main(int argc, char** argv) {
   Keyboard keyboard;
   std::string error;
   const BinocularLayout layout = options.binocular;
-  // Reserved before the run: the screen the files keep.
-  ScreenComposer kept;
-  const ScreenRequest keptScreen{ScreenSource::Kept, layout};
   std::unique_ptr<FrontEnd> frontEnd = ChooseFrontEnd(
       options.display, options.keys, adapter,
       FrontEndSettings{options.refreshHz, options.terminalGraphics, options.look, layout}, stdout,
@@ -59,6 +52,8 @@ int main(int argc, char** argv) {
   if (frontEnd == nullptr) return Fail(error, kBadUsage);
   const auto* headless = dynamic_cast<const HeadlessFrontEnd*>(frontEnd.get());
   InstallStopSignalHandlers();
+  // Written in this order once the run has ended.
+  std::vector<std::unique_ptr<RunOutput>> outputs;
   RecordingFrontEnd* recording = nullptr;
   if (!options.gifPath.empty()) {
     auto recorder = std::make_unique<RecordingFrontEnd>(
@@ -69,43 +64,27 @@ int main(int argc, char** argv) {
       return Fail(error, kCannotWrite);
     }
     recording = recorder.get();
+    outputs.push_back(GifOutput(*recording));
     frontEnd = std::move(recorder);
   }
+  if (!options.pngPath.empty()) outputs.push_back(PngOutput(options.pngPath, layout));
+  if (!options.svgPath.empty()) outputs.push_back(SvgOutput(options.svgPath, layout));
   if (headless != nullptr && ProgressWanted()) {
     frontEnd = std::make_unique<ProgressFrontEnd>(
         std::move(frontEnd), *headless, recording != nullptr ? &recording->Recorder() : nullptr,
         stderr);
   }
-  InstallMachine(adapter, keyboard, *frontEnd);
 
-  RunEnded outcome;
-  try {
-    RunProgram();
-  } catch (const RunEnded& ended) {
-    outcome = ended;
-    adapter.SetMode(-1);
-  }
-  frontEnd->Shutdown();
-  if (outcome.farewell) std::puts("Thanks for using VELTOR");
+  const RunEnded ended = RunOnMachine(adapter, keyboard, *frontEnd, ScreenAfterRun::TextMode).ended;
+  if (ended.farewell) std::puts("Thanks for using VELTOR");
   std::fflush(stdout);
-  if (!outcome.message.empty()) std::fprintf(stderr, "veltor: %s\n", outcome.message.c_str());
+  if (!ended.message.empty()) std::fprintf(stderr, "veltor: %s\n", ended.message.c_str());
 
-  if (recording != nullptr && !recording->Finish(adapter, error)) {
+  int status = ended.exitStatus;
+  for (const std::unique_ptr<RunOutput>& output : outputs) {
+    if (output->Write(adapter, error)) continue;
     Fail(error, kCannotWrite);
-    if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
+    if (status == 0) status = kCannotWrite;
   }
-  if (!options.pngPath.empty()) {
-    if (!WritePng(options.pngPath, kept.Take(adapter, keptScreen).picture, error)) {
-      Fail(error, kCannotWrite);
-      if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
-    }
-  }
-  if (!options.svgPath.empty()) {
-    if (!WriteSvg(options.svgPath, ShownSvgPicture(ScreenComposer::Outline(adapter, keptScreen)),
-                  error)) {
-      Fail(error, kCannotWrite);
-      if (outcome.exitStatus == 0) outcome.exitStatus = kCannotWrite;
-    }
-  }
-  return outcome.exitStatus;
+  return status;
 }

@@ -13,17 +13,17 @@
 
 #include "cli/key_script.h"
 #include "cli/options.h"
-#include "control/driver.h"
 #include "control/movie.h"
 #include "files/svg_writer.h"
 #include "frontends/front_end.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/web/movie_recording.h"
+#include "frontends/web/page_contract.h"
 #include "pc/adapter.h"
-#include "pc/machine.h"
 #include "pc/run_ended.h"
 #include "present/shown_screen.h"
 #include "present/shown_svg.h"
+#include "run/run_on_machine.h"
 
 namespace {
 
@@ -55,7 +55,9 @@ class PagesFrontEnd : public FrontEnd {
   long left_;
 };
 
-EM_JS(void, JsFail, (const char* message), { Module.veltorPage.fail(UTF8ToString(message)); });
+// A fault: where it lies (page_contract.h), and its line.
+EM_JS(void, JsFail, (const char* faultIn, const char* message),
+      { Module.veltorPage.fail(UTF8ToString(faultIn), UTF8ToString(message)); });
 EM_JS(void, JsRecorded, (const std::uint8_t* gif, int length),
       { Module.veltorPage.recorded(HEAPU8.slice(gif, gif + length)); });
 EM_JS(void, JsWroteSvg, (const char* svg, int length),
@@ -67,13 +69,7 @@ int WriteSvgOfRun(Adapter& adapter, Keyboard& keyboard, std::vector<Key> keys,
                   BinocularLayout layout) {
   HeadlessFrontEnd headless(std::move(keys), nullptr);
   PagesFrontEnd frontEnd(headless, svgAfterPages);
-  InstallMachine(adapter, keyboard, frontEnd);
-  try {
-    RunProgram();
-  } catch (const RunEnded&) {
-    adapter.SetMode(-1);
-  }
-  frontEnd.Shutdown();
+  RunOnMachine(adapter, keyboard, frontEnd, ScreenAfterRun::TextMode);
   const std::string svg = SvgText(
       ShownSvgPicture(ScreenComposer::Outline(adapter, ScreenRequest{ScreenSource::Kept, layout})));
   JsWroteSvg(svg.data(), static_cast<int>(svg.size()));
@@ -99,8 +95,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void veltor_svg_after_pages(double pages) {
 int main(int argc, char** argv) {
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   const KeyScriptResult script = ParseKeyScript(linkScript);
-  if (!parsed.error.empty() || !script.error.empty()) {
-    JsFail((parsed.error.empty() ? "the link's keys: " + script.error : parsed.error).c_str());
+  if (!parsed.error.empty()) {
+    JsFail(parsed.errorOption.empty() ? kFaultInRun : parsed.errorOption.c_str(),
+           parsed.error.c_str());
+    return 2;
+  }
+  if (!script.error.empty()) {
+    JsFail(kFaultInLinkKeys, ("the link's keys: " + script.error).c_str());
     return 2;
   }
   const Options& options = parsed.options;
@@ -114,19 +115,13 @@ int main(int argc, char** argv) {
   std::FILE* gif = open_memstream(&bytes, &size);
   MovieRecording recording(script.keys, gif, layout,
                            kMovieStepsPerRun * static_cast<int>(MovieRuns.size()));
-  InstallMachine(adapter, keyboard, recording);
-  try {
-    RunProgram();
-  } catch (const RunEnded&) {
-    adapter.SetMode(-1);
-  }
-  recording.Shutdown();
+  RunOnMachine(adapter, keyboard, recording, ScreenAfterRun::TextMode);
   const bool written = recording.Finish(adapter);
   std::fclose(gif);
   if (written) {
     JsRecorded(reinterpret_cast<const std::uint8_t*>(bytes), static_cast<int>(size));
   } else {
-    JsFail("the movie could not be recorded");
+    JsFail(kFaultInRun, "the movie could not be recorded");
   }
   std::free(bytes);
   return written ? 0 : 1;

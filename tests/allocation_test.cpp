@@ -240,7 +240,7 @@ Counted RunCounting(const std::string& script, AdapterKind kind, FrontEndWork* w
   Adapter adapter(kind, StandardVideoMemoryKB(kind));
   Keyboard keyboard;
   CountingFrontEnd frontEnd(ScriptKeys(script), work, recorder, layout);
-  RunOnMachine(adapter, keyboard, frontEnd);
+  RunOnMachine(adapter, keyboard, frontEnd, ScreenAfterRun::AsLeft);
   counting.store(false);
   return Counted{frontEnd.frames, frontEnd.allocationsUpToLastFrame};
 }

@@ -96,7 +96,7 @@ TEST(FramePictures, EveryPictureOfLongScriptsIsUnchanged) {
     Adapter adapter(c.kind, c.videoMemoryKB);
     Keyboard keyboard;
     DigestingFrontEnd frontEnd(ScriptKeys(c.script));
-    RunOnMachine(adapter, keyboard, frontEnd);
+    RunOnMachine(adapter, keyboard, frontEnd, ScreenAfterRun::AsLeft);
     // The pages not on view at the end must hold what was drawn on them too.
     for (int page = 0; page < adapter.PageCountOf(*adapter.ShownMode()); ++page) {
       frontEnd.digest.Add(

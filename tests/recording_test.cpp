@@ -496,7 +496,7 @@ TEST(Recording, EveryFrameIsThePageShown) {
     RecordingFrontEnd recording(std::move(pages), folder.Path("a.gif"), GifPace::OfFixedDelay(2));
     std::string error;
     ASSERT_TRUE(recording.Open(error)) << error;
-    RunOnMachine(adapter, keyboard, recording);
+    RunOnMachine(adapter, keyboard, recording, ScreenAfterRun::AsLeft);
     ASSERT_TRUE(recording.Finish(adapter, error)) << error;
     const GifMovie movie = ReadGif(folder.Path("a.gif"), true);
     ASSERT_TRUE(movie.ok) << c.script << ": " << movie.error;

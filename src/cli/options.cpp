@@ -223,8 +223,10 @@ std::string NeedsValue(int id) {
 }
 
 // Reads the options with getopt_long, which keeps its state in globals: it is set up afresh
-// for every command line, and its own messages are kept off standard error.
-std::string ReadOptions(const std::vector<std::string>& arguments, Options& options) {
+// for every command line, and its own messages are kept off standard error. A fault in one
+// option's value names that option in `faulty`.
+std::string ReadOptions(const std::vector<std::string>& arguments, Options& options,
+                        std::string& faulty) {
   std::vector<std::string> words;
   words.reserve(arguments.size() + 1);
   words.emplace_back("veltor");
@@ -250,7 +252,10 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
     const int id = getopt_long(argc, argv.data(), "+:hV", longOptions.data(), nullptr);
     if (id == -1) break;
     const std::string current = word < argc ? words[static_cast<std::size_t>(word)] : "";
-    if (id == ':') return NeedsValue(optopt);
+    if (id == ':') {
+      faulty = FindOption(optopt)->name;
+      return NeedsValue(optopt);
+    }
     if (id == '?') {
       const OptionName* known = FindOption(optopt);
       if (optopt != 0 && known != nullptr && current.rfind("--", 0) == 0) {
@@ -271,9 +276,13 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
     }
     // A value of its own word that starts like an option is taken for the next option.
     const bool separate = optarg == argv[static_cast<std::size_t>(optind - 1)];
-    if (separate && std::string_view(optarg).rfind("--", 0) == 0) return NeedsValue(id);
-    std::string error = TakeValue(id, optarg, options);
-    if (!error.empty()) return error;
+    std::string error = separate && std::string_view(optarg).rfind("--", 0) == 0
+                            ? NeedsValue(id)
+                            : TakeValue(id, optarg, options);
+    if (!error.empty()) {
+      faulty = FindOption(id)->name;
+      return error;
+    }
   }
   if (optind < argc) {
     return "unexpected argument '" + PrintableText(words[static_cast<std::size_t>(optind)]) + "'";
@@ -290,7 +299,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     parsed.error = std::move(message);
     return parsed;
   };
-  if (std::string error = ReadOptions(arguments, options); !error.empty()) return fail(error);
+  if (std::string error = ReadOptions(arguments, options, parsed.errorOption); !error.empty()) {
+    return fail(error);
+  }
   if (options.display == DisplayChoice::Headless && !options.keys) {
     return fail("--display=headless needs a key script: --keys=SCRIPT");
   }

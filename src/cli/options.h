@@ -34,6 +34,9 @@ struct Options {
 struct ParsedOptions {
   Options options;
   std::string error;  // one line naming the fault; empty when the command line is good
+  // The option at fault (its long name without "--") when the fault is in one option's value;
+  // empty otherwise.
+  std::string errorOption;
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);

@@ -140,6 +140,6 @@ CheckedRunResult RunChecked(Adapter& adapter, const Key* keys, std::size_t count
   CheckedRunResult result;
   Keyboard keyboard;
   CheckingFrontEnd frontEnd(keys, count, frameLimit, result);
-  RunOnMachine(adapter, keyboard, frontEnd);
+  RunOnMachine(adapter, keyboard, frontEnd, ScreenAfterRun::AsLeft);
   return result;
 }

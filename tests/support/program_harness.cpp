@@ -4,18 +4,6 @@
 #include <stdexcept>
 
 #include "cli/key_script.h"
-#include "control/driver.h"
-#include "pc/machine.h"
-
-std::optional<RunEnded> RunOnMachine(Adapter& adapter, Keyboard& keyboard, FrontEnd& frontEnd) {
-  InstallMachine(adapter, keyboard, frontEnd);
-  try {
-    RunProgram();
-  } catch (const RunEnded& ended) {
-    return ended;
-  }
-  return std::nullopt;
-}
 
 void ScriptFrontEnd::ModeChanged(const Adapter& adapter) {
   modes.push_back(adapter.InGraphicsMode() ? adapter.Mode()->number : -1);
@@ -47,7 +35,7 @@ ProgramRun RunScript(const std::string& script, AdapterKind kind, int videoMemor
   run.frontEnd = std::make_unique<ScriptFrontEnd>(ScriptKeys(script));
   run.frontEnd->keepPictures = keepPictures;
   run.frontEnd->eachPage = std::move(eachPage);
-  run.quit = !RunOnMachine(*run.adapter, *run.keyboard, *run.frontEnd).has_value();
+  run.quit = RunOnMachine(*run.adapter, *run.keyboard, *run.frontEnd, ScreenAfterRun::AsLeft).quit;
   return run;
 }
 

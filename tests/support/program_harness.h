@@ -1,6 +1,6 @@
-// Runs the program in-process on an emulated PC, the way main() does: the machine installed, the
-// program run until it quits or the run ends. Tests then look at the program's state, at what
-// their front end saw and at the adapter's pages.
+// Runs the program in-process on an emulated PC, the way main() does (RunOnMachine), the screen
+// left as the run left it. Tests then look at the program's state, at what their front end saw
+// and at the adapter's pages.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,7 @@
 #include "frontends/headless_front_end.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
-
-// Installs the machine and runs the program on it: nullopt when the program quit by its quit
-// key, otherwise how the run ended (the end of the script, a run-time error, a broken rule).
-std::optional<RunEnded> RunOnMachine(Adapter& adapter, Keyboard& keyboard, FrontEnd& frontEnd);
+#include "run/run_on_machine.h"
 
 // The headless front end typing a key script, keeping what the tests want to see: every line of
 // text, every mode, the count of frames, and a copy of each page as it was shown (when asked to).

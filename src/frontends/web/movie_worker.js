@@ -4,6 +4,7 @@
 // after `pages` pictures, where it is given), or { error }.
 import createMovieRecorder from './movie_recorder.js';
 
+import { kFaultIn } from './contract.js';
 import { arrayOf } from './link.js';
 
 self.onmessage = async ({ data }) => {
@@ -11,17 +12,18 @@ self.onmessage = async ({ data }) => {
     recordingProgress(done, total) { self.postMessage({ progress: total > 0 ? done / total : 1 }); },
     recorded(gif) { self.postMessage({ gif }, [gif.buffer]); },
     wroteSvg(svg) { self.postMessage({ svg }, [svg.buffer]); },
-    fail(line) { self.postMessage({ error: line }); },
+    fail(faultIn, line) { self.postMessage({ error: line }); },
   };
   try {
     const module = await createMovieRecorder({ veltorPage: page, noInitialRun: true,
-      print() {}, printErr() {}, onAbort: (what) => page.fail('the recording stopped: ' + what) });
+      print() {}, printErr() {},
+      onAbort: (what) => page.fail(kFaultIn.run, 'the recording stopped: ' + what) });
     const bytes = arrayOf(data.script);
     module.HEAPU8.set(bytes, module._veltor_script_buffer(bytes.length));
     if (data.svg) module._veltor_want_svg();
     if (data.svg && data.pages) module._veltor_svg_after_pages(data.pages);
     module.callMain(data.args);
   } catch (error) {
-    page.fail(String(error && error.message || error));
+    page.fail(kFaultIn.run, String(error && error.message || error));
   }
 };

@@ -3,6 +3,7 @@
 // picture and movie, the SVG, the look, the binocular layout, full screen, help), the line that
 // says what the view is,
 // and the errors.
+import { kFaultIn } from './contract.js';
 import { fitCanvas, placeKeypad } from './layout.js';
 import { fillHelp, fillKeypad } from './help.js';
 import { pageKey, pcKey } from './keys.js';
@@ -76,17 +77,17 @@ function describeView(previous) {
   if ($('view-line').textContent !== line) $('view-line').textContent = line;
 }
 
-// Faults: one line, and a link to the page without the part at fault.
-function fail(line) {
+// Faults: one line, and a link to the page without the part at fault: the link's keys, an
+// option of the address (`faultIn` is its name), or all of it.
+function fail(faultIn, line) {
   if (state === 'error') return;
   const url = new URL(location.href);
-  if (/^the link's keys|^malformed percent/.test(line)) url.hash = '';
-  else if (/adapter/.test(line)) url.searchParams.delete('adapter');
-  else if (/video-memory/.test(line)) url.searchParams.delete('video-memory');
-  else if (/binocular/.test(line)) url.searchParams.delete('binocular');
-  else if (/^unknown look/.test(line)) url.searchParams.delete('look');
+  const option = faultIn !== kFaultIn.linkKeys && faultIn !== kFaultIn.run;
+  if (faultIn === kFaultIn.linkKeys) url.hash = '';
+  else if (option) url.searchParams.delete(faultIn);
   else url.search = url.hash = '';
-  $('message-line').textContent = line.replace(/--(adapter|video-memory)\b/g, '?$1=');
+  // The page's options are its address's: ?video-memory= where the command line has --video-memory.
+  $('message-line').textContent = option ? line.replaceAll('--' + faultIn, `?${faultIn}=`) : line;
   $('start-afresh').href = url.pathname + url.search + url.hash;
   $('message').hidden = false;
   $('replay').hidden = true;
@@ -220,7 +221,7 @@ function pageFor(id) {
       clock.restart();
       return new Promise((resolve) => setTimeout(resolve, 0));
     },
-    fail(line) { if (current()) fail(line); },
+    fail(faultIn, line) { if (current()) fail(faultIn, line); },
     ended(before) {
       if (!current()) return;
       beforeQuit = bytesOf(before);
@@ -500,7 +501,7 @@ $('adapter').addEventListener('change', () => {
 window.addEventListener('hashchange', () => {
   const decoded = decodeLink(location.hash);
   if (decoded.error) {
-    fail(decoded.error);
+    fail(kFaultIn.linkKeys, decoded.error);
     return;
   }
   if (decoded.bytes !== script || state === 'error') {
@@ -514,11 +515,11 @@ new ResizeObserver(layout).observe($('stage'));
 // A failure is shown on the page, in one line, and so is not reported again as unhandled.
 window.addEventListener('error', (event) => {
   event.preventDefault();
-  fail('the page failed: ' + event.message);
+  fail(kFaultIn.run, 'the page failed: ' + event.message);
 });
 window.addEventListener('unhandledrejection', (event) => {
   event.preventDefault();
-  fail('the page failed: ' + (event.reason && event.reason.message || event.reason));
+  fail(kFaultIn.run, 'the page failed: ' + (event.reason && event.reason.message || event.reason));
 });
 
 // The query's options as the command line's; false after a fault.
@@ -528,7 +529,7 @@ function readQuery() {
   if (query.has('adapter')) {
     const adapter = query.get('adapter').toLowerCase();
     if (/[^\x21-\x7e]/.test(adapter)) {
-      fail('?adapter= holds a character that no adapter\'s name has');
+      fail('adapter', '?adapter= holds a character that no adapter\'s name has');
       return false;
     }
     args.push('--adapter=' + adapter);
@@ -562,6 +563,6 @@ if (firstVisit && location.hash.startsWith('#keys=')) {
 }
 if (readQuery()) {
   const decoded = decodeLink(location.hash);
-  if (decoded.error) fail(decoded.error);
+  if (decoded.error) fail(kFaultIn.linkKeys, decoded.error);
   else run(decoded.bytes);
 }

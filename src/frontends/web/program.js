@@ -2,6 +2,7 @@
 // `page` is what the run calls back (veltorPage in the C++): its pictures, text, states and waits.
 import createVeltor from './veltor.js';
 
+import { kFaultIn, kLineNumbers, kViewBits } from './contract.js';
 import { arrayOf } from './link.js';
 
 let compiled = null;
@@ -22,11 +23,11 @@ export async function startProgram({ args, script, page, canvasWidth, canvasHeig
     noInitialRun: true,
     print() {},
     printErr() {},
-    onAbort: (what) => page.fail('the program stopped: ' + what),
+    onAbort: (what) => page.fail(kFaultIn.run, 'the program stopped: ' + what),
     instantiateWasm(imports, done) {
       compiledModule()
         .then((wasm) => WebAssembly.instantiate(wasm, imports).then((instance) => done(instance, wasm)))
-        .catch((error) => page.fail('VELTOR could not be loaded: ' + error.message));
+        .catch((error) => page.fail(kFaultIn.run, 'VELTOR could not be loaded: ' + error.message));
       return {};
     },
   });
@@ -69,17 +70,17 @@ function programOf(module) {
     // The view as the key loop left it.
     view() {
       const bits = module._veltor_view();
-      return { flat: (bits & 1) !== 0, binocular: (bits & 2) !== 0, axes: (bits & 4) !== 0,
-        zoom: module._veltor_zoom_steps() };
+      return { flat: (bits & kViewBits.flat) !== 0, binocular: (bits & kViewBits.binocular) !== 0,
+        axes: (bits & kViewBits.axes) !== 0, zoom: module._veltor_zoom_steps() };
     },
-    // The lines of the page on view for the smooth look: { numbers (five a line: the ends before
-    // rounding, the colour as 0xRRGGBB), width, height, background } or null where the screen
-    // shows none.
+    // The lines of the page on view for the smooth look: { numbers (kLineNumbers a line: the ends
+    // before rounding, the colour as 0xRRGGBB), width, height, background } or null where the
+    // screen shows none.
     shownLines() {
       const at = module._veltor_shown_lines();
       const count = module._veltor_shown_line_count();
       if (count < 0) return null;
-      return { numbers: new Float64Array(module.HEAPU8.buffer, at, count * 5),
+      return { numbers: new Float64Array(module.HEAPU8.buffer, at, count * kLineNumbers),
         width: module._veltor_shown_page_width(), height: module._veltor_shown_page_height(),
         background: module._veltor_shown_background() };
     },

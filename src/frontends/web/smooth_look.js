@@ -1,6 +1,7 @@
 // The page's smooth look: the lines of the page on view stroked by the canvas at its own
 // resolution, about one PC pixel wide, instead of the PC's pixels; chosen by ?look=smooth, which
 // the link keeps, and by the Smooth button. Loaded when the look is first wanted.
+import { kLineNumbers } from './contract.js';
 
 function colourOf(rgb) { return '#' + rgb.toString(16).padStart(6, '0'); }
 
@@ -17,7 +18,7 @@ export function strokeLines(context, width, height, { numbers, width: pageWidth,
   context.lineCap = 'square';
   context.lineJoin = 'round';
   let colour = -1;
-  for (let n = 0; n < numbers.length; n += 5) {
+  for (let n = 0; n < numbers.length; n += kLineNumbers) {
     if (numbers[n + 4] !== colour) {
       if (colour >= 0) context.stroke();
       colour = numbers[n + 4];

@@ -100,7 +100,7 @@ void WebFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
   JsState("running");
 }
 
-void WebFrontEnd::Finish() {
+void WebFrontEnd::Shutdown() {
   if (unpaced_) EndReplay();
   Paint();
 }

@@ -27,7 +27,7 @@ class WebFrontEnd : public FrontEnd {
   void WaitForKey(const Adapter& adapter, Keyboard& keyboard) override;
 
   // The program has ended: the replay too, and the screen shows the farewell.
-  void Finish();
+  void Shutdown() override;
 
   // The page's input, between the program's waits.
   void KeyTyped(Key key);
