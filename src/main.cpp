@@ -10,6 +10,7 @@
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
 #include "frontends/recording_front_end.h"
+#include "frontends/replaying_front_end.h"
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
 #include "run/run_on_machine.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
   }
   if (!options.pngPath.empty()) outputs.push_back(PngOutput(options.pngPath, layout));
   if (!options.svgPath.empty()) outputs.push_back(SvgOutput(options.svgPath, layout));
+  // The window and the terminal go back in the session; what is recorded is what they show.
+  if (headless == nullptr) frontEnd = std::make_unique<ReplayingFrontEnd>(std::move(frontEnd));
   if (headless != nullptr && ProgressWanted()) {
     frontEnd = std::make_unique<ProgressFrontEnd>(
         std::move(frontEnd), *headless, recording != nullptr ? &recording->Recorder() : nullptr,

@@ -66,6 +66,9 @@ class Adapter {
   // Reserves memory for every page the adapter can ever show, with room for its lines, and for the
   // text mode's picture; nothing is allocated later.
   Adapter(AdapterKind kind, int videoMemoryKB);
+  // The adapter as it was made: the start-up text mode with a blank text screen, and no graphics
+  // mode ever set.
+  void Restart();
 
   AdapterKind Kind() const { return kind_; }
   int VideoMemoryKB() const { return videoMemoryKB_; }

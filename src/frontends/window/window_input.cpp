@@ -45,6 +45,18 @@ WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyb
           dropText_ = true;
           break;
         }
+        case WindowKeyAction::TakeBack:
+          if (wayBack_ == nullptr) {
+            keyboard.Push(key.key);
+          } else {
+            wayBack_->TakeBackKey(keyboard);
+          }
+          break;
+        case WindowKeyAction::StopMovie:
+          // A held Esc stops the movie once, and types nothing after.
+          if (event.key.repeat != 0 && wayBack_ != nullptr) break;
+          if (wayBack_ == nullptr || !wayBack_->StopMovie(keyboard)) keyboard.Push(key.key);
+          break;
         case WindowKeyAction::ToggleFullScreen:
           if (event.key.repeat == 0) return WindowRequest::ToggleFullScreen;
           break;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "frontends/pointer_keys.h"
+#include "frontends/way_back.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 
@@ -29,6 +30,10 @@ class WindowInput {
   // window. The close button, the window manager's close and the window's close key end the run
   // (RunEnded).
   WindowRequest Take(const SDL_Event& event, SDL_Window* window, Keyboard& keyboard);
+  // Backspace and Esc go back through `wayBack`.
+  void LeadBackThrough(WayBack& wayBack) { wayBack_ = &wayBack; }
+  // True once the session is to go back: the wait for a key is over.
+  bool WayBackAsked() const { return wayBack_ != nullptr && wayBack_->Asked(); }
   // The pointer's pace: a page was shown, or the program waits for a key.
   void PageShown() { pointer_.PageShown(); }
   void KeyWait(Keyboard& keyboard) { pointer_.KeyWait(keyboard); }
@@ -39,6 +44,7 @@ class WindowInput {
   void Point(const SDL_Event& event, SDL_Window* window, Keyboard& keyboard);
 
   const Adapter* adapter_;
+  WayBack* wayBack_ = nullptr;
   bool dropText_ = false;        // the last press typed its key in place of its text
   PointerKeys pointer_;          // in window coordinates, on the screen area's size
   std::uint8_t dragButton_ = 0;  // the button that holds the drag, 0 for none
