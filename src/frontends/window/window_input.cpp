@@ -30,6 +30,11 @@ WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyb
     case SDL_KEYDOWN: {
       shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
       dropText_ = false;
+      if (dropHeldPress_) {
+        dropHeldPress_ = false;
+        dropText_ = true;
+        break;
+      }
       const WindowKey key = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
       switch (key.action) {
         case WindowKeyAction::Type: keyboard.Push(key.key); break;
@@ -76,7 +81,16 @@ WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyb
     case SDL_MOUSEMOTION:
     case SDL_MOUSEWHEEL:
     case SDL_MULTIGESTURE: Point(event, window, keyboard); break;
-    case SDL_SYSWMEVENT: NoteX11Event(event.syswm.msg); break;
+    case SDL_SYSWMEVENT:
+      if (NoteX11Event(event.syswm.msg)) {
+        // The press of a key held before the window had the focus: SDL queues its key event and
+        // text right behind it.
+        SDL_Event next;
+        dropHeldPress_ =
+            SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_KEYDOWN;
+      }
+      break;
     case SDL_TEXTINPUT:
       if (dropText_) {
         dropText_ = false;
