@@ -183,8 +183,7 @@ EMSCRIPTEN_KEEPALIVE int veltor_shown_background() { return shownBackground; }
 int main(int argc, char** argv) {
   const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    JsFail(parsed.errorOption.empty() ? kFaultInRun : parsed.errorOption.c_str(),
-           parsed.error.c_str());
+    JsFail(*parsed.errorOption == '\0' ? kFaultInRun : parsed.errorOption, parsed.error.c_str());
     return 2;
   }
   const KeyScriptResult script = ParseKeyScript(linkScript);

@@ -30,9 +30,10 @@ TEST(PageContract, AFaultNamesTheOptionItLiesIn) {
   for (const Case& c : cases) {
     const ParsedOptions parsed = ParseOptions(c.arguments);
     EXPECT_NE(parsed.error, "") << c.arguments.front();
-    EXPECT_EQ(parsed.errorOption, c.option) << c.arguments.front() << ": " << parsed.error;
+    EXPECT_EQ(std::string(parsed.errorOption), c.option)
+        << c.arguments.front() << ": " << parsed.error;
   }
   const ParsedOptions good = ParseOptions({"--adapter=cga", "--binocular=parallel"});
   EXPECT_EQ(good.error, "");
-  EXPECT_EQ(good.errorOption, "");
+  EXPECT_STREQ(good.errorOption, "");
 }

@@ -226,7 +226,7 @@ std::string NeedsValue(int id) {
 // for every command line, and its own messages are kept off standard error. A fault in one
 // option's value names that option in `faulty`.
 std::string ReadOptions(const std::vector<std::string>& arguments, Options& options,
-                        std::string& faulty) {
+                        const char*& faulty) {
   std::vector<std::string> words;
   words.reserve(arguments.size() + 1);
   words.emplace_back("veltor");

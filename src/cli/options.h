@@ -36,7 +36,7 @@ struct ParsedOptions {
   std::string error;  // one line naming the fault; empty when the command line is good
   // The option at fault (its long name without "--") when the fault is in one option's value;
   // empty otherwise.
-  std::string errorOption;
+  const char* errorOption = "";
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);

@@ -1,5 +1,6 @@
 // The end of a run, thrown from wherever the program is: the key script has run out, the window
-// was closed, the user pressed Ctrl-C, a run-time error stopped the program. main() catches it.
+// was closed, the user pressed Ctrl-C, a run-time error stopped the program. RunOnMachine
+// catches it.
 #pragma once
 
 #include <string>
