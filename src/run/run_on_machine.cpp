@@ -16,13 +16,17 @@ RunOutcome RunOnMachine(Adapter& adapter, Keyboard& keyboard, FrontEnd& frontEnd
     } catch (const RunEnded& ended) {
       outcome.ended = ended;
       if (after == ScreenAfterRun::TextMode) adapter.SetMode(-1);
-    } catch (const RunAgain&) {
+    }
+#ifndef __EMSCRIPTEN__
+    // The page starts a fresh module for each start instead, and its load stays small.
+    catch (const RunAgain&) {
       // The program keeps its state in global records: a fresh machine is the program started
       // again from its beginning, on the PC as it was switched on.
       adapter.Restart();
       keyboard = Keyboard{};
       again = true;
     }
+#endif
   }
   frontEnd.Shutdown();
   return outcome;
