@@ -112,7 +112,7 @@ class MovieFrames {
 
  private:
   HeadlessProgram program_;
-  std::vector<HypercubeSet> positions_;
+  std::vector<VertexSet> positions_;
   int next_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "control/video_mode.h"
 #include "control/world_window.h"
 #include "pc/machine.h"
+#include "render/views.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"
 
@@ -28,7 +29,7 @@ void TurnSceneLikeTheMovie() {
 }
 
 HeadlessProgram::HeadlessProgram(AdapterKind kind, int videoMemoryKB)
-    : adapter(kind, videoMemoryKB) {
+    : adapter(kind, videoMemoryKB, MostLinesOfAFrame()) {
   StartProgram(adapter, keyboard, frontEnd);
   TurnSceneLikeTheMovie();
 }

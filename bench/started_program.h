@@ -17,7 +17,8 @@ void StartProgram(Adapter& adapter, Keyboard& keyboard, FrontEnd& frontEnd);
 // on the screen, as in the movie.
 void TurnSceneLikeTheMovie();
 
-// An emulated PC with the headless front end, its script empty and its text discarded, started.
+// An emulated PC with the headless front end, its script empty and its text discarded, started,
+// with room for the lines of the object in use.
 struct HeadlessProgram {
   HeadlessProgram(AdapterKind kind, int videoMemoryKB);
 

@@ -1,6 +1,7 @@
 # bash completion for veltor: the options, as the program's own --help lists them; the adapters,
 # front ends, terminal graphics, looks and binocular layouts after --adapter, --display,
-# --terminal-graphics, --look and --binocular; file names after --png, --svg and --gif.
+# --terminal-graphics, --look and --binocular; the built-in objects and file names after
+# --object; file names after --png, --svg, --gif and --save-object.
 
 _veltor() {
   # shellcheck disable=SC2034 # words and cword are _init_completion's, kept local here
@@ -8,8 +9,15 @@ _veltor() {
   _init_completion -s || return
 
   case $prev in
-    --png | --svg | --gif)
+    --png | --svg | --gif | --save-object)
       _filedir
+      return
+      ;;
+    --object)
+      _filedir
+      local names
+      mapfile -t names < <(compgen -W 'cross 5-cell tesseract 16-cell 24-cell 120-cell 600-cell' -- "$cur")
+      COMPREPLY+=("${names[@]}")
       return
       ;;
     --adapter)

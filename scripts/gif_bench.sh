@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures the movie's GIF: its size as veltor writes it and as `gifsicle -O3` makes it, the time
-# each takes (the median of a few runs, in processor time: user and system, which a busy machine
-# disturbs less than the time on the clock), and veltor's time without the recording.
+# Measures the movie's GIF with every picture a frame: its size as veltor writes it and as
+# `gifsicle -O3` makes it, the time each takes (the median of a few runs, in processor time: user
+# and system, which a busy machine disturbs less than the time on the clock), and veltor's time
+# without the recording; then the size and time of the default recording, in frames of 2 cs.
 #   scripts/gif_bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
@@ -22,10 +23,13 @@ median_seconds() {
 
 size_of() { stat -c %s "$1"; }
 
-record=$(median_seconds "$veltor" --keys=M --gif="$work/movie.gif")
+record=$(median_seconds "$veltor" --keys=M --gif="$work/movie.gif" --gif-every-picture)
 plain=$(median_seconds "$veltor" --keys=M)
 bytes=$(size_of "$work/movie.gif")
-echo "veltor --keys=M --gif=movie.gif: $bytes bytes in ${record} s (${plain} s without --gif)"
+echo "veltor --keys=M --gif=movie.gif --gif-every-picture: $bytes bytes in ${record} s" \
+  "(${plain} s without --gif)"
+merged=$(median_seconds "$veltor" --keys=M --gif="$work/merged.gif")
+echo "veltor --keys=M --gif=merged.gif: $(size_of "$work/merged.gif") bytes in ${merged} s"
 if ! command -v gifsicle >/dev/null; then
   echo "gifsicle is not installed: its figures are left out (apt-get install gifsicle)"
   exit 0

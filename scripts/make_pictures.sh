@@ -14,7 +14,7 @@ mkdir -p "$out"
 turns='111111222225555577'
 
 picture() {
-  local name=$1
+  local name=${1/,/-}
   shift
   "$binary" "$@" --png="$out/$name" >/dev/null
 }
@@ -27,9 +27,14 @@ picture binocular-perspective.png --keys="BP$turns"
 picture cga.png --keys="$turns" --adapter=cga
 picture binocular-cross-eyed.png --keys="BP$turns" --binocular=cross-eyed
 
-# The movie's first run: 179 steps about XW from the starting position. 4 centiseconds a frame,
-# since web browsers stretch shorter delays.
+# Each built-in object after the same turns, without the axes.
+for object in 5-cell tesseract 16-cell 24-cell 120-cell 600-cell duoprism:5,7; do
+  picture "object-${object/:/-}.png" --keys="O$turns" --object="$object"
+done
+
+# The movie's first run: 179 steps about XW from the starting position, at the monitor's pace in
+# frames of 2 centiseconds, which web browsers show as long as they say.
 run=$(printf '1%.0s' $(seq 179))
-"$binary" --keys="$run" --gif="$out/movie-run.gif" --gif-delay=4 >/dev/null
+"$binary" --keys="$run" --gif="$out/movie-run.gif" >/dev/null
 
 ls -l "$out"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "control/driver.h"
 #include "files/gif_recorder.h"
 #include "frontends/headless_front_end.h"
 #include "frontends/terminal/braille_picture.h"
@@ -20,6 +21,8 @@
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 #include "present/stereo_pair.h"
+#include "render/views.h"
+#include "scene/builtin_objects.h"
 #include "support/program_harness.h"
 
 #if defined(__has_feature)
@@ -237,7 +240,7 @@ struct Counted {
 Counted RunCounting(const std::string& script, AdapterKind kind, FrontEndWork* work = nullptr,
                     GifRecorder* recorder = nullptr,
                     BinocularLayout layout = BinocularLayout::Colours) {
-  Adapter adapter(kind, StandardVideoMemoryKB(kind));
+  Adapter adapter(kind, StandardVideoMemoryKB(kind), MostLinesOfAFrame());
   Keyboard keyboard;
   CountingFrontEnd frontEnd(ScriptKeys(script), work, recorder, layout);
   RunOnMachine(adapter, keyboard, frontEnd, ScreenAfterRun::AsLeft);
@@ -307,6 +310,23 @@ TEST(Allocation, NoneInTheTerminalsOrTheWindowsWorkOnEachPage) {
     EXPECT_GT(work.Bytes(), 0) << AdapterCodeOf(kind);
     EXPECT_EQ(counted.allocations, 0) << "allocations on adapter " << AdapterCodeOf(kind);
   }
+}
+
+TEST(Allocation, NoneWithAnyObjectFromItsFirstFrameToItsLast) {
+  // The largest objects and a duoprism: the movie flat, then in perspective with the pair, and
+  // the terminal's and the window's work on every page of the other keys.
+  const std::string keys = "1234567890-=ASDFGHJKL;'[OOBBPPZZZUUUR1{Up}";
+  for (const char* name : {"120-cell", "600-cell", "duoprism:24,24", "5-cell"}) {
+    UseObject(*BuiltInObject(name));
+    const Counted movie = RunCounting(keys + "MPBM", AdapterKind::Vga);
+    EXPECT_GT(movie.frames, 3900) << name;
+    EXPECT_EQ(movie.allocations, 0) << "allocations with the " << name;
+    FrontEndWork work;
+    const Counted pages = RunCounting(keys + "PB1234567890-=", AdapterKind::Ega, &work);
+    EXPECT_GT(work.Bytes(), 0) << name;
+    EXPECT_EQ(pages.allocations, 0) << "allocations with the " << name;
+  }
+  UseObject(CrossObject());
 }
 
 TEST(Allocation, NoneInDrawingTheScreenOfEveryCard) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-HypercubeSet SceneAfter(const std::string& script) {
+VertexSet SceneAfter(const std::string& script) {
   RunScript(script);
   return Scene;
 }
@@ -68,7 +68,7 @@ TEST(Driver, StartsWithTheIntroAndTheDefaultState) {
 
 TEST(Driver, TheIntroKeyIsTheFirstCommand) {
   RunScript("1");
-  const HypercubeSet afterOne = Scene;
+  const VertexSet afterOne = Scene;
   RunScript("{Enter}1");
   EXPECT_EQ(Scene, afterOne);
   RunScript("{Enter}");
@@ -90,7 +90,7 @@ TEST(Driver, QuitEndsTheLoopAfterTheModeComesBack) {
 TEST(Driver, LettersActAsTheirCapitalsAndNonCommandsOnlyBringAFrame) {
   EXPECT_EQ(SceneAfter("{Enter}a"), SceneAfter("{Enter}A"));
   EXPECT_EQ(SceneAfter("{Enter}j"), SceneAfter("{Enter}J"));
-  const HypercubeSet reset = SceneAfter("{Enter}");
+  const VertexSet reset = SceneAfter("{Enter}");
   for (const char* script :
        {":", "{{}", "_", "+", "\"", "]", "x", "{Up}", "{Right}", "{F1}", "{Esc}", "{Del}"}) {
     ProgramRun run = RunScript(script);
@@ -103,7 +103,7 @@ TEST(Driver, LettersActAsTheirCapitalsAndNonCommandsOnlyBringAFrame) {
   }
   // "[" is the negative body rotation about YZ.
   RunScript("[");
-  const HypercubeSet bracket = Scene;
+  const VertexSet bracket = Scene;
   RunScript("=");
   EXPECT_NE(bracket, reset);
   EXPECT_NE(bracket, Scene);
@@ -112,7 +112,7 @@ TEST(Driver, LettersActAsTheirCapitalsAndNonCommandsOnlyBringAFrame) {
 TEST(Driver, NegativeKeysTurnBackAndLeaveTheStepAsItWas) {
   const char* twins[][2] = {{"1", "a"}, {"2", "s"}, {"3", "d"}, {"4", "f"}, {"5", "g"}, {"6", "h"},
                             {"7", "j"}, {"8", "k"}, {"9", "l"}, {"0", ";"}, {"-", "'"}, {"=", "["}};
-  const HypercubeSet start = SceneAfter("{Enter}5-");
+  const VertexSet start = SceneAfter("{Enter}5-");
   for (const auto& twin : twins) {
     RunScript(std::string("{Enter}5-") + twin[1] + twin[0]);
     ExpectNear(Scene, start, 1e-11);
@@ -174,7 +174,7 @@ TEST(Zoom, NarrowsAndWidensTheWindowAboutItsCentre) {
 TEST(Zoom, AHalfTurnedPictureAfterTheSixthZoom) {
   // Six zooms make both scales negative: the picture shows turned by a half turn.
   ProgramRun run = RunScript("zzzzzz1");
-  const HypercubeSet scene = Scene;
+  const VertexSet scene = Scene;
   const auto& a = *run.adapter;
   // The origin maps to the page centre either way; the unit x axis point lies left of it now.
   const double x = (1.0 - WorldWindow.xMin) * WorldWindow.xScale;
@@ -186,7 +186,7 @@ TEST(Zoom, AHalfTurnedPictureAfterTheSixthZoom) {
 TEST(Movie, PlaysElevenRunsOf179StepsInItsOrderThenOneMoreFrame) {
   ProgramRun run = RunScript("{Enter}m");
   EXPECT_EQ(run.frontEnd->framesShown, 1 + 1969 + 1);
-  const HypercubeSet played = Scene;
+  const VertexSet played = Scene;
 
   RunScript("{Enter}");
   const Rotation order[] = {RotateAboutXW,     RotateAboutYW,     RotateAboutZW,
@@ -200,7 +200,7 @@ TEST(Movie, PlaysElevenRunsOf179StepsInItsOrderThenOneMoreFrame) {
 
   // From where it stopped: a second movie goes on from the first one's end.
   RunScript("mm");
-  const HypercubeSet twice = Scene;
+  const VertexSet twice = Scene;
   RunScript("m");
   EXPECT_NE(Scene, twice);
   EXPECT_EQ(RotationStep.degrees, 3.0);

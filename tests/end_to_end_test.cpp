@@ -148,6 +148,9 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"--keys=1", "--binocular=crossed", png},
        "unknown binocular layout 'crossed' (one of colours, cross-eyed, parallel)"},
       {{"--keys=1", "--svg=" + folder.Path("missing/x.svg"), png}, "does not exist"},
+      {{"--keys=1", "--save-object=" + folder.Path("missing/x.4off"), png},
+       "cannot write object file"},
+      {{"--keys=1", "--object=", png}, "--object needs the name of an object or a file"},
       {{"--display=headless", png}, "--keys"},
       {{"--keys=1", "--display=window", png}, "cannot go with"},
       {{"stray", png}, "stray"},
@@ -155,7 +158,7 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
       {{"--kyes=1", png}, "unknown option '--kyes'; did you mean --keys?"},
       {{"--keys=1", "--adaptor=ega", png}, "did you mean --adapter?"},
       {{"--keys=1", "--gi=" + folder.Path("x.gif"), png},
-       "'--gi' is ambiguous: --gif, --gif-delay"},
+       "'--gi' is ambiguous: --gif, --gif-delay, --gif-every-picture"},
       {{"--keys=1", png, "--refresh"}, "option --refresh needs a value"},
       {{"--keys=1", "--help=yes", png}, "--help takes no value"},
       {{"--keys=1", "-x", png}, "unknown option '-x'"},
@@ -174,10 +177,12 @@ TEST(EndToEnd, BadInputIsRefusedWithOneLineAndNothingWritten) {
 TEST(EndToEnd, HelpAndVersion) {
   // The help as a user reads it, written out here once.
   const std::string kHelp = R"(Usage: veltor [OPTION]...
-A viewer for a cross of nine hypercubes in four-dimensional space.
+A viewer for objects of four-dimensional space, by default a cross of nine
+hypercubes.
 
 A value goes after '=' or as the next word (--png=FILE or --png FILE), and an
 option may be shortened to any beginning that is its alone (--dis, --vid).
+A FILE of - is standard output.
 
   --display=window|terminal|headless
                       where the PC's screen is shown (default: headless with
@@ -188,10 +193,22 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       {F1}..{F12} are named keys, {Alt+X} is Alt with a
                       letter, digit, - or =, {Ctrl+X} is Ctrl with a letter,
                       and {{} is a brace
+  --object=NAME|FILE  the object shown: cross (default), the regular polychora
+                      5-cell, tesseract, 16-cell, 24-cell, 120-cell and
+                      600-cell, duoprism:P,Q (P and Q sides, 3 to 24), or a
+                      file in 4OFF or the plain form (v x y z w, e i j,
+                      f i j k ...); - is standard input; F4 shows the next
+  --save-object=FILE  write the object shown as a 4OFF file
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
-  --gif=FILE          record every picture shown as an animated GIF
+  --svg-paper         the SVG for paper: a white background, the colours
+                      darkened to read on it
+  --gif=FILE          record the pictures shown as an animated GIF
   --gif-delay=CS      the GIF's frame delay in centiseconds
+  --gif-every-picture
+                      every picture its own frame, even of 1 centisecond
+                      (by default the pictures within 2 centiseconds are one
+                      frame: browsers show shorter frames for longer)
   --adapter=NAME      vga (default), ega, mcga, cga, olivetti, hercules, mono
   --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits

@@ -122,6 +122,38 @@ TEST(GifRecorder, EachFrameHoldsTheRectangleThatChanged) {
   EXPECT_EQ(movie.last, picture.Colours());
 }
 
+// At 70 Hz the pictures begin at 0, 1.4, 2.9, 4.3, 5.7, 7.1 and 8.6 cs: of the first two and
+// of the fourth and fifth, the later is the frame; the last one shown ends the recording also
+// where it began within the 2 cs of the one before.
+TEST(GifRecorder, PicturesWithinTwoCentisecondsAreOneFrameTheLaterShown) {
+  const struct {
+    int pictures;
+    std::vector<int> framePictures;
+  } cases[] = {{7, {1, 2, 4, 5, 6}}, {4, {1, 2, 3}}, {1, {0}}};
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    GifRecorder recorder(folder.Path("a.gif"), GifPace::OfMonitor());
+    std::string error;
+    ASSERT_TRUE(recorder.Open(error)) << error;
+    TinyPicture picture;
+    std::vector<std::uint64_t> shown;
+    for (int i = 0; i < c.pictures; ++i) {
+      picture.pixels[static_cast<std::size_t>(i)] = 1;
+      shown.push_back(ScreenDigest(picture.Colours()));
+      recorder.AddFrame(picture.Indexed(), 70.0);
+    }
+    ASSERT_TRUE(recorder.Finish(picture.Indexed(), 70.0, error)) << error;
+    EXPECT_EQ(recorder.PictureCount(), c.pictures);
+    EXPECT_EQ(recorder.FrameCount(), static_cast<long>(c.framePictures.size()));
+    const GifMovie movie = ReadGif(folder.Path("a.gif"), true);
+    ASSERT_TRUE(movie.ok) << movie.error;
+    std::vector<std::uint64_t> expected;
+    for (int i : c.framePictures) expected.push_back(shown[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(movie.digests, expected) << c.pictures << " pictures";
+    EXPECT_EQ(movie.delays, std::vector<int>(c.framePictures.size(), 2)) << c.pictures;
+  }
+}
+
 // Random pictures and palettes, edited a little or much from frame to frame: every frame must
 // decode to its picture, whatever the encoder chose for the pixels that stayed.
 TEST(GifRecorder, EveryFrameDecodesToItsPicture) {
@@ -318,34 +350,60 @@ TEST(GifRecorder, FrameDelaysFollowTheMonitorsPace) {
   struct Case {
     std::optional<int> delay;
     std::optional<double> refreshHz;
+    bool everyPicture;
     double monitorHz;
+    long pictures;
     long frames;
     long totalCentiseconds;
     int shortest, longest;
   };
   const Case cases[] = {
-      {std::nullopt, std::nullopt, 70.0, 1970, 2814, 1, 2},  // 70 Hz: the movie in 28 seconds
-      {std::nullopt, 0.0, 70.0, 1970, 2814, 1, 2},           // a display that never waits
-      {std::nullopt, std::nullopt, 60.0, 1970, 3283, 1, 2},
-      {std::nullopt, std::nullopt, 50.0, 1970, 3940, 2, 2},
-      {std::nullopt, 60.0, 70.0, 600, 1000, 1, 2},  // a display's pace of its own wins
-      {std::nullopt, 25.0, 70.0, 10, 40, 4, 4},
-      {std::nullopt, 500.0, 70.0, 10, 10, 1, 1},  // never shorter than a centisecond
-      {7, 60.0, 70.0, 10, 70, 7, 7},
+      // Every picture a frame: 70 Hz gives the movie in 28 seconds, in frames of 1 and 2 cs.
+      {std::nullopt, std::nullopt, true, 70.0, 1970, 1970, 2814, 1, 2},
+      {std::nullopt, 0.0, true, 70.0, 1970, 1970, 2814, 1, 2},  // a display that never waits
+      {std::nullopt, std::nullopt, true, 60.0, 1970, 1970, 3283, 1, 2},
+      {std::nullopt, std::nullopt, true, 50.0, 1970, 1970, 3940, 2, 2},
+      {std::nullopt, 60.0, true, 70.0, 600, 600, 1000, 1, 2},  // a display's pace of its own wins
+      {std::nullopt, 25.0, true, 70.0, 10, 10, 40, 4, 4},
+      {std::nullopt, 500.0, true, 70.0, 10, 10, 10, 1, 1},  // never shorter than a centisecond
+      {7, 60.0, true, 70.0, 10, 10, 70, 7, 7},
+      // By default the pictures within 2 cs are one frame: at 70 Hz the 1970 pictures end at
+      // 2814.3 cs, the last beginning in the 2 cs from 2812; at 60 Hz at 3283.3, the last
+      // beginning in those from 3280.
+      {std::nullopt, std::nullopt, false, 70.0, 1970, 1407, 2814, 2, 2},
+      {std::nullopt, 0.0, false, 70.0, 1970, 1407, 2814, 2, 2},
+      {std::nullopt, std::nullopt, false, 60.0, 1970, 1641, 3282, 2, 2},
+      {std::nullopt, std::nullopt, false, 50.0, 1970, 1970, 3940, 2, 2},
+      {std::nullopt, 60.0, false, 70.0, 600, 500, 1000, 2, 2},
+      {std::nullopt, 25.0, false, 70.0, 10, 10, 40, 4, 4},
+      {std::nullopt, 500.0, false, 70.0, 10, 1, 2, 2, 2},
+      // One picture of 1.4 cs ends the recording: a frame of 2 cs.
+      {std::nullopt, std::nullopt, false, 70.0, 1, 1, 2, 2, 2},
+      // 2.5 cs a picture: each frame from the 2 cs its picture begins in, so 2, 2, 2, 4 and 2 cs.
+      {std::nullopt, 40.0, false, 70.0, 5, 5, 12, 2, 4},
+      {7, 60.0, false, 70.0, 10, 10, 70, 7, 7},  // a delay given is every frame's
   };
   for (const Case& c : cases) {
-    GifPace pace = RecordingPace(c.delay, c.refreshHz);
-    long total = 0;
+    GifPace pace = RecordingPace(c.delay, c.refreshHz, c.everyPicture);
+    long frames = 0, total = 0;
     int shortest = 65535, longest = 0;
-    for (long frame = 1; frame <= c.frames; ++frame) {
-      const int delay = pace.NextDelay(c.monitorHz);
+    const auto frame = [&](int delay) {
+      ++frames;
       total += delay;
       shortest = std::min(shortest, delay);
       longest = std::max(longest, delay);
+    };
+    for (long picture = 1; picture <= c.pictures; ++picture) {
+      const int delay = pace.NextDelay(c.monitorHz);
+      if (delay > 0) frame(delay);
     }
-    EXPECT_EQ(total, c.totalCentiseconds) << c.frames << " at " << c.monitorHz;
-    EXPECT_EQ(shortest, c.shortest) << c.frames << " at " << c.monitorHz;
-    EXPECT_EQ(longest, c.longest) << c.frames << " at " << c.monitorHz;
+    if (pace.FinalDelay() > 0) frame(pace.FinalDelay());
+    const std::string name = std::to_string(c.pictures) + " at " + std::to_string(c.monitorHz) +
+                             (c.everyPicture ? ", every picture" : "");
+    EXPECT_EQ(frames, c.frames) << name;
+    EXPECT_EQ(total, c.totalCentiseconds) << name;
+    EXPECT_EQ(shortest, c.shortest) << name;
+    EXPECT_EQ(longest, c.longest) << name;
   }
 }
 
@@ -360,34 +418,45 @@ TEST(GifRecorder, AChangeOfRateKeepsTheTimeSoFar) {
 }
 
 TEST(Recording, TheGifKeepsTheTimeOfEachCardsMonitor) {
-  // 140 pictures (the first key and 139 more turns) at the monitor's refresh of each card's mode.
+  // 140 pictures (the first key and 139 more turns) at the monitor's refresh of each card's mode,
+  // every picture a frame of its own; and the movie's 1970 pictures, in frames of 2 cs or more.
   struct Case {
     std::vector<std::string> options;
     long centiseconds;  // 140 refreshes
+    double hz;
   };
   const Case cases[] = {
-      {{"--adapter=vga"}, 200},                        // 640x350 at 70 Hz
-      {{"--adapter=vga", "--video-memory=512"}, 233},  // 640x480 at 60 Hz
-      {{"--adapter=ega"}, 233},                        // 640x350 at 60 Hz
-      {{"--adapter=mcga"}, 200},                       // 320x200 at 70 Hz
-      {{"--adapter=cga"}, 233},                        // 320x200 at 60 Hz
-      {{"--adapter=olivetti"}, 233},                   // 320x200 at 60 Hz
-      {{"--adapter=hercules"}, 280},                   // 640x200 at 50 Hz
-      {{"--adapter=mono"}, 280},                       // 640x200 at 50 Hz
-      {{"--adapter=ega", "--refresh=70"}, 200},        // a display's pace of its own
+      {{"--adapter=vga"}, 200, 70},                        // 640x350 at 70 Hz
+      {{"--adapter=vga", "--video-memory=512"}, 233, 60},  // 640x480 at 60 Hz
+      {{"--adapter=ega"}, 233, 60},                        // 640x350 at 60 Hz
+      {{"--adapter=mcga"}, 200, 70},                       // 320x200 at 70 Hz
+      {{"--adapter=cga"}, 233, 60},                        // 320x200 at 60 Hz
+      {{"--adapter=olivetti"}, 233, 60},                   // 320x200 at 60 Hz
+      {{"--adapter=hercules"}, 280, 50},                   // 640x200 at 50 Hz
+      {{"--adapter=mono"}, 280, 50},                       // 640x200 at 50 Hz
+      {{"--adapter=ega", "--refresh=70"}, 200, 70},        // a display's pace of its own
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.back());
     ScratchFolder folder;
-    std::vector<std::string> run = {"--keys=" + std::string(140, '1'),
-                                    "--gif=" + folder.Path("a.gif")};
-    run.insert(run.end(), c.options.begin(), c.options.end());
-    ASSERT_EQ(RunVeltor(run).exitStatus, 0) << c.options.back();
-    const GifMovie movie = ReadGif(folder.Path("a.gif"));
-    ASSERT_TRUE(movie.ok) << movie.error;
-    ASSERT_EQ(movie.frameCount, 140) << c.options.back();
-    long total = 0;
-    for (int delay : movie.delays) total += delay;
-    EXPECT_EQ(total, c.centiseconds) << c.options.back();
+    std::vector<std::string> every = {"--keys=" + std::string(140, '1'),
+                                      "--gif=" + folder.Path("every.gif"), "--gif-every-picture"};
+    std::vector<std::string> movie = {"--keys=M", "--gif=" + folder.Path("movie.gif")};
+    every.insert(every.end(), c.options.begin(), c.options.end());
+    movie.insert(movie.end(), c.options.begin(), c.options.end());
+    ASSERT_EQ(RunVeltor(every).exitStatus, 0);
+    ASSERT_EQ(RunVeltor(movie).exitStatus, 0);
+    const GifMovie pictures = ReadGif(folder.Path("every.gif"));
+    ASSERT_TRUE(pictures.ok) << pictures.error;
+    ASSERT_EQ(pictures.frameCount, 140);
+    EXPECT_EQ(std::accumulate(pictures.delays.begin(), pictures.delays.end(), 0L), c.centiseconds);
+
+    const GifMovie frames = ReadGif(folder.Path("movie.gif"));
+    ASSERT_TRUE(frames.ok) << frames.error;
+    EXPECT_GE(*std::min_element(frames.delays.begin(), frames.delays.end()), 2);
+    const double shown = std::accumulate(frames.delays.begin(), frames.delays.end(), 0.0);
+    const double monitor = 1970 * 100.0 / c.hz;
+    EXPECT_NEAR(shown, monitor, monitor / 100) << frames.frameCount << " frames";
   }
 }
 
@@ -437,9 +506,11 @@ TEST(Recording, TheGifShowsWhatThePngsShow) {
     std::string firstFrameScript;  // a script whose last picture is the GIF's first frame
   };
   const Case cases[] = {
-      {"M", {}, 1970, "1"},  // the movie starts with a turn about XW
+      // The movie starts with a turn about XW; its second picture comes within the same 2 cs.
+      {"M", {}, 1407, "11"},
+      {"M", {"--gif-every-picture"}, 1970, "1"},
       {"{Enter}12B", {"--adapter=cga", "--gif-delay=5"}, 4, "{Enter}"},
-      {"P1", {"--video-memory=512"}, 2, "P"},
+      {"P1", {"--video-memory=512", "--gif-every-picture"}, 2, "P"},
       // Nothing shown but the intro: the GIF holds the text screen the PNG holds.
       {"q", {}, 1, "q"},
   };
@@ -469,6 +540,9 @@ TEST(Recording, TheGifShowsWhatThePngsShow) {
     }
     if (c.script == "M") {
       EXPECT_EQ(std::accumulate(movie.delays.begin(), movie.delays.end(), 0), 2814);
+      if (c.options.empty()) {
+        EXPECT_EQ(movie.delays, std::vector<int>(1407, 2));
+      }
       // After the first picture, only the middle of the screen changes.
       const auto whole = [&](const GifFrameArea& a) { return a.width * a.height == 640 * 350; };
       EXPECT_EQ(std::count_if(movie.areas.begin(), movie.areas.end(), whole), 1);

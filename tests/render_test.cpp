@@ -10,6 +10,7 @@
 #include "control/world_window.h"
 #include "render/axes.h"
 #include "render/world_lines.h"
+#include "scene/scene_model.h"
 #include "support/program_harness.h"
 
 namespace {
@@ -96,8 +97,8 @@ TEST(Wireframe, AVertexBeyondThirtyTwoBitsStopsTheRunAtItsFirstEdge) {
   auto pageAfter = [](const auto& draw) {
     ProgramRun run = RunScript("{Enter}1456", AdapterKind::Vga, 256);
     run.adapter->ClearActivePage();
-    HypercubeSet scene = Scene;
-    scene[1].X[3] = 1e9;
+    VertexSet scene = Scene;
+    scene.X[CrossVertex(1, 3)] = 1e9;
     try {
       draw(scene);
       ADD_FAILURE() << "no run-time error";
@@ -107,11 +108,10 @@ TEST(Wireframe, AVertexBeyondThirtyTwoBitsStopsTheRunAtItsFirstEdge) {
     const std::uint8_t* page = run.adapter->PagePixels(run.adapter->ActivePage());
     return std::vector<std::uint8_t>(page, page + 640 * 350);
   };
-  const auto wireframe = pageAfter([](const HypercubeSet& scene) { DrawWireframe(scene); });
-  const auto firstEdge = pageAfter([](const HypercubeSet& scene) {
-    const Hypercube& cube = scene[1];
-    DrawWorldLine(cube.X[1], cube.Y[1], cube.X[2], cube.Y[2], LineColour);
-    DrawWorldLine(cube.X[2], cube.Y[2], cube.X[3], cube.Y[3], LineColour);
+  const auto wireframe = pageAfter([](const VertexSet& scene) { DrawWireframe(scene); });
+  const auto firstEdge = pageAfter([](const VertexSet& scene) {
+    DrawWorldLine(scene.X[1], scene.Y[1], scene.X[2], scene.Y[2], LineColour);
+    DrawWorldLine(scene.X[2], scene.Y[2], scene.X[3], scene.Y[3], LineColour);
   });
   EXPECT_EQ(wireframe, firstEdge);
   EXPECT_TRUE(std::any_of(wireframe.begin(), wireframe.end(), [](auto p) { return p != 0; }));
@@ -149,7 +149,7 @@ TEST(Wireframe, TheResetSceneDrawsTheCentralSquareAndTheAxes) {
 
 TEST(Wireframe, DrawsInLineColourAndLeavesItsSceneAlone) {
   ProgramRun run = StartedProgram(256);
-  const HypercubeSet before = Scene;
+  const VertexSet before = Scene;
   LineColour = SecondColour;
   run.adapter->ClearActivePage();
   DrawWireframe(Scene);

@@ -6,6 +6,7 @@
 
 #include "control/driver.h"
 #include "render/world_lines.h"
+#include "scene/builtin_objects.h"
 #include "scene/rotation_step.h"
 #include "scene/rotations.h"
 #include "scene/scene_model.h"
@@ -20,8 +21,9 @@ struct Point {
   double x, y, z, w;
 };
 
-Point Vertex(const HypercubeSet& set, int k, int v) {
-  return {set[k].X[v], set[k].Y[v], set[k].Z[v], set[k].W[v]};
+Point Vertex(const VertexSet& set, int k, int v) {
+  return {set.X[CrossVertex(k, v)], set.Y[CrossVertex(k, v)], set.Z[CrossVertex(k, v)],
+          set.W[CrossVertex(k, v)]};
 }
 
 double Length(const Point& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z + p.w * p.w); }
@@ -30,17 +32,17 @@ struct PlaneCase {
   const char* label;
   Rotation plane;
   Rotation body;
-  OneBased<Real, 16> Hypercube::*a;
-  OneBased<Real, 16> Hypercube::*b;
+  Coordinates VertexSet::*a;
+  Coordinates VertexSet::*b;
 };
 
 const std::array<PlaneCase, 6> kPlanes = {{
-    {"XW", RotateAboutXW, BodyRotateAboutXW, &Hypercube::Y, &Hypercube::Z},
-    {"YW", RotateAboutYW, BodyRotateAboutYW, &Hypercube::X, &Hypercube::Z},
-    {"ZW", RotateAboutZW, BodyRotateAboutZW, &Hypercube::X, &Hypercube::Y},
-    {"XY", RotateAboutXY, BodyRotateAboutXY, &Hypercube::Z, &Hypercube::W},
-    {"XZ", RotateAboutXZ, BodyRotateAboutXZ, &Hypercube::Y, &Hypercube::W},
-    {"YZ", RotateAboutYZ, BodyRotateAboutYZ, &Hypercube::X, &Hypercube::W},
+    {"XW", RotateAboutXW, BodyRotateAboutXW, &VertexSet::Y, &VertexSet::Z},
+    {"YW", RotateAboutYW, BodyRotateAboutYW, &VertexSet::X, &VertexSet::Z},
+    {"ZW", RotateAboutZW, BodyRotateAboutZW, &VertexSet::X, &VertexSet::Y},
+    {"XY", RotateAboutXY, BodyRotateAboutXY, &VertexSet::Z, &VertexSet::W},
+    {"XZ", RotateAboutXZ, BodyRotateAboutXZ, &VertexSet::Y, &VertexSet::W},
+    {"YZ", RotateAboutYZ, BodyRotateAboutYZ, &VertexSet::X, &VertexSet::W},
 }};
 
 class SceneTest : public ::testing::Test {
@@ -77,7 +79,7 @@ TEST_F(SceneTest, ResetBuildsTheCrossOfNineHypercubes) {
 }
 
 TEST_F(SceneTest, TwoVerticesDifferInOneCoordinateExactlyWhenAnEdgeJoinsThem) {
-  const Hypercube& cube = Scene[1];
+  const VertexSet& cube = Scene;
   for (int a = 1; a <= 16; ++a) {
     for (int b = a + 1; b <= 16; ++b) {
       const int differing = (cube.X[a] != cube.X[b]) + (cube.Y[a] != cube.Y[b]) +
@@ -92,7 +94,7 @@ TEST_F(SceneTest, TwoVerticesDifferInOneCoordinateExactlyWhenAnEdgeJoinsThem) {
 }
 
 TEST_F(SceneTest, ResetAfterRotationsRestoresTheStartExactly) {
-  const HypercubeSet start = Scene;
+  const VertexSet start = Scene;
   const FramePoints frame = AxisFrame;
   for (const PlaneCase& p : kPlanes) {
     p.plane();
@@ -110,17 +112,18 @@ TEST_F(SceneTest, APlaneRotationTurnsItsPairAndLeavesTheOtherTwoBitForBit) {
     ResetScene();
     p.plane();
     p.plane();
-    const HypercubeSet before = Scene;
-    const HypercubeSet body = BodyScene;
+    const VertexSet before = Scene;
+    const VertexSet body = BodyScene;
     p.plane();
     for (int k = 1; k <= 9; ++k) {
       for (int v = 1; v <= 16; ++v) {
-        const double a = (before[k].*p.a)[v], b = (before[k].*p.b)[v];
-        EXPECT_EQ((Scene[k].*p.a)[v], Real(c * a - s * b)) << p.label;
-        EXPECT_EQ((Scene[k].*p.b)[v], Real(s * a + c * b)) << p.label;
-        for (auto other : {&Hypercube::X, &Hypercube::Y, &Hypercube::Z, &Hypercube::W}) {
+        const double a = (before.*p.a)[CrossVertex(k, v)], b = (before.*p.b)[CrossVertex(k, v)];
+        EXPECT_EQ((Scene.*p.a)[CrossVertex(k, v)], Real(c * a - s * b)) << p.label;
+        EXPECT_EQ((Scene.*p.b)[CrossVertex(k, v)], Real(s * a + c * b)) << p.label;
+        for (auto other : {&VertexSet::X, &VertexSet::Y, &VertexSet::Z, &VertexSet::W}) {
           if (other != p.a && other != p.b) {
-            EXPECT_EQ((Scene[k].*other)[v], (before[k].*other)[v]) << p.label;
+            EXPECT_EQ((Scene.*other)[CrossVertex(k, v)], (before.*other)[CrossVertex(k, v)])
+                << p.label;
           }
         }
       }
@@ -166,7 +169,7 @@ TEST_F(SceneTest, RotationsKeepEveryDistanceAndANegativeKeyUndoesItsTwin) {
   }
   for (const PlaneCase& p : kPlanes) {
     for (Rotation rotate : {p.plane, p.body}) {
-      const HypercubeSet before = Scene;
+      const VertexSet before = Scene;
       const RotationStepRecord step = RotationStep;
       rotate();
       RotateNegatively(rotate);
@@ -178,19 +181,20 @@ TEST_F(SceneTest, RotationsKeepEveryDistanceAndANegativeKeyUndoesItsTwin) {
 }
 
 TEST_F(SceneTest, A120StepTurnFallsShortOfAFullTurn) {
-  const HypercubeSet start = Scene;
+  const VertexSet start = Scene;
   for (int i = 0; i < 120; ++i) RotateAboutXY();
   // 120 x 3 x 0.01745 = 6.282 radians: the Z and W of every vertex lag a little behind.
   const double shortfall = 2 * M_PI - 120 * 3 * 0.01745;
-  EXPECT_NEAR(Scene[1].Z[1], -0.5 * std::cos(shortfall) - 0.5 * std::sin(shortfall), 1e-9);
-  EXPECT_GT(std::abs(Scene[1].Z[1] - start[1].Z[1]), 1e-4);
+  EXPECT_NEAR(Scene.Z[CrossVertex(1, 1)], -0.5 * std::cos(shortfall) - 0.5 * std::sin(shortfall),
+              1e-9);
+  EXPECT_GT(std::abs(Scene.Z[CrossVertex(1, 1)] - start.Z[CrossVertex(1, 1)]), 1e-4);
 }
 
 TEST_F(SceneTest, ABodyRotationAfterAResetEqualsItsPlaneTwin) {
   for (const PlaneCase& p : kPlanes) {
     ResetScene();
     p.plane();
-    const HypercubeSet byPlane = Scene;
+    const VertexSet byPlane = Scene;
     ResetScene();
     const FramePoints frame = AxisFrame;
     p.body();
@@ -201,16 +205,18 @@ TEST_F(SceneTest, ABodyRotationAfterAResetEqualsItsPlaneTwin) {
 
 TEST_F(SceneTest, ABodyRotationTurnsInThePlaneOfTheTurnedAxisPoints) {
   RotateAboutYW();  // key 2
-  const HypercubeSet afterTwo = Scene;
+  const VertexSet afterTwo = Scene;
   BodyRotateAboutXW();  // key 7
-  const HypercubeSet bodyTurned = Scene;
+  const VertexSet bodyTurned = Scene;
   Scene = afterTwo;
   RotateAboutXW();  // key 1
   double largest = 0;
   for (int k = 1; k <= 9; ++k) {
     for (int v = 1; v <= 16; ++v) {
-      largest = std::max(largest, std::abs(Scene[k].X[v] - bodyTurned[k].X[v]));
-      largest = std::max(largest, std::abs(Scene[k].Z[v] - bodyTurned[k].Z[v]));
+      largest =
+          std::max(largest, std::abs(Scene.X[CrossVertex(k, v)] - bodyTurned.X[CrossVertex(k, v)]));
+      largest =
+          std::max(largest, std::abs(Scene.Z[CrossVertex(k, v)] - bodyTurned.Z[CrossVertex(k, v)]));
     }
   }
   EXPECT_GT(largest, 1e-3);
@@ -219,15 +225,17 @@ TEST_F(SceneTest, ABodyRotationTurnsInThePlaneOfTheTurnedAxisPoints) {
   ResetScene();
   RotateAboutYW();
   const FramePoints f = AxisFrame;
-  const HypercubeSet before = Scene;
+  const VertexSet before = Scene;
   BodyRotateAboutXW();
   EXPECT_EQ(AxisFrame, f);
   // Hypercube 2's vertex 4 is (1.5, -0.5, -0.5, -0.5) in body coordinates: only its Y and Z turn,
   // so it moves by the change of -0.5 P2 - 0.5 P3.
   const double s = RotationStep.sine, c = RotationStep.cosine;
   const double y = -0.5, z = -0.5, ny = c * y - s * z, nz = s * y + c * z;
-  EXPECT_NEAR(Scene[2].X[4], before[2].X[4] + (ny - y) * f.X[2] + (nz - z) * f.X[3], 1e-12);
-  EXPECT_NEAR(Scene[2].Z[4], before[2].Z[4] + (ny - y) * f.Z[2] + (nz - z) * f.Z[3], 1e-12);
+  EXPECT_NEAR(Scene.X[CrossVertex(2, 4)],
+              before.X[CrossVertex(2, 4)] + (ny - y) * f.X[2] + (nz - z) * f.X[3], 1e-12);
+  EXPECT_NEAR(Scene.Z[CrossVertex(2, 4)],
+              before.Z[CrossVertex(2, 4)] + (ny - y) * f.Z[2] + (nz - z) * f.Z[3], 1e-12);
 }
 
 TEST_F(SceneTest, BodyAndPlaneRotationsCommuteAndCompose) {
@@ -237,7 +245,7 @@ TEST_F(SceneTest, BodyAndPlaneRotationsCommuteAndCompose) {
       RotateAboutXZ();
       p.plane();
       q.body();
-      const HypercubeSet one = Scene;
+      const VertexSet one = Scene;
       ResetScene();
       RotateAboutXZ();
       q.body();
@@ -248,7 +256,7 @@ TEST_F(SceneTest, BodyAndPlaneRotationsCommuteAndCompose) {
     ResetScene();
     p.plane();
     p.body();
-    const HypercubeSet mixed = Scene;
+    const VertexSet mixed = Scene;
     ResetScene();
     p.plane();
     p.plane();

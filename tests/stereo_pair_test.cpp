@@ -69,17 +69,17 @@ Pixels Half(const IndexedPicture& pair, int side) {
 // The live Scene turned as the second eye sees it, worked out here from the program's rule: by
 // -5 degrees about the screen's vertical axis in the flat view, -3 in perspective, the degrees
 // turned into radians by the program's factor 0.01745.
-HypercubeSet SecondEyeScene(bool flatView) {
+VertexSet SecondEyeScene(bool flatView) {
   const double radians = (flatView ? -5.0 : -3.0) * 0.01745;
   const Real s = std::sin(radians);
   const Real c = std::cos(radians);
-  HypercubeSet turned = Scene;
+  VertexSet turned = Scene;
   for (int k = 1; k <= 9; ++k) {
     for (int i = 1; i <= 16; ++i) {
-      const Real x = Scene[k].X[i];
-      const Real z = Scene[k].Z[i];
-      turned[k].X[i] = c * x - s * z;
-      turned[k].Z[i] = s * x + c * z;
+      const Real x = Scene.X[CrossVertex(k, i)];
+      const Real z = Scene.Z[CrossVertex(k, i)];
+      turned.X[CrossVertex(k, i)] = c * x - s * z;
+      turned.Z[CrossVertex(k, i)] = s * x + c * z;
     }
   }
   return turned;
@@ -267,11 +267,10 @@ TEST(StereoPair, NearerVerticesLieApartInTheCrossingSenseInBothViews) {
       // The normal equations of the fit over every line's two ends.
       double m[3][3] = {}, v[3] = {};
       for (std::size_t i = 0; i < 288; ++i) {
-        const Hypercube& cube = Scene[static_cast<int>(i / 32) + 1];
-        const Edge edge = HypercubeEdges[i % 32];
+        const Edge edge = SceneObject.edges[i];
         const double ends[2][3] = {
-            {cube.Z[edge.from], left[i]->from.x, right[i]->from.x},
-            {cube.Z[edge.to], left[i]->to.x, right[i]->to.x},
+            {Scene.Z[static_cast<std::size_t>(edge.from)], left[i]->from.x, right[i]->from.x},
+            {Scene.Z[static_cast<std::size_t>(edge.to)], left[i]->to.x, right[i]->to.x},
         };
         for (const auto& end : ends) {
           const double row[3] = {1.0, end[0], end[2]};
@@ -377,9 +376,11 @@ TEST(StereoPair, SvgHalvesHoldOneImageAndTheAxesEach) {
   // The second image's first line, in the left half at the point the program computed.
   for (const PageLine& line : run.adapter->ShownLines()) {
     if (line.image != LineImage::Second) continue;
+    // y in the SVG's units, the page's rows stretched to 4:3 about its top edge.
+    const GraphicsMode& mode = *run.adapter->ShownMode();
+    const double y = (line.from.y + 0.5) * (mode.width * 3 / 4 / double(mode.height)) - 0.5;
     char expected[96];
-    std::snprintf(expected, sizeof expected, "<line x1=\"%.2f\" y1=\"%.2f\"", line.from.x,
-                  line.from.y);
+    std::snprintf(expected, sizeof expected, "<line x1=\"%.2f\" y1=\"%.2f\"", line.from.x, y);
     EXPECT_NE(leftPart.find(expected), std::string::npos) << expected;
     EXPECT_EQ(rightPart.find(expected), std::string::npos) << expected;
     break;
@@ -396,7 +397,7 @@ TEST(StereoPairFiles, PngGifAndSvgShowThePair) {
   ASSERT_EQ(RunVeltor({"--keys={Enter}", "--png=" + folder.Path("start.png")}).exitStatus, 0);
   ASSERT_EQ(RunVeltor({"--keys=" + keys + "B", "--binocular=cross-eyed",
                        "--png=" + folder.Path("crossed.png"), "--gif=" + folder.Path("movie.gif"),
-                       "--svg=" + folder.Path("crossed.svg")})
+                       "--gif-every-picture", "--svg=" + folder.Path("crossed.svg")})
                 .exitStatus,
             0);
   ASSERT_EQ(RunVeltor({"--keys=" + keys + "B", "--binocular=parallel",
@@ -421,8 +422,9 @@ TEST(StereoPairFiles, PngGifAndSvgShowThePair) {
   EXPECT_EQ(half(*parallel, 1), half(*crossed, 0));
   EXPECT_NE(half(*crossed, 0), *alone);
 
-  // The recording starts without the pair: its frames are as wide as the pair from the first,
-  // the page without it centred, and it ends on the pair.
+  // The recording starts without the pair: its frames are as wide as the pair from the first
+  // (every picture a frame of its own, the first that of {Enter}), the page without it centred,
+  // and it ends on the pair.
   const GifMovie movie = ReadGif(folder.Path("movie.gif"));
   ASSERT_TRUE(movie.ok) << movie.error;
   EXPECT_EQ(movie.width, crossed->width);
@@ -446,8 +448,8 @@ TEST(StereoPairFiles, PngGifAndSvgShowThePair) {
             std::string::npos);
   // Each half cut at its page's edges.
   EXPECT_NE(svg.find("<clipPath id=\"half\"><rect x=\"-0.5\" y=\"-0.5\" width=\"" +
-                     std::to_string(alone->width) + "\" height=\"" + std::to_string(alone->height) +
-                     "\"/></clipPath>"),
+                     std::to_string(alone->width) + "\" height=\"" +
+                     std::to_string(alone->width * 3 / 4) + "\"/></clipPath>"),
             std::string::npos);
   EXPECT_NE(svg.find("width=\"" + std::to_string(crossed->width) + "\""), std::string::npos);
 }

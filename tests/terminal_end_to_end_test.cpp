@@ -54,9 +54,12 @@ bool HasBraille(const std::string& screen) {
 }
 
 // The headless picture after the keys, read back from its PNG; empty when the run failed.
-RgbPicture HeadlessPicture(const std::string& keys, const ScratchFolder& folder) {
+RgbPicture HeadlessPicture(const std::string& keys, const ScratchFolder& folder,
+                           const std::string& option = "") {
   const std::string png = folder.Path("headless.png");
-  if (RunVeltor({"--keys=" + keys, "--png=" + png}).exitStatus != 0) return {};
+  std::vector<std::string> arguments = {"--keys=" + keys, "--png=" + png};
+  if (!option.empty()) arguments.push_back(option);
+  if (RunVeltor(arguments).exitStatus != 0) return {};
   return ReadPng(png).value_or(RgbPicture{});
 }
 
@@ -395,7 +398,9 @@ TEST_F(TerminalEndToEndTest, EveryWayTheRunEndsGivesTheTerminalBackAndCompleteFi
       fs::remove(directory_ / file);
     }
     const std::string png = (directory_ / "a.png").string();
-    StartVeltor("--png=" + png + " --gif=" + (directory_ / "a.gif").string());
+    // Every picture a frame of its own: the two shown.
+    StartVeltor("--png=" + png + " --gif=" + (directory_ / "a.gif").string() +
+                " --gif-every-picture");
     tmux_.Press("Enter");
     ASSERT_TRUE(tmux_.WaitForScreen(startScreen, kPatience)) << tmux_.Last();
     tmux_.Type("1");
@@ -526,6 +531,36 @@ TEST_F(TerminalEndToEndTest, EachImageOfThePairKeepsMostOfItsCellsInItsColour) {
       EXPECT_GE(kept, 0.7 * cells) << kept << " of its " << cells << " cells in its colour";
     }
   }
+  tmux_.Type("q");
+  ExpectRunEndedWith(0);
+}
+
+// F4 shows the next object at its starting position, the zoom kept: the 5-cell after the cross,
+// then the tesseract, as the headless pictures of the same keys with those objects; a rotation
+// then turns the tesseract.
+TEST_F(TerminalEndToEndTest, F4ShowsTheNextObjectAtItsStart) {
+  const std::string fiveCell =
+      ExpectedScreen(HeadlessPicture("{Enter}Z", folder_, "--object=5-cell"));
+  const std::string tesseract =
+      ExpectedScreen(HeadlessPicture("{Enter}Z", folder_, "--object=tesseract"));
+  const std::string turned =
+      ExpectedScreen(HeadlessPicture("{Enter}Z3", folder_, "--object=tesseract"));
+  ASSERT_NE(fiveCell, tesseract);
+  StartVeltor();
+  tmux_.Press("Enter");
+  tmux_.Type("z12");
+  tmux_.Press("F4");
+  EXPECT_TRUE(tmux_.WaitForScreen(fiveCell, kPatience)) << "expected\n"
+                                                        << fiveCell << "\nshown\n"
+                                                        << tmux_.Last();
+  tmux_.Press("F4");
+  EXPECT_TRUE(tmux_.WaitForScreen(tesseract, kPatience)) << "expected\n"
+                                                         << tesseract << "\nshown\n"
+                                                         << tmux_.Last();
+  tmux_.Type("3");
+  EXPECT_TRUE(tmux_.WaitForScreen(turned, kPatience)) << "expected\n"
+                                                      << turned << "\nshown\n"
+                                                      << tmux_.Last();
   tmux_.Type("q");
   ExpectRunEndedWith(0);
 }

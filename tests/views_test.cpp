@@ -15,12 +15,13 @@
 
 namespace {
 
-HypercubeSet OnePoint(double x, double y, double z, double w) {
-  HypercubeSet set;
-  set[1].X[1] = x;
-  set[1].Y[1] = y;
-  set[1].Z[1] = z;
-  set[1].W[1] = w;
+VertexSet OnePoint(double x, double y, double z, double w) {
+  VertexSet set;
+  set.Resize(1);
+  set.X[1] = x;
+  set.Y[1] = y;
+  set.Z[1] = z;
+  set.W[1] = w;
   return set;
 }
 
@@ -39,17 +40,19 @@ TEST(Perspective, ProjectsThroughBothStages) {
       {0.5, 0.5, 0.5, 0.5, 7.0 / 18, 7.0 / 18},
   };
   for (const Case& c : cases) {
-    const HypercubeSet projected = ProjectPerspective(OnePoint(c.x, c.y, c.z, c.w), 3.5);
-    EXPECT_NEAR(projected[1].X[1], c.px, 1e-11) << c.x << c.y << c.z << c.w;
-    EXPECT_NEAR(projected[1].Y[1], c.py, 1e-11);
+    VertexSet projected = OnePoint(0, 0, 0, 0);
+    ProjectPerspective(OnePoint(c.x, c.y, c.z, c.w), 3.5, projected);
+    EXPECT_NEAR(projected.X[1], c.px, 1e-11) << c.x << c.y << c.z << c.w;
+    EXPECT_NEAR(projected.Y[1], c.py, 1e-11);
   }
   // Both stages together: X = x d / (z + w + d), up to the rounding of the stored first stage.
   const double d = 3.5;
   for (double z : {-0.8, 0.0, 0.9}) {
     for (double w : {-0.9, 0.4}) {
-      const HypercubeSet p = ProjectPerspective(OnePoint(0.6, -0.3, z, w), d);
-      EXPECT_NEAR(p[1].X[1], 0.6 * d / (z + w + d), 1e-11);
-      EXPECT_NEAR(p[1].Y[1], -0.3 * d / (z + w + d), 1e-11);
+      VertexSet p = OnePoint(0, 0, 0, 0);
+      ProjectPerspective(OnePoint(0.6, -0.3, z, w), d, p);
+      EXPECT_NEAR(p.X[1], 0.6 * d / (z + w + d), 1e-11);
+      EXPECT_NEAR(p.Y[1], -0.3 * d / (z + w + d), 1e-11);
     }
   }
 }
@@ -119,8 +122,8 @@ TEST(Binocular, OffDrawsNothingAndTouchesNothing) {
 
 TEST(Views, NoViewChangesTheScene) {
   ProgramRun run = RunScript("12-=");
-  const HypercubeSet before = Scene;
-  const HypercubeSet body = BodyScene;
+  const VertexSet before = Scene;
+  const VertexSet body = BodyScene;
   const FramePoints frame = AxisFrame;
   for (bool flat : {true, false}) {
     for (std::uint8_t binocular : {0, 1}) {

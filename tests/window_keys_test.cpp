@@ -75,6 +75,8 @@ const KeyDownCase kKeyDowns[] = {
     {"AltEnter", SDLK_RETURN, KMOD_LALT, kFullScreen},
     {"AltKeypadEnter", SDLK_KP_ENTER, KMOD_RALT, kFullScreen},
     {"AltF4", SDLK_F4, KMOD_LALT, kClose},
+    {"F4", SDLK_F4, 0, WindowKey{WindowKeyAction::NextObject, ExtendedKey(62)}},
+    {"ShiftF4", SDLK_F4, KMOD_LSHIFT, Typed(ExtendedKey(62))},
     {"CtrlBreak", SDLK_PAUSE, KMOD_LCTRL, kClose},
     {"PauseAlone", SDLK_PAUSE, 0, kNone},
 };
@@ -86,7 +88,8 @@ TEST_P(KeyDownTest, GivesThePcKeyOrTheWindowsAction) {
   const WindowKey got = TranslateKeyDown(c.key, c.modifiers);
   EXPECT_EQ(got.action, c.expected.action);
   if (c.expected.action == WindowKeyAction::Type ||
-      c.expected.action == WindowKeyAction::TypeInsteadOfText) {
+      c.expected.action == WindowKeyAction::TypeInsteadOfText ||
+      c.expected.action == WindowKeyAction::NextObject) {
     EXPECT_EQ(got.key, c.expected.key);
   }
 }

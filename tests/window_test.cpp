@@ -228,6 +228,26 @@ TEST_F(WindowTest, ShowsTheIntroThenThePicturesOfTheKeysAndQuitsWithQ) {
   EXPECT_EQ(lines.back(), kFarewell);
 }
 
+TEST_F(WindowTest, F4ShowsTheNextObjectAtItsStartKeepingTheZoom) {
+  const RgbPicture fiveCell = HeadlessPicture("{Enter}Z", "--object=5-cell");
+  const RgbPicture tesseract = HeadlessPicture("{Enter}Z", "--object=tesseract");
+  const RgbPicture turned = HeadlessPicture("{Enter}Z3", "--object=tesseract");
+  StartViewer({"--display=window"});
+  AwaitScreen(AnythingLit);
+  ASSERT_TRUE(Type({"Return", "z", "1", "2", "F4"}));
+  RgbPicture shot =
+      AwaitScreen([&](const RgbPicture& s) { return Compare(s, fiveCell).Matches(); });
+  EXPECT_TRUE(Compare(shot, fiveCell).Matches()) << Compare(shot, fiveCell).differing;
+  ASSERT_TRUE(Type({"F4"}));
+  shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, tesseract).Matches(); });
+  EXPECT_TRUE(Compare(shot, tesseract).Matches()) << Compare(shot, tesseract).differing;
+  ASSERT_TRUE(Type({"3"}));
+  shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, turned).Matches(); });
+  EXPECT_TRUE(Compare(shot, turned).Matches()) << Compare(shot, turned).differing;
+  ASSERT_TRUE(Type({"q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+}
+
 TEST_F(WindowTest, TheWindowHasTheProgramsIcon) {
   const std::optional<RgbPicture> expected =
       ReadPng(VELTOR_SOURCE_DIR "/packaging/icons/hicolor/64x64/apps/veltor.png");

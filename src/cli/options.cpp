@@ -10,11 +10,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/decimal_number.h"
 #include "cli/key_script.h"
+#include "cli/output_path.h"
 #include "cli/printable_text.h"
-#include "files/atomic_file.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ enum OptionId : int {
   kSvg,
   kLook,
   kBinocular,
+  kObject,
+  kSaveObject,
+  kGifEveryPicture,
+  kSvgPaper,
 };
 
 // An option whose value is one of a choice's names.
@@ -67,15 +72,19 @@ constexpr OptionName kOptionNames[] = {
     {"display", kDisplay, nullptr, SpelledNames<kDisplays>,
      TakeChoice<kDisplays, &Options::display>},
     {"keys", kKeys, "SCRIPT"},
+    {"object", kObject, "NAME|FILE"},
     {"png", kPng, "FILE"},
     {"gif", kGif, "FILE"},
     {"gif-delay", kGifDelay, "CS"},
+    {"gif-every-picture", kGifEveryPicture, nullptr},
     {"adapter", kAdapter, "NAME", nullptr, TakeChoice<kAdapters, &Options::adapter>},
     {"video-memory", kVideoMemory, "KB"},
     {"refresh", kRefresh, "HZ"},
     {"terminal-graphics", kTerminalGraphics, nullptr, SpelledNames<kTerminalGraphicsChoices>,
      TakeChoice<kTerminalGraphicsChoices, &Options::terminalGraphics>},
     {"svg", kSvg, "FILE"},
+    {"save-object", kSaveObject, "FILE"},
+    {"svg-paper", kSvgPaper, nullptr},
     {"look", kLook, nullptr, SpelledNames<kLooks>, TakeChoice<kLooks, &Options::look>},
     {"binocular", kBinocular, nullptr, SpelledNames<kBinocularLayouts>,
      TakeChoice<kBinocularLayouts, &Options::binocular>},
@@ -176,15 +185,25 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
     }
     case kPng:
     case kGif:
-    case kSvg: {
-      const std::string problem = CheckWritablePath(value);
+    case kSvg:
+    case kSaveObject: {
+      const std::string problem = OutputPathProblem(value);
       if (!problem.empty()) {
-        return "cannot write " + name.substr(2) + " file '" + PrintableText(value) +
-               "': " + PrintableText(problem);
+        const std::string kind = id == kSaveObject ? "object" : name.substr(2);
+        return "cannot write " + kind + " file '" + PrintablePath(value) + "': " + problem;
       }
-      (id == kPng ? options.pngPath : id == kGif ? options.gifPath : options.svgPath) = value;
+      // A path to what standard output writes is standard output, which then takes no text.
+      std::string& path = id == kPng   ? options.pngPath
+                          : id == kGif ? options.gifPath
+                          : id == kSvg ? options.svgPath
+                                       : options.saveObjectPath;
+      path = NamesStandardOutput(value) ? "-" : value;
       return {};
     }
+    case kObject:
+      if (value.empty()) return "--object needs the name of an object or a file";
+      options.object = value;
+      return {};
     case kVideoMemory: {
       int kb = 0;
       if (!ParseInteger(value, 1, Adapter::kMaxVideoMemoryKB, kb)) {
@@ -274,6 +293,14 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
       options.version = true;
       continue;
     }
+    if (id == kGifEveryPicture) {
+      options.gifEveryPicture = true;
+      continue;
+    }
+    if (id == kSvgPaper) {
+      options.svgPaper = true;
+      continue;
+    }
     // A value of its own word that starts like an option is taken for the next option.
     const bool separate = optarg == argv[static_cast<std::size_t>(optind - 1)];
     std::string error = separate && std::string_view(optarg).rfind("--", 0) == 0
@@ -310,6 +337,25 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     return fail(
         "--keys runs a key script headless; it cannot go with --display=window or terminal");
   }
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--png", &options.pngPath},
+      {"--svg", &options.svgPath},
+      {"--gif", &options.gifPath},
+      {"--save-object", &options.saveObjectPath}};
+  std::string toStandardOutput;
+  for (const auto& [name, path] : outputs) {
+    if (*path != "-") continue;
+    if (!toStandardOutput.empty()) {
+      return fail(toStandardOutput + "=- and " + name +
+                  "=- cannot both go to standard output; give one of them a file");
+    }
+    toStandardOutput = name;
+  }
+  if (!toStandardOutput.empty() && options.display == DisplayChoice::Terminal) {
+    return fail(toStandardOutput +
+                "=- cannot go with --display=terminal, which shows its pictures on standard "
+                "output");
+  }
   return parsed;
 }
 
@@ -342,10 +388,12 @@ std::string AdapterNamesWithDefault() {
 
 std::string UsageText() {
   return R"(Usage: veltor [OPTION]...
-A viewer for a cross of nine hypercubes in four-dimensional space.
+A viewer for objects of four-dimensional space, by default a cross of nine
+hypercubes.
 
 A value goes after '=' or as the next word (--png=FILE or --png FILE), and an
 option may be shortened to any beginning that is its alone (--dis, --vid).
+A FILE of - is standard output.
 
 )" +
          OptionLine("--display=" + kDisplays.Names("|"),
@@ -357,10 +405,22 @@ option may be shortened to any beginning that is its alone (--dis, --vid).
                       {F1}..{F12} are named keys, {Alt+X} is Alt with a
                       letter, digit, - or =, {Ctrl+X} is Ctrl with a letter,
                       and {{} is a brace
+  --object=NAME|FILE  the object shown: cross (default), the regular polychora
+                      5-cell, tesseract, 16-cell, 24-cell, 120-cell and
+                      600-cell, duoprism:P,Q (P and Q sides, 3 to 24), or a
+                      file in 4OFF or the plain form (v x y z w, e i j,
+                      f i j k ...); - is standard input; F4 shows the next
+  --save-object=FILE  write the object shown as a 4OFF file
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
-  --gif=FILE          record every picture shown as an animated GIF
+  --svg-paper         the SVG for paper: a white background, the colours
+                      darkened to read on it
+  --gif=FILE          record the pictures shown as an animated GIF
   --gif-delay=CS      the GIF's frame delay in centiseconds
+  --gif-every-picture
+                      every picture its own frame, even of 1 centisecond
+                      (by default the pictures within 2 centiseconds are one
+                      frame: browsers show shorter frames for longer)
 )" + OptionLine("--adapter=NAME", AdapterNamesWithDefault()) +
          R"(  --video-memory=KB   the adapter's video memory in kilobytes
   --refresh=HZ        the display's refresh rate; 0 never waits

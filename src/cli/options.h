@@ -22,7 +22,11 @@ struct Options {
   std::string pngPath;                   // empty: no PNG
   std::string gifPath;                   // empty: no GIF
   std::string svgPath;                   // empty: no SVG
+  std::string object;                    // a built-in object's name or a file; empty: the cross
+  std::string saveObjectPath;            // empty: the object is not written
   std::optional<int> gifDelayCentiseconds;
+  bool gifEveryPicture = false;     // every picture its own frame, however short
+  bool svgPaper = false;            // the SVG on white, its colours darkened to read there
   std::optional<double> refreshHz;  // 0: never wait
   TerminalGraphicsChoice terminalGraphics = TerminalGraphicsChoice::Automatic;
   Look look = Look::Pc;

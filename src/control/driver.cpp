@@ -87,6 +87,12 @@ void SetUpDisplayAndState() {
   ViewFlags.flatView = 1;
   ViewFlags.axes = 1;
   ResetScene();
+  MakeViewRoom();
+}
+
+void UseObject(const Object& object) {
+  MakeSceneObject(object);
+  MakeViewRoom();
 }
 
 void RunProgram() {

@@ -5,8 +5,14 @@
 
 #include <cstdint>
 
+#include "scene/object.h"
+
 // Runs the whole program on the installed emulated PC, until the quit key.
 void RunProgram();
+
+// Makes the object the one the program shows, with room for it in the scene and the views;
+// before the program runs. Without it the program shows the cross of nine hypercubes.
+void UseObject(const Object& object);
 
 // Start-up after the intro key: the display, the world window and the default state, then the
 // Scene's reset. Nothing is drawn.

@@ -95,18 +95,32 @@ void PutTable(std::uint8_t*& out, const Rgb* colours, int count, int size) {
 int GifPace::NextDelay(double monitorHz) {
   if (centiseconds_ > 0) return centiseconds_;
   const double hz = hz_ > 0 ? hz_ : monitorHz;
-  if (!(hz > 0)) return 1;
+  if (!(hz > 0)) return everyPicture_ ? 1 : kMergedCentiseconds;
   if (hz != rate_) {
     if (rate_ > 0) rateStart_ += static_cast<double>(framesAtRate_) * 100.0 / rate_;
     rate_ = hz;
     framesAtRate_ = 0;
   }
-  // Counted in frames from where the rate began, so that the rounding never piles up.
+  // Counted in pictures from where the rate began, so that the rounding never piles up.
   const double period = 100.0 / hz;
-  const long start = std::lround(rateStart_ + static_cast<double>(framesAtRate_) * period);
+  const double start = rateStart_ + static_cast<double>(framesAtRate_) * period;
   ++framesAtRate_;
-  const long end = std::lround(rateStart_ + static_cast<double>(framesAtRate_) * period);
-  return static_cast<int>(std::clamp(end - start, 1L, static_cast<long>(kMaxDelay)));
+  const double end = rateStart_ + static_cast<double>(framesAtRate_) * period;
+  if (everyPicture_) {
+    return static_cast<int>(
+        std::clamp(std::lround(end) - std::lround(start), 1L, static_cast<long>(kMaxDelay)));
+  }
+  // The 2 centiseconds a time falls in; a time a hair short of a boundary is taken as on it.
+  const auto slot = [](double time) {
+    return static_cast<long>(std::floor(time / kMergedCentiseconds + 1e-9));
+  };
+  // The next picture begins as this one ends: when that is within the same 2 centiseconds, it
+  // takes this one's frame.
+  const long first = slot(start), next = slot(end);
+  pending_ = next == first;
+  if (pending_) return 0;
+  return static_cast<int>(
+      std::min((next - first) * kMergedCentiseconds, static_cast<long>(kMaxDelay)));
 }
 
 GifRecorder::GifRecorder(std::string path, GifPace pace)
@@ -138,7 +152,7 @@ void GifRecorder::OpenStream(std::FILE* stream) {
 
 bool GifRecorder::Write(const std::uint8_t* bytes, std::size_t count) {
   if (std::fwrite(bytes, 1, count, out_) != count) {
-    if (error_.empty()) error_ = "cannot write " + file_.Target() + ": " + std::strerror(errno);
+    if (error_.empty()) error_ = file_.Failure(std::strerror(errno));
     failed_ = true;
     return false;
   }
@@ -373,7 +387,7 @@ void GifRecorder::ChoosePixels(const Rectangle& area, std::uint8_t transparent) 
   }
 }
 
-bool GifRecorder::WriteFrame(const IndexedPicture& picture, double monitorHz) {
+bool GifRecorder::WriteFrameBytes(const IndexedPicture& picture, int delay) {
   const int width = std::min(picture.width, width_);
   const int height = std::min(picture.height, height_);
   LearnPalette(picture);
@@ -416,7 +430,6 @@ bool GifRecorder::WriteFrame(const IndexedPicture& picture, double monitorHz) {
   }
 
   std::uint8_t* out = frameBytes_.data();
-  const int delay = pace_.NextDelay(monitorHz);
   *out++ = 0x21;
   *out++ = 0xF9;
   *out++ = 4;
@@ -440,14 +453,24 @@ bool GifRecorder::WriteFrame(const IndexedPicture& picture, double monitorHz) {
          Write(encoded, encodedSize);
 }
 
-void GifRecorder::AddFrame(const IndexedPicture& picture, double monitorHz) {
-  if (!failed_ && out_ != nullptr && (begun_ || Begin(picture))) WriteFrame(picture, monitorHz);
-  ++frames_;
+void GifRecorder::WriteFrame(const IndexedPicture& picture, int delay) {
+  if (failed_ || out_ == nullptr || (!begun_ && !Begin(picture))) return;
+  if (WriteFrameBytes(picture, delay)) ++frames_;
 }
 
-bool GifRecorder::Finish(const IndexedPicture& fallback, double monitorHz, std::string& error) {
-  if (!failed_ && out_ != nullptr && frames_ == 0 && Begin(fallback))
-    WriteFrame(fallback, monitorHz);
+void GifRecorder::AddFrame(const IndexedPicture& picture, double monitorHz) {
+  const int delay = pace_.NextDelay(monitorHz);
+  ++pictures_;
+  if (delay > 0) WriteFrame(picture, delay);
+}
+
+bool GifRecorder::Finish(const IndexedPicture& last, double monitorHz, std::string& error) {
+  if (pictures_ == 0) {
+    const int delay = pace_.NextDelay(monitorHz);
+    WriteFrame(last, delay > 0 ? delay : pace_.FinalDelay());
+  } else if (pace_.FinalDelay() > 0) {
+    WriteFrame(last, pace_.FinalDelay());
+  }
   if (!failed_ && out_ != nullptr && begun_) {
     const std::uint8_t trailer = 0x3B;
     Write(&trailer, 1);
@@ -455,7 +478,7 @@ bool GifRecorder::Finish(const IndexedPicture& fallback, double monitorHz, std::
   if (failed_ || out_ == nullptr) {
     file_.Abandon();
     out_ = nullptr;
-    error = error_.empty() ? "cannot write " + file_.Target() : error_;
+    error = error_.empty() ? file_.Failure("nothing could be written") : error_;
     return false;
   }
   if (streamGiven_) {

@@ -9,33 +9,50 @@
 #include <string>
 #include <vector>
 
-#include "files/atomic_file.h"
 #include "files/gif_lzw.h"
+#include "files/output_file.h"
 #include "pc/picture.h"
 
 // The frame delays: a fixed number of centiseconds, or the period of a refresh rate, which
-// rarely is a whole number of centiseconds (70 Hz gives 1 or 2, in the proportion that keeps the
-// recording in step with the monitor).
+// rarely is a whole number of centiseconds. Web browsers show a frame of less than 2 centiseconds
+// for 10, so by default the pictures due within the same 2 centiseconds (counted from the first)
+// are one frame, the last of them shown, and every frame lasts a whole number of those 2
+// centiseconds, in step with the monitor. Every picture may keep a frame of its own instead: at
+// 70 Hz frames of 1 or 2 centiseconds, in the proportion that keeps the recording in step.
 class GifPace {
  public:
-  // Each frame lasts one refresh of the emulated monitor in the mode it was shown in.
-  static GifPace OfMonitor() { return GifPace(0, 0); }
-  // Each frame lasts one refresh of a display of this rate (in Hz), whatever the mode.
-  static GifPace OfRefreshRate(double hz) { return GifPace(hz, 0); }
-  static GifPace OfFixedDelay(int centiseconds) { return GifPace(0, centiseconds); }
+  // Each picture lasts one refresh of the emulated monitor in the mode it was shown in.
+  static GifPace OfMonitor(bool everyPicture = false) { return GifPace(0, 0, everyPicture); }
+  // Each picture lasts one refresh of a display of this rate (in Hz), whatever the mode.
+  static GifPace OfRefreshRate(double hz, bool everyPicture = false) {
+    return GifPace(hz, 0, everyPicture);
+  }
+  // Each picture is a frame of this many centiseconds.
+  static GifPace OfFixedDelay(int centiseconds) { return GifPace(0, centiseconds, true); }
 
-  // The delay of the next frame, shown on a monitor refreshing `monitorHz` times a second; never
-  // less than 1 centisecond.
+  // The delay of the next picture's frame, the picture shown on a monitor refreshing `monitorHz`
+  // times a second; 0 when a later picture takes the frame's place. Never less than 1
+  // centisecond, nor than 2 where pictures are merged.
   int NextDelay(double monitorHz);
+  // The delay of a frame for the last picture when NextDelay left it out, so that a recording
+  // ends with the last picture shown; 0 when no picture was left out at the end.
+  int FinalDelay() const { return pending_ ? kMergedCentiseconds : 0; }
 
  private:
-  GifPace(double hz, int centiseconds) : hz_(hz), centiseconds_(centiseconds) {}
+  static constexpr int kMergedCentiseconds = 2;
+
+  GifPace(double hz, int centiseconds, bool everyPicture)
+      : hz_(hz), centiseconds_(centiseconds), everyPicture_(everyPicture) {}
   double hz_;
   int centiseconds_;
-  // The frames so far at the rate of the latest, and when the first of them began (centiseconds).
+  bool everyPicture_;
+  // The pictures so far at the rate of the latest, and when the first of them began
+  // (centiseconds).
   double rate_ = 0;
   long framesAtRate_ = 0;
   double rateStart_ = 0;
+  // Whether the latest picture was left out for a later one.
+  bool pending_ = false;
 };
 
 class GifRecorder {
@@ -54,16 +71,19 @@ class GifRecorder {
   // Writes into `stream` (a memory stream, say) instead of the path's file; Finish then flushes
   // it and leaves it open.
   void OpenStream(std::FILE* stream);
-  // Adds the picture as the next frame, shown on a monitor refreshing `monitorHz` times a second.
-  // The size of the first picture is the size of the GIF; a larger one later is cut to it. After a
-  // write has failed, frames are only counted.
+  // Adds the picture, shown on a monitor refreshing `monitorHz` times a second: the next frame, or
+  // none where the pace lets a later picture take its place. The size of the first frame is the
+  // size of the GIF; a larger one later is cut to it. After a write has failed, pictures are only
+  // counted.
   void AddFrame(const IndexedPicture& picture, double monitorHz);
-  // Ends the GIF and renames it to the path. A recording without frames gets `fallback` as its
-  // only frame, so that the file is a picture. Returns false with one line in `error` when the
-  // file could not be written; then no file is left.
-  bool Finish(const IndexedPicture& fallback, double monitorHz, std::string& error);
+  // Ends the GIF and renames it to the path. `last` is the picture shown last: the last frame
+  // where the pace left that picture out, and the only frame of a recording of no pictures, so
+  // that the file is a picture. Returns false with one line in `error` when the file could not
+  // be written; then no file is left where a file of its own was written.
+  bool Finish(const IndexedPicture& last, double monitorHz, std::string& error);
 
-  // The frames added so far.
+  // The pictures added so far, and the frames they made.
+  long PictureCount() const { return pictures_; }
   long FrameCount() const { return frames_; }
   // The bytes written to the file so far.
   long long BytesWritten() const { return bytes_; }
@@ -87,10 +107,13 @@ class GifRecorder {
   void ChooseColours();
   // Turns the rectangle's pixels into the encoder's choices, in both ways of writing them.
   void ChoosePixels(const Rectangle& area, std::uint8_t transparent);
-  bool WriteFrame(const IndexedPicture& picture, double monitorHz);
+  // Writes the picture as a frame of `delay` centiseconds, beginning the GIF with it when it is the
+  // first.
+  void WriteFrame(const IndexedPicture& picture, int delay);
+  bool WriteFrameBytes(const IndexedPicture& picture, int delay);
   bool Write(const std::uint8_t* bytes, std::size_t count);
 
-  AtomicFile file_;
+  OutputFile file_;
   GifPace pace_;
   GifLzwEncoder encoder_;
   std::FILE* out_ = nullptr;
@@ -98,6 +121,7 @@ class GifRecorder {
   bool failed_ = false;
   bool begun_ = false;
   bool streamGiven_ = false;
+  long pictures_ = 0;
   long frames_ = 0;
   long long bytes_ = 0;
   int width_ = 0;

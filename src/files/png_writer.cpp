@@ -4,14 +4,21 @@
 #include <png.h>
 
 #include <array>
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 
-#include "files/atomic_file.h"
+#include "files/output_file.h"
 
 namespace {
 
+// libpng's faults end the encoding without a word of libpng's own: the caller gives the one line.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
+
 bool EncodePng(std::FILE* file, const IndexedPicture& picture) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
@@ -40,15 +47,16 @@ bool EncodePng(std::FILE* file, const IndexedPicture& picture) {
 }  // namespace
 
 bool WritePng(const std::string& path, const IndexedPicture& picture, std::string& error) {
-  AtomicFile out(path);
+  OutputFile out(path);
   std::FILE* file = out.Open();
   if (file == nullptr) {
     error = out.Error();
     return false;
   }
   if (!EncodePng(file, picture)) {
+    // A write that failed stops the encoder: its reason is the one to give.
+    error = out.Failure(std::ferror(file) != 0 ? std::strerror(errno) : "the PNG encoder failed");
     out.Abandon();
-    error = "cannot write " + path + ": the PNG encoder failed";
     return false;
   }
   if (!out.Commit()) {

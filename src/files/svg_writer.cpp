@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
-#include "files/atomic_file.h"
+#include "files/output_file.h"
 
 namespace {
 
@@ -35,28 +37,67 @@ double Rounded(double value) {
   return hundredths == 0.0 ? 0.0 : hundredths;
 }
 
-std::string Colour(const IndexedPicture& picture, int number) {
-  const Rgb rgb = number < picture.colours ? picture.palette[number] : Rgb{0, 0, 0};
+// The relative luminance of a colour, as the contrast between colours is reckoned for reading.
+double Luminance(Rgb rgb) {
+  const auto linear = [](std::uint8_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(rgb.r) + 0.7152 * linear(rgb.g) + 0.0722 * linear(rgb.b);
+}
+
+// On paper: the colour as it is where it reads on white (a contrast of 4.5 to 1 or more, as
+// text wants), else the lightest shade of it that does.
+Rgb OnPaper(Rgb rgb) {
+  constexpr double kContrast = 4.5;
+  for (int keep = 255; keep > 0; --keep) {
+    const auto shade = [keep](std::uint8_t channel) {
+      return static_cast<std::uint8_t>((channel * keep + 127) / 255);
+    };
+    const Rgb darker{shade(rgb.r), shade(rgb.g), shade(rgb.b)};
+    if ((1.0 + 0.05) / (Luminance(darker) + 0.05) >= kContrast) return darker;
+  }
+  return Rgb{0, 0, 0};
+}
+
+std::string Colour(const SvgPicture& svg, int number) {
+  const IndexedPicture& picture = svg.picture;
+  Rgb rgb = number < picture.colours ? picture.palette[number] : Rgb{0, 0, 0};
+  if (svg.paper) rgb = number == 0 ? Rgb{0xFF, 0xFF, 0xFF} : OnPaper(rgb);
   std::string out;
   Append(out, "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
   return out;
 }
 
-// `pages` pages of the monitor's shape side by side.
-void Header(std::string& out, int width, int height, const MonitorMode& monitor, double origin,
+// The height of the monitor's shape for `width` pixels of the page.
+int ShownHeight(int width, const MonitorMode& monitor) {
+  return width * monitor.aspectHeight / monitor.aspectWidth;
+}
+
+// `pages` pages of the monitor's shape side by side, in a viewBox of `height` units.
+void Header(std::string& out, int width, double height, const MonitorMode& monitor, double origin,
             int pages) {
-  const int shownHeight = width / pages * monitor.aspectHeight / monitor.aspectWidth;
+  const int shownHeight = ShownHeight(width / pages, monitor);
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   Append(out,
          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"%d\" height=\"%d\" "
-         "viewBox=\"%g %g %d %d\" preserveAspectRatio=\"none\">\n",
+         "viewBox=\"%g %g %d %g\" preserveAspectRatio=\"none\">\n",
          width, shownHeight, origin, origin, width, height);
 }
 
-// The lines of the images in `order`, a group for each; those of `recoloured` in `colour` when
-// that is not negative.
+// The page's lines are drawn in units of the monitor's shape, so that a stroke has one width
+// whichever way it runs: x as the page's pixels, y stretched by `yScale`, both with the page's
+// edges where they were (the centre of pixel (0, 0) at (0, 0) on a page of square pixels).
+struct LineScale {
+  double yScale;
+  double Y(double y) const { return yScale == 1.0 ? y : (y + 0.5) * yScale - 0.5; }
+};
+
+// The lines of the images in `order`, a group for each with `prefix` before its name; those of
+// `recoloured` in `colour` when that is not negative.
 template <std::size_t N>
-void Lines(std::string& out, const SvgPicture& svg, const std::array<LineImage, N>& order,
+void Lines(std::string& out, const SvgPicture& svg, const LineScale& scale,
+           const std::array<LineImage, N>& order, const char* prefix = "",
            LineImage recoloured = LineImage::Second, int pairColour = -1) {
   for (const LineImage image : order) {
     bool opened = false;
@@ -65,17 +106,17 @@ void Lines(std::string& out, const SvgPicture& svg, const std::array<LineImage, 
       if (line.image != image) continue;
       const int lineColour = image == recoloured && pairColour >= 0 ? pairColour : line.colour;
       if (!opened) {
-        Append(out, "<g id=\"%s\" fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\">\n",
-               ImageName(image));
+        Append(out, "<g id=\"%s%s\" fill=\"none\" stroke-width=\"1\" stroke-linecap=\"round\">\n",
+               prefix, ImageName(image));
         opened = true;
       }
       if (lineColour != colour) {
         if (colour >= 0) out += "</g>\n";
         colour = lineColour;
-        Append(out, "<g stroke=\"%s\">\n", Colour(svg.picture, colour).c_str());
+        Append(out, "<g stroke=\"%s\">\n", Colour(svg, colour).c_str());
       }
       Append(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", Rounded(line.from.x),
-             Rounded(line.from.y), Rounded(line.to.x), Rounded(line.to.y));
+             Rounded(scale.Y(line.from.y)), Rounded(line.to.x), Rounded(scale.Y(line.to.y)));
     }
     if (colour >= 0) out += "</g>\n";
     if (opened) out += "</g>\n";
@@ -83,7 +124,7 @@ void Lines(std::string& out, const SvgPicture& svg, const std::array<LineImage, 
 }
 
 // The two halves of the pair side by side, each one image and the axes.
-void PairLines(std::string& out, const SvgPicture& svg) {
+void PairLines(std::string& out, const SvgPicture& svg, const LineScale& scale) {
   int pairColour = -1;
   for (const PageLine& line : svg.lines) {
     if (line.image == LineImage::Ordinary) {
@@ -93,9 +134,9 @@ void PairLines(std::string& out, const SvgPicture& svg) {
   }
   // Each half is cut at its page's edges, as the page cuts the lines drawn on it.
   Append(out,
-         "<clipPath id=\"half\"><rect x=\"-0.5\" y=\"-0.5\" width=\"%d\" height=\"%d\"/>"
+         "<clipPath id=\"half\"><rect x=\"-0.5\" y=\"-0.5\" width=\"%d\" height=\"%g\"/>"
          "</clipPath>\n",
-         svg.picture.width, svg.picture.height);
+         svg.picture.width, svg.picture.height * scale.yScale);
   for (std::size_t side = 0; side < 2; ++side) {
     const LineImage image = (*svg.halves)[side];
     if (side == 0) {
@@ -104,13 +145,15 @@ void PairLines(std::string& out, const SvgPicture& svg) {
       Append(out, "<g id=\"right-half\" transform=\"translate(%d 0)\" clip-path=\"url(#half)\">\n",
              svg.picture.width);
     }
-    Lines(out, svg, std::array<LineImage, 2>{image, LineImage::Axes}, image, pairColour);
+    Lines(out, svg, scale, std::array<LineImage, 2>{image, LineImage::Axes},
+          side == 0 ? "left-" : "right-", image, pairColour);
     out += "</g>\n";
   }
 }
 
 // The page's pixels as one rectangle for each run of a colour along a row.
-void Pixels(std::string& out, const IndexedPicture& picture) {
+void Pixels(std::string& out, const SvgPicture& svg) {
+  const IndexedPicture& picture = svg.picture;
   out += "<g id=\"pixels\" shape-rendering=\"crispEdges\">\n";
   for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* row = picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.width;
@@ -120,7 +163,7 @@ void Pixels(std::string& out, const IndexedPicture& picture) {
       while (end < picture.width && row[end] == colour) ++end;
       if (colour != 0) {
         Append(out, "<rect x=\"%g\" y=\"%g\" width=\"%d\" height=\"1\" fill=\"%s\"/>\n", x - 0.5,
-               y - 0.5, end - x, Colour(picture, colour).c_str());
+               y - 0.5, end - x, Colour(svg, colour).c_str());
       }
       x = end;
     }
@@ -134,8 +177,7 @@ void Text(std::string& out, const SvgPicture& svg) {
   // Common monospace fonts advance 0.6 em a character: a row then fits its cells also where
   // textLength is not followed.
   Append(out, "<g id=\"text\" font-family=\"monospace\" font-size=\"%.2f\" fill=\"%s\">\n",
-         std::min(static_cast<double>(cellHeight), cellWidth / 0.6),
-         Colour(svg.picture, 7).c_str());
+         std::min(static_cast<double>(cellHeight), cellWidth / 0.6), Colour(svg, 7).c_str());
   for (int row = 0; row < TextScreen::kRows; ++row) {
     std::string_view text = svg.text->Row(row);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -180,19 +222,22 @@ std::string SvgText(const SvgPicture& svg) {
   out.reserve(svg.text != nullptr || !svg.lines.complete ? 8192 : 96 * (svg.lines.count + 16));
   // Text cells start at 0; pixel centres lie at whole numbers.
   const double origin = svg.text != nullptr ? 0.0 : -0.5;
-  const bool pair = svg.text == nullptr && svg.lines.complete && svg.halves.has_value();
+  const bool lines = svg.text == nullptr && svg.lines.complete;
+  const bool pair = lines && svg.halves.has_value();
   const int width = pair ? 2 * picture.width : picture.width;
-  Header(out, width, picture.height, svg.monitor, origin, pair ? 2 : 1);
-  Append(out, "<rect x=\"%g\" y=\"%g\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", origin, origin,
-         width, picture.height, Colour(picture, 0).c_str());
+  const double height = lines ? ShownHeight(picture.width, svg.monitor) : picture.height;
+  const LineScale scale{height / picture.height};
+  Header(out, width, height, svg.monitor, origin, pair ? 2 : 1);
+  Append(out, "<rect x=\"%g\" y=\"%g\" width=\"%d\" height=\"%g\" fill=\"%s\"/>\n", origin, origin,
+         width, height, Colour(svg, 0).c_str());
   if (svg.text != nullptr) {
     Text(out, svg);
   } else if (pair) {
-    PairLines(out, svg);
-  } else if (svg.lines.complete) {
-    Lines(out, svg, kImageOrder);
+    PairLines(out, svg, scale);
+  } else if (lines) {
+    Lines(out, svg, scale, kImageOrder);
   } else {
-    Pixels(out, picture);
+    Pixels(out, svg);
   }
   out += "</svg>\n";
   return out;
@@ -200,15 +245,15 @@ std::string SvgText(const SvgPicture& svg) {
 
 bool WriteSvg(const std::string& path, const SvgPicture& picture, std::string& error) {
   const std::string text = SvgText(picture);
-  AtomicFile out(path);
+  OutputFile out(path);
   std::FILE* file = out.Open();
   if (file == nullptr) {
     error = out.Error();
     return false;
   }
   if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+    error = out.Failure(std::strerror(errno));
     out.Abandon();
-    error = "cannot write " + path;
     return false;
   }
   if (!out.Commit()) {

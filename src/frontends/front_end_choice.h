@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ struct FrontEndSettings {
   TerminalGraphicsChoice terminalGraphics = TerminalGraphicsChoice::Automatic;
   Look look = Look::Pc;  // the smooth look where the front end has it
   BinocularLayout binocular = BinocularLayout::Colours;  // how the binocular pair is shown
+  // F4 in the window and the terminal, while the program waits for a key: makes the next object
+  // the program's, at its starting position, before the key (no command) brings a frame of it.
+  // Empty: F4 is the PC's key alone.
+  std::function<void()> nextObject;
 };
 
 // True when a window can be opened on this machine's graphical display.

@@ -3,10 +3,11 @@
 
 #include "pc/adapter.h"
 
-GifPace RecordingPace(std::optional<int> delayCentiseconds, std::optional<double> refreshHz) {
+GifPace RecordingPace(std::optional<int> delayCentiseconds, std::optional<double> refreshHz,
+                      bool everyPicture) {
   if (delayCentiseconds) return GifPace::OfFixedDelay(*delayCentiseconds);
-  if (refreshHz && *refreshHz > 0) return GifPace::OfRefreshRate(*refreshHz);
-  return GifPace::OfMonitor();
+  if (refreshHz && *refreshHz > 0) return GifPace::OfRefreshRate(*refreshHz, everyPicture);
+  return GifPace::OfMonitor(everyPicture);
 }
 
 RecordingFrontEnd::RecordingFrontEnd(std::unique_ptr<FrontEnd> shown, std::string gifPath,

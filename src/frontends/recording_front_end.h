@@ -13,8 +13,10 @@
 
 // The frame delay of a recording: `delayCentiseconds` when given, else the period of the
 // display's refresh rate `refreshHz`; without either (or with a display that never waits) the
-// period of the emulated monitor's refresh in the mode each frame was shown in.
-GifPace RecordingPace(std::optional<int> delayCentiseconds, std::optional<double> refreshHz);
+// period of the emulated monitor's refresh in the mode each picture was shown in. Without a delay
+// given, the pictures within 2 centiseconds are one frame unless `everyPicture`.
+GifPace RecordingPace(std::optional<int> delayCentiseconds, std::optional<double> refreshHz,
+                      bool everyPicture = false);
 
 class RecordingFrontEnd : public FrontEnd {
  public:

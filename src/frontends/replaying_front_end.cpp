@@ -4,10 +4,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontends/next_object_key.h"
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
 
-ReplayingFrontEnd::ReplayingFrontEnd(std::unique_ptr<FrontEnd> shown) : shown_(std::move(shown)) {
+ReplayingFrontEnd::ReplayingFrontEnd(std::unique_ptr<FrontEnd> shown,
+                                     std::function<void()> firstObject,
+                                     std::function<void()> nextObject)
+    : shown_(std::move(shown)),
+      firstObject_(std::move(firstObject)),
+      nextObject_(std::move(nextObject)) {
   shown_->LeadBackThrough(*this);
 }
 
@@ -64,6 +70,8 @@ void ReplayingFrontEnd::WaitForKey(const Adapter& adapter, Keyboard& keyboard) {
   if (replaying_) {
     EndRunIfStopRequested();
     if (typed_ < keys_.size()) {
+      // F4 changed the object as the program waited with every key before it read.
+      if (keys_[typed_] == NextObjectKeys::kKey && nextObject_) nextObject_();
       keyboard.Push(keys_[typed_++]);
       return;
     }
@@ -127,6 +135,7 @@ void ReplayingFrontEnd::AfterShown(const Keyboard& keyboard) {
   movie_ = false;
   textCleared_ = false;
   textLines_.clear();
+  if (firstObject_) firstObject_();
   throw RunAgain{};
 }
 

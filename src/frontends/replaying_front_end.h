@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,11 @@
 
 class ReplayingFrontEnd : public FrontEnd, public WayBack {
  public:
-  explicit ReplayingFrontEnd(std::unique_ptr<FrontEnd> shown);
+  // `firstObject` shows the object the run began with, `nextObject` the next one as F4 does
+  // (NextObjectKeys); the keys kept change the object again where F4 did.
+  explicit ReplayingFrontEnd(std::unique_ptr<FrontEnd> shown,
+                             std::function<void()> firstObject = {},
+                             std::function<void()> nextObject = {});
 
   void ModeChanged(const Adapter& adapter) override;
   void TextCleared(const Adapter& adapter) override;
@@ -48,6 +53,8 @@ class ReplayingFrontEnd : public FrontEnd, public WayBack {
   std::size_t Typed() const { return replaying_ ? typed_ : keys_.size(); }
 
   std::unique_ptr<FrontEnd> shown_;
+  std::function<void()> firstObject_;
+  std::function<void()> nextObject_;
   const Adapter* adapter_ = nullptr;  // the adapter of the last call
   std::vector<Key> keys_;
   // While the kept keys are typed again: how many of them are in the keyboard or read.

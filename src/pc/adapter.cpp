@@ -90,9 +90,10 @@ const GraphicsMode* FindGraphicsMode(int number) {
   return nullptr;
 }
 
-Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
+Adapter::Adapter(AdapterKind kind, int videoMemoryKB, int lineRoom)
     : kind_(kind),
       videoMemoryKB_(std::clamp(videoMemoryKB, 1, kMaxVideoMemoryKB)),
+      lineRoom_(std::max(lineRoom, kPageLineRoom)),
       textPicture_(CardOf(kind).cellWidth, *CardOf(kind).font) {
   std::size_t largest = 0;
   int mostPages = 1;
@@ -105,7 +106,8 @@ Adapter::Adapter(AdapterKind kind, int videoMemoryKB)
   memory_.reset(static_cast<std::uint8_t*>(std::calloc(largest, 1)));
   drawn_.assign(static_cast<std::size_t>(mostPages), kNothingDrawn);
   lines_.reset(static_cast<PageLine*>(
-      std::calloc(static_cast<std::size_t>(mostPages) * kPageLineRoom, sizeof(PageLine))));
+      std::calloc(static_cast<std::size_t>(mostPages) * static_cast<std::size_t>(lineRoom_),
+                  sizeof(PageLine))));
   lineCounts_.assign(static_cast<std::size_t>(mostPages), LineCount{});
   activeLines_ = lines_.get();
   activeCount_ = lineCounts_.data();
@@ -264,7 +266,7 @@ PageLines Adapter::LinesOf(int page) const {
     return PageLines{};
   }
   const LineCount& kept = lineCounts_[static_cast<std::size_t>(page)];
-  return PageLines{lines_.get() + static_cast<std::ptrdiff_t>(page) * kPageLineRoom, kept.count,
+  return PageLines{lines_.get() + static_cast<std::ptrdiff_t>(page) * lineRoom_, kept.count,
                    kept.complete};
 }
 
@@ -275,7 +277,7 @@ PageLines Adapter::ShownLines() const {
 void Adapter::SetActivePage(int page) {
   if (mode_ != nullptr && page >= 0 && page < pageCount_ && page != activePage_) {
     activePage_ = page;
-    activeLines_ = lines_.get() + static_cast<std::ptrdiff_t>(page) * kPageLineRoom;
+    activeLines_ = lines_.get() + static_cast<std::ptrdiff_t>(page) * lineRoom_;
     activeCount_ = lineCounts_.data() + page;
     ForgetDrawnLines();
   }

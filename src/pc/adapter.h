@@ -59,13 +59,16 @@ class ShownPageCopy {
 class Adapter {
  public:
   static constexpr int kMaxVideoMemoryKB = 4096;
-  // The lines kept for each page: more than the program's largest frame draws (288 lines of each
-  // image of the binocular pair and the four axes).
+  // The lines kept for each page unless more are asked for: more than the cross's largest frame
+  // draws (288 lines of each image of the binocular pair and the four axes).
   static constexpr int kPageLineRoom = 640;
 
-  // Reserves memory for every page the adapter can ever show, with room for its lines, and for the
-  // text mode's picture; nothing is allocated later.
-  Adapter(AdapterKind kind, int videoMemoryKB);
+  // Reserves memory for every page the adapter can ever show, with room for at least `lineRoom`
+  // lines on each (the most a frame of the object shown draws), and for the text mode's picture;
+  // nothing is allocated later.
+  Adapter(AdapterKind kind, int videoMemoryKB, int lineRoom = kPageLineRoom);
+  // The lines each page keeps.
+  int LineRoom() const { return lineRoom_; }
   // The adapter as it was made: the start-up text mode with a blank text screen, and no graphics
   // mode ever set.
   void Restart();
@@ -187,7 +190,7 @@ class Adapter {
   // Keeps the line from the current position on the active page's list.
   void KeepLine(int x, int y, const ExactPoint& exact, LineImage image) {
     LineCount& kept = *activeCount_;
-    if (kept.count == kPageLineRoom) [[unlikely]] {
+    if (kept.count == lineRoom_) [[unlikely]] {
       kept.complete = false;
       return;
     }
@@ -219,7 +222,8 @@ class Adapter {
   // pages cost nothing until a mode uses them.
   std::unique_ptr<std::uint8_t[], FreeMemory> memory_;
   std::vector<DrawnArea> drawn_;  // one for each page the adapter can ever have
-  // kPageLineRoom lines for each page the adapter can ever have, calloc'd as the pages are.
+  // lineRoom_ lines for each page the adapter can ever have, calloc'd as the pages are.
+  int lineRoom_;
   struct FreeLines {
     void operator()(PageLine* lines) const { std::free(lines); }
   };

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 bool SmoothScreen::Fits(const ShownScreen& screen, int width, int height) const {
-  return width_ == width && height_ == height && pair_ == screen.halves.has_value();
+  return width_ == width && height_ == height && pair_ == screen.halves.has_value() &&
+         (!pair_ || screen.lines.count <= static_cast<int>(halfLines_.size()));
 }
 
 void SmoothScreen::Resize(const ShownScreen& screen, int width, int height) {
@@ -12,6 +13,10 @@ void SmoothScreen::Resize(const ShownScreen& screen, int width, int height) {
   height_ = height;
   pair_ = screen.halves.has_value();
   if (pair_) {
+    // Room for the lines of either half, however many the object's frame draws.
+    if (screen.lines.count > static_cast<int>(halfLines_.size())) {
+      halfLines_.resize(static_cast<std::size_t>(screen.lines.count));
+    }
     left_.Resize(width / 2, height);
     right_.Resize(width - width / 2, height);
   } else {

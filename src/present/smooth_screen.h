@@ -13,7 +13,7 @@
 class SmoothScreen {
  public:
   // True when the drawing is laid out for a target of width x height and for the screen's
-  // halves (or for a page alone).
+  // halves (or for a page alone), with room for their lines.
   bool Fits(const ShownScreen& screen, int width, int height) const;
   // Lays the drawing out for them; allocates, so call it only when Fits is false. The next
   // drawing paints all of the target.

@@ -1,4 +1,4 @@
-// The four axis lines from the world origin, taken from hypercube 1 of the live Scene.
+// The four axis lines from the world origin, taken from the live Scene.
 #pragma once
 
 void DrawAxes();

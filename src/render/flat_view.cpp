@@ -5,7 +5,7 @@
 #include "render/views.h"
 #include "render/world_lines.h"
 
-void DrawFlatView(const HypercubeSet& scene) {
+void DrawFlatView(const VertexSet& scene) {
   ClearScreen(0);
   DrawWireframe(scene);
   if (ViewFlags.axes != 0) DrawAxes();

@@ -3,6 +3,7 @@
 #include "render/display_state.h"
 #include "render/view_state.h"
 #include "render/views.h"
+#include "scene/scene_model.h"
 
 void DrawFrame(bool flatView, Real eyeDistance) {
   // Signed: a lastPage of -1 keeps every frame on page 0.

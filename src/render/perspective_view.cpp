@@ -2,32 +2,27 @@
 #include "pc/pc_operations.h"
 #include "render/axes.h"
 #include "render/display_state.h"
+#include "render/view_room.h"
 #include "render/view_state.h"
 #include "render/views.h"
 #include "render/world_lines.h"
 
-HypercubeSet ProjectPerspective(const HypercubeSet& scene, Real d) {
-  HypercubeSet projected;
-  OneBased<Real, 16> x1, y1, z1;
-  for (int k = 1; k <= 9; ++k) {
-    const Hypercube& cube = scene[k];
-    for (int v = 1; v <= 16; ++v) {
-      // Each coordinate times d first, then divided by the sum; the results are stored Reals.
-      x1[v] = (cube.X[v] * d) / (cube.W[v] + d);
-      y1[v] = (cube.Y[v] * d) / (cube.W[v] + d);
-      z1[v] = (cube.Z[v] * d) / (cube.W[v] + d);
-    }
-    for (int v = 1; v <= 16; ++v) {
-      projected[k].X[v] = (x1[v] * d) / (z1[v] + d);
-      projected[k].Y[v] = (y1[v] * d) / (z1[v] + d);
-    }
+void ProjectPerspective(const VertexSet& scene, Real d, VertexSet& projected) {
+  const int count = scene.Count();
+  for (int v = 1; v <= count; ++v) {
+    // Each coordinate times d first, then divided by the sum; the first stage's results are
+    // stored Reals.
+    const Real x1 = (scene.X[v] * d) / (scene.W[v] + d);
+    const Real y1 = (scene.Y[v] * d) / (scene.W[v] + d);
+    const Real z1 = (scene.Z[v] * d) / (scene.W[v] + d);
+    projected.X[v] = (x1 * d) / (z1 + d);
+    projected.Y[v] = (y1 * d) / (z1 + d);
   }
-  return projected;
 }
 
-void DrawPerspectiveView(const HypercubeSet& scene, Real eyeDistance) {
-  const HypercubeSet projected = ProjectPerspective(scene, eyeDistance);
+void DrawPerspectiveView(const VertexSet& scene, Real eyeDistance) {
+  ProjectPerspective(scene, eyeDistance, ProjectedScene);
   ClearScreen(0);
-  DrawWireframe(projected);
+  DrawWireframe(ProjectedScene);
   if (ViewFlags.axes != 0) DrawAxes();
 }

@@ -1,16 +1,12 @@
-// World-to-screen lines and the hypercube wireframe.
+// World-to-screen lines and the object's wireframe.
 #include "render/world_lines.h"
+
+#include <vector>
 
 #include "pc/pc_operations.h"
 #include "pc/run_time_error.h"
 #include "render/display_state.h"
-
-const std::array<Edge, 32> HypercubeEdges = {{
-    {1, 2},   {2, 3},   {3, 4},   {5, 6},   {6, 7},  {7, 8},   {9, 10},  {10, 11},
-    {11, 12}, {13, 14}, {14, 15}, {15, 16}, {1, 4},  {5, 8},   {9, 12},  {13, 16},
-    {1, 5},   {3, 7},   {4, 8},   {2, 6},   {13, 9}, {14, 10}, {15, 11}, {16, 12},
-    {1, 13},  {2, 14},  {3, 15},  {4, 16},  {5, 9},  {6, 10},  {7, 11},  {8, 12},
-}};
+#include "scene/scene_model.h"
 
 namespace {
 
@@ -54,16 +50,20 @@ struct PixelPoint {
   ExactPoint exact;
 };
 
-// The pixels of a hypercube's sixteen vertices, each converted once instead of at each of its
-// four edges; false, with nothing drawn, when a vertex is beyond the 32 bits of a pixel.
-bool ConvertVertices(const Hypercube& cube, std::array<PixelPoint, 17>& points) {
-  for (int v = 1; v <= 16; ++v) {
-    const double column = ScaledColumn(cube.X[v]);
-    const double row = ScaledRow(cube.Y[v]);
+// The pixels of the object's vertices, point v at v - 1, made with the object.
+std::vector<PixelPoint> VertexPixels;
+
+// The pixels of the object's vertices, each converted once instead of at each of its edges;
+// false, with nothing drawn, when a vertex is beyond the 32 bits of a pixel.
+bool ConvertVertices(const VertexSet& scene) {
+  const int count = SceneObject.vertexCount;
+  PixelPoint* points = VertexPixels.data();
+  for (int v = 1; v <= count; ++v) {
+    const double column = ScaledColumn(scene.X[v]);
+    const double row = ScaledRow(scene.Y[v]);
     if (!RoundsWithin32Bits(column) || !RoundsWithin32Bits(row)) return false;
-    points[static_cast<std::size_t>(v)] =
-        PixelPoint{Low16(static_cast<std::uint32_t>(RoundWithin32Bits(column))),
-                   RowFromBottom(RoundWithin32Bits(row)), ExactPixel(column, row)};
+    points[v - 1] = PixelPoint{Low16(static_cast<std::uint32_t>(RoundWithin32Bits(column))),
+                               RowFromBottom(RoundWithin32Bits(row)), ExactPixel(column, row)};
   }
   return true;
 }
@@ -85,25 +85,26 @@ void DrawWorldLine(Real x1, Real y1, Real x2, Real y2, std::int16_t colour) {
   LineTo(px2, py2, ExactPixel(ScaledColumn(x2), ScaledRow(y2)), DrawnImage);
 }
 
-void DrawWireframe(const HypercubeSet& scene) {
-  for (int k = 1; k <= 9; ++k) {
-    const Hypercube& cube = scene[k];
-    std::array<PixelPoint, 17> points;
-    if (!ConvertVertices(cube, points)) {
-      // Edge by edge, so that the error stops the run at the edge it would stop it at.
-      for (const Edge& edge : HypercubeEdges) {
-        DrawWorldLine(cube.X[edge.from], cube.Y[edge.from], cube.X[edge.to], cube.Y[edge.to],
-                      LineColour);
-      }
-      continue;
+void MakeWireframeRoom(int points) { VertexPixels.resize(static_cast<std::size_t>(points)); }
+
+void DrawWireframe(const VertexSet& scene) {
+  if (!ConvertVertices(scene)) {
+    // Edge by edge, so that the error stops the run at the edge it would stop it at.
+    for (const Edge& edge : SceneObject.edges) {
+      DrawWorldLine(scene.X[static_cast<std::size_t>(edge.from)],
+                    scene.Y[static_cast<std::size_t>(edge.from)],
+                    scene.X[static_cast<std::size_t>(edge.to)],
+                    scene.Y[static_cast<std::size_t>(edge.to)], LineColour);
     }
-    // The same calls of the PC's operations as DrawWorldLine makes for each edge.
-    for (const Edge& edge : HypercubeEdges) {
-      const PixelPoint& from = points[static_cast<std::size_t>(edge.from)];
-      const PixelPoint& to = points[static_cast<std::size_t>(edge.to)];
-      SetColour(LineColour);
-      MoveTo(from.x, from.y, from.exact);
-      LineTo(to.x, to.y, to.exact, DrawnImage);
-    }
+    return;
+  }
+  // The same calls of the PC's operations as DrawWorldLine makes for each edge.
+  const PixelPoint* points = VertexPixels.data();
+  for (const Edge& edge : SceneObject.edges) {
+    const PixelPoint& from = points[edge.from - 1];
+    const PixelPoint& to = points[edge.to - 1];
+    SetColour(LineColour);
+    MoveTo(from.x, from.y, from.exact);
+    LineTo(to.x, to.y, to.exact, DrawnImage);
   }
 }

@@ -37,15 +37,18 @@ class PngFile : public RunOutput {
 
 class SvgFile : public RunOutput {
  public:
-  SvgFile(std::string path, BinocularLayout layout)
-      : path_(std::move(path)), request_{ScreenSource::Kept, layout} {}
+  SvgFile(std::string path, BinocularLayout layout, bool paper)
+      : path_(std::move(path)), request_{ScreenSource::Kept, layout}, paper_(paper) {}
   bool Write(const Adapter& adapter, std::string& error) override {
-    return WriteSvg(path_, ShownSvgPicture(ScreenComposer::Outline(adapter, request_)), error);
+    SvgPicture svg = ShownSvgPicture(ScreenComposer::Outline(adapter, request_));
+    svg.paper = paper_;
+    return WriteSvg(path_, svg, error);
   }
 
  private:
   std::string path_;
   ScreenRequest request_;
+  bool paper_;
 };
 
 }  // namespace
@@ -58,6 +61,6 @@ std::unique_ptr<RunOutput> PngOutput(std::string path, BinocularLayout layout) {
   return std::make_unique<PngFile>(std::move(path), layout);
 }
 
-std::unique_ptr<RunOutput> SvgOutput(std::string path, BinocularLayout layout) {
-  return std::make_unique<SvgFile>(std::move(path), layout);
+std::unique_ptr<RunOutput> SvgOutput(std::string path, BinocularLayout layout, bool paper) {
+  return std::make_unique<SvgFile>(std::move(path), layout, paper);
 }

@@ -19,6 +19,7 @@ class RunOutput {
 // The GIF `recording` has recorded, its last frame added.
 std::unique_ptr<RunOutput> GifOutput(RecordingFrontEnd& recording);
 // The screen the run keeps (ScreenSource::Kept): the last picture shown, the pair side by side
-// where the layout shows it so.
+// where the layout shows it so; the SVG on white with its colours darkened to read there when
+// `paper`.
 std::unique_ptr<RunOutput> PngOutput(std::string path, BinocularLayout layout);
-std::unique_ptr<RunOutput> SvgOutput(std::string path, BinocularLayout layout);
+std::unique_ptr<RunOutput> SvgOutput(std::string path, BinocularLayout layout, bool paper = false);

@@ -4,29 +4,29 @@
 
 namespace {
 
-template <CubeCoordinate A, CubeCoordinate B, FrameCoordinate FA, FrameCoordinate FB>
+template <PointCoordinate A, PointCoordinate B, FrameCoordinate FA, FrameCoordinate FB>
 void RotateScene() {
-  TurnHypercubes<A, B>(Scene, SceneScratch);
+  TurnPoints<A, B>(Scene, SceneScratch);
   TurnFrame<FA, FB>(AxisFrame, FrameScratch);
 }
 
 }  // namespace
 
 void RotateAboutXW() {
-  RotateScene<&Hypercube::Y, &Hypercube::Z, &FramePoints::Y, &FramePoints::Z>();
+  RotateScene<&VertexSet::Y, &VertexSet::Z, &FramePoints::Y, &FramePoints::Z>();
 }
 void RotateAboutYW() {
-  RotateScene<&Hypercube::X, &Hypercube::Z, &FramePoints::X, &FramePoints::Z>();
+  RotateScene<&VertexSet::X, &VertexSet::Z, &FramePoints::X, &FramePoints::Z>();
 }
 void RotateAboutZW() {
-  RotateScene<&Hypercube::X, &Hypercube::Y, &FramePoints::X, &FramePoints::Y>();
+  RotateScene<&VertexSet::X, &VertexSet::Y, &FramePoints::X, &FramePoints::Y>();
 }
 void RotateAboutXY() {
-  RotateScene<&Hypercube::Z, &Hypercube::W, &FramePoints::Z, &FramePoints::W>();
+  RotateScene<&VertexSet::Z, &VertexSet::W, &FramePoints::Z, &FramePoints::W>();
 }
 void RotateAboutXZ() {
-  RotateScene<&Hypercube::Y, &Hypercube::W, &FramePoints::Y, &FramePoints::W>();
+  RotateScene<&VertexSet::Y, &VertexSet::W, &FramePoints::Y, &FramePoints::W>();
 }
 void RotateAboutYZ() {
-  RotateScene<&Hypercube::X, &Hypercube::W, &FramePoints::X, &FramePoints::W>();
+  RotateScene<&VertexSet::X, &VertexSet::W, &FramePoints::X, &FramePoints::W>();
 }

@@ -6,21 +6,21 @@
 #include "scene/rotation_step.h"
 #include "scene/scene_model.h"
 
-using CubeCoordinate = OneBased<Real, 16> Hypercube::*;
+using PointCoordinate = Coordinates VertexSet::*;
 using FrameCoordinate = OneBased<Real, 4> FramePoints::*;
 
-template <CubeCoordinate A, CubeCoordinate B>
-void TurnHypercubes(HypercubeSet& set, HypercubeSet& scratch) {
+template <PointCoordinate A, PointCoordinate B>
+void TurnPoints(VertexSet& set, VertexSet& scratch) {
   const double s = RotationStep.sine;
   const double c = RotationStep.cosine;
-  for (int k = 1; k <= 9; ++k) {
-    Hypercube& cube = set[k];
-    Hypercube& work = scratch[k];
-    for (int v = 1; v <= 16; ++v) {
-      (work.*A)[v] = c * (cube.*A)[v] - s * (cube.*B)[v];
-      (cube.*B)[v] = s * (cube.*A)[v] + c * (cube.*B)[v];
-      (cube.*A)[v] = (work.*A)[v];
-    }
+  Coordinates& a = set.*A;
+  Coordinates& b = set.*B;
+  Coordinates& work = scratch.*A;
+  const int count = set.Count();
+  for (int v = 1; v <= count; ++v) {
+    work[v] = c * a[v] - s * b[v];
+    b[v] = s * a[v] + c * b[v];
+    a[v] = work[v];
   }
 }
 

@@ -23,4 +23,4 @@ void BodyRotateAboutXZ();
 void BodyRotateAboutYZ();
 
 // Scene := F x body, vertex by vertex, where F has the frame's points P1..P4 as its columns.
-void ComposeScene(const HypercubeSet& body, const FramePoints& frame);
+void ComposeScene(const VertexSet& body, const FramePoints& frame);

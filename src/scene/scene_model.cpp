@@ -1,53 +1,65 @@
-// The nine hypercubes, their vertex numbering and their starting position.
+// The object the Scene holds and its starting position.
 #include "scene/scene_model.h"
 
-HypercubeSet Scene;
-HypercubeSet BodyScene;
+#include "scene/builtin_objects.h"
+
+SceneObjectRecord SceneObject;
+VertexSet Scene;
+VertexSet BodyScene;
 FramePoints AxisFrame;
-HypercubeSet SceneScratch;
-HypercubeSet BodyScratch;
+VertexSet SceneScratch;
+VertexSet BodyScratch;
 FramePoints FrameScratch;
 
 namespace {
 
-// Vertex v = 4 * (g - 1) + s: s goes around the square in X and Y as (0,0), (0,1), (1,1), (1,0);
-// g goes around the square in Z and W as (0,0), (1,0), (1,1), (0,1). 1 means offset plus one.
-constexpr int kXYSquare[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-constexpr int kZWSquare[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-
-Real Place(Real offset, int step) {
-  if (step == 0) return offset;
-  return offset + static_cast<double>(1);
-}
+constexpr std::array<AxisEnd, 4> kCrossAxisEnds = {{
+    {CrossVertex(1, 3), CrossVertex(1, 12)},
+    {CrossVertex(1, 2), CrossVertex(1, 11)},
+    {CrossVertex(1, 5), CrossVertex(1, 7)},
+    {CrossVertex(1, 12), CrossVertex(1, 14)},
+}};
+constexpr Point4 kHalfAxisPoints[4] = {
+    {0.5, 0, 0, 0}, {0, 0.5, 0, 0}, {0, 0, 0.5, -0.5}, {0, 0, 0, 0.5}};
 
 }  // namespace
 
-void BuildHypercube(int k, Real x0, Real y0, Real z0, Real w0) {
-  Hypercube& cube = Scene[k];
-  for (int v = 1; v <= 16; ++v) cube.X[v] = Place(x0, kXYSquare[(v - 1) % 4][0]);
-  for (int v = 1; v <= 16; ++v) cube.Y[v] = Place(y0, kXYSquare[(v - 1) % 4][1]);
-  for (int v = 1; v <= 16; ++v) cube.Z[v] = Place(z0, kZWSquare[(v - 1) / 4][0]);
-  for (int v = 1; v <= 16; ++v) cube.W[v] = Place(w0, kZWSquare[(v - 1) / 4][1]);
+void MakeSceneObject(const Object& object) {
+  const int vertices = static_cast<int>(object.vertices.size());
+  const int points = object.crossAxes ? vertices : vertices + 4;
+  SceneObject.vertexCount = vertices;
+  SceneObject.edges = object.edges;
+  VertexSet& start = SceneObject.start;
+  start.Resize(points);
+  for (int v = 1; v <= points; ++v) {
+    const Point4& p = v <= vertices ? object.vertices[static_cast<std::size_t>(v - 1)]
+                                    : kHalfAxisPoints[v - vertices - 1];
+    start.X[v] = p.x;
+    start.Y[v] = p.y;
+    start.Z[v] = p.z;
+    start.W[v] = p.w;
+  }
+  if (object.crossAxes) {
+    SceneObject.axisEnds = kCrossAxisEnds;
+  } else {
+    for (int j = 0; j < 4; ++j)
+      SceneObject.axisEnds[static_cast<std::size_t>(j)] = {vertices + j + 1, vertices + j + 1};
+  }
+  Scene = start;
+  BodyScene = start;
+  SceneScratch = start;
+  BodyScratch = start;
+  ResetScene();
+}
+
+void ResetScene() {
+  if (SceneObject.start.Count() == 0) MakeSceneObject(CrossObject());
+  Scene = SceneObject.start;
+  BodyScene = SceneObject.start;
   for (int j = 1; j <= 4; ++j) {
     AxisFrame.X[j] = j == 1 ? 1.0 : 0.0;
     AxisFrame.Y[j] = j == 2 ? 1.0 : 0.0;
     AxisFrame.Z[j] = j == 3 ? 1.0 : 0.0;
     AxisFrame.W[j] = j == 4 ? 1.0 : 0.0;
   }
-  BodyScene[k] = Scene[k];
-}
-
-void ResetScene() {
-  constexpr double kCentre = -0.5;
-  constexpr double kAbove = 0.5;
-  constexpr double kBelow = -1.5;
-  BuildHypercube(1, kCentre, kCentre, kCentre, kCentre);
-  BuildHypercube(2, kAbove, kCentre, kCentre, kCentre);
-  BuildHypercube(3, kBelow, kCentre, kCentre, kCentre);
-  BuildHypercube(4, kCentre, kAbove, kCentre, kCentre);
-  BuildHypercube(5, kCentre, kBelow, kCentre, kCentre);
-  BuildHypercube(6, kCentre, kCentre, kAbove, kCentre);
-  BuildHypercube(7, kCentre, kCentre, kBelow, kCentre);
-  BuildHypercube(8, kCentre, kCentre, kCentre, kAbove);
-  BuildHypercube(9, kCentre, kCentre, kCentre, kBelow);
 }

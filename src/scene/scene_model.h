@@ -1,19 +1,16 @@
-// The world model: nine unit hypercubes as drawn (Scene) and in their own coordinates
-// (BodyScene), the images of the four unit axis points (AxisFrame), and their reset.
+// The world model: the object's points as drawn (Scene) and in their own coordinates
+// (BodyScene), the images of the four unit axis points (AxisFrame), and their reset. The object
+// (SceneObject) is made once before the program runs; the default is the cross of nine unit
+// hypercubes.
 #pragma once
 
+#include <array>
+#include <vector>
+
+#include "scene/object.h"
 #include "scene/one_based.h"
 #include "scene/real.h"
-
-// Sixteen vertices, numbered 1 to 16 as BuildHypercube places them.
-struct Hypercube {
-  OneBased<Real, 16> X, Y, Z, W;
-  friend bool operator==(const Hypercube&, const Hypercube&) = default;
-};
-
-// Nine hypercubes, 1 the central one and 2 to 9 its face neighbours along +X, -X, +Y, -Y, +Z,
-// -Z, +W, -W. The type of the Scene, the BodyScene and the copies that views draw.
-using HypercubeSet = OneBased<Hypercube, 9>;
+#include "scene/vertex_set.h"
 
 // Four points Pj = (X[j], Y[j], Z[j], W[j]).
 struct FramePoints {
@@ -21,17 +18,39 @@ struct FramePoints {
   friend bool operator==(const FramePoints&, const FramePoints&) = default;
 };
 
-extern HypercubeSet Scene;
-extern HypercubeSet BodyScene;
+// An axis line runs from the origin to the sum of two points of the Scene, so that it turns with
+// the Scene under every rotation.
+struct AxisEnd {
+  int a;
+  int b;
+};
+
+// The object shown, numbered as in the Scene: its points at the starting position, its edges in
+// drawing order, and the ends of the four axis lines. The Scene holds the object's vertices and,
+// for any object but the cross, four hidden points after them: the halves of (1, 0, 0, 0),
+// (0, 1, 0, 0), (0, 0, 1, -1) and (0, 0, 0, 1), each counted twice in its axis line's sum. The
+// cross's axes are the sums of vertices of its central hypercube.
+struct SceneObjectRecord {
+  VertexSet start;
+  std::vector<Edge> edges;
+  std::array<AxisEnd, 4> axisEnds{};
+  int vertexCount = 0;  // the object's own; the Scene may hold more
+};
+
+extern SceneObjectRecord SceneObject;
+extern VertexSet Scene;
+extern VertexSet BodyScene;
 extern FramePoints AxisFrame;
 // Working space of the rotations: the new first turned coordinate of each point is kept here
 // until the second one has been computed from the old values.
-extern HypercubeSet SceneScratch;
-extern HypercubeSet BodyScratch;
+extern VertexSet SceneScratch;
+extern VertexSet BodyScratch;
 extern FramePoints FrameScratch;
 
-// Places hypercube k (1 to 9) with lowest corner (x0, y0, z0, w0) and edge 1 in the Scene and
-// the BodyScene, and puts the AxisFrame at the four unit points.
-void BuildHypercube(int k, Real x0, Real y0, Real z0, Real w0);
-// The starting position of the cross of nine hypercubes.
+// Makes the object the one the Scene holds, with room for it in every set above; the Scene is
+// put at the starting position. The object is shown as it is: fitted to the view by its maker.
+void MakeSceneObject(const Object& object);
+// The Scene's point of vertex v of hypercube k (1 to 9) of the cross.
+constexpr int CrossVertex(int k, int v) { return 16 * (k - 1) + v; }
+// The starting position of the object; the cross's, made first, when there is none yet.
 void ResetScene();

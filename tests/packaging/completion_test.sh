@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion, driven as bash drives it on TAB: the options are those of the program's
 # --help, the values of each choice (adapter, display, terminal graphics, look, binocular layout)
-# are those the program takes, file names come after --png and --gif, and nothing is offered
-# where a free value goes.
+# are those the program takes, file names come after --png and --gif, built-in objects and files
+# after --object, and nothing is offered where a free value goes.
 #   completion_test.sh VELTOR-BINARY COMPLETION-FILE
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -66,6 +66,9 @@ expect "$binary --ad" "--adapter= "
 complete_line "$binary --ad" >/dev/null
 [ "$nospace" -eq 1 ] || fail "no space may follow '--adapter='"
 expect "$binary --keys=q --v" "--version --video-memory= "
+# The options without a value complete whole.
+expect "$binary --keys=q --gif-e" "--gif-every-picture "
+expect "$binary --keys=q --svg-p" "--svg-paper "
 
 # The choices' values: exactly those the program names when it is given a wrong one.
 named() { "$binary" "$1=?" 2>&1 | sed -E 's/.*\(one of ([^)]*)\).*/\1/' | tr -d ',' | tr ' ' '\n' | sort | tr '\n' ' '; }
@@ -87,6 +90,16 @@ touch shot.png movie.gif
 expect "$binary --keys=q --png=" "frames movie.gif shot.png "
 expect "$binary --gif=mo" "movie.gif "
 expect "$binary --png " "frames movie.gif shot.png "
+
+# The built-in objects and files after --object, files after --save-object.
+touch 1.4off
+expect "$binary --object=1" "1.4off 120-cell 16-cell "
+expect "$binary --object=t" "tesseract "
+expect "$binary --save-object=s" "shot.png "
+for object in $(complete_line "$binary --object=" | grep -v '\.'); do
+  [ -d "$object" ] && continue
+  "$binary" --object="$object" --keys=q >/dev/null || fail "the program refuses the object $object"
+done
 
 # Where the value is free, nothing is offered.
 expect "$binary --keys=" ""

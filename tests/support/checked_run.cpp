@@ -82,13 +82,12 @@ class CheckingFrontEnd : public FrontEnd {
         FrameTimesBodyDeviation() > kSceneFromBodyBound) {
       Fail("Scene differs from F x BodyScene after key " + std::to_string(key.code));
     }
-    for (int k = 1; k <= 9; ++k) {
-      for (int v = 1; v <= 16; ++v) {
-        const Hypercube& c = Scene[k];
-        const double r =
-            std::sqrt(c.X[v] * c.X[v] + c.Y[v] * c.Y[v] + c.Z[v] * c.Z[v] + c.W[v] * c.W[v]);
-        if (!(r <= kLargestRadius)) Fail("a vertex lies " + std::to_string(r) + " from the origin");
-      }
+    const VertexSet& c = Scene;
+    for (int v = 1; v <= c.Count(); ++v) {
+      const auto i = static_cast<std::size_t>(v);
+      const double r =
+          std::sqrt(c.X[i] * c.X[i] + c.Y[i] * c.Y[i] + c.Z[i] * c.Z[i] + c.W[i] * c.W[i]);
+      if (!(r <= kLargestRadius)) Fail("a vertex lies " + std::to_string(r) + " from the origin");
     }
     if (LineColour != MainColour) Fail("LineColour is not MainColour between frames");
   }
@@ -119,17 +118,15 @@ double FrameTimesBodyDeviation() {
     frame[3][axis] = f.W[axis + 1];
   }
   long double largest = 0;
-  for (int k = 1; k <= 9; ++k) {
-    const Hypercube& b = BodyScene[k];
-    const Hypercube& s = Scene[k];
-    for (int v = 1; v <= 16; ++v) {
-      const long double body[4] = {b.X[v], b.Y[v], b.Z[v], b.W[v]};
-      const double scene[4] = {s.X[v], s.Y[v], s.Z[v], s.W[v]};
-      for (int row = 0; row < 4; ++row) {
-        long double expected = 0;
-        for (int axis = 3; axis >= 0; --axis) expected += frame[row][axis] * body[axis];
-        largest = std::max(largest, std::fabs(expected - scene[row]));
-      }
+  const VertexSet& b = BodyScene;
+  const VertexSet& s = Scene;
+  for (std::size_t v = 1; v <= static_cast<std::size_t>(s.Count()); ++v) {
+    const long double body[4] = {b.X[v], b.Y[v], b.Z[v], b.W[v]};
+    const double scene[4] = {s.X[v], s.Y[v], s.Z[v], s.W[v]};
+    for (int row = 0; row < 4; ++row) {
+      long double expected = 0;
+      for (int axis = 3; axis >= 0; --axis) expected += frame[row][axis] * body[axis];
+      largest = std::max(largest, std::fabs(expected - scene[row]));
     }
   }
   return static_cast<double>(largest);

@@ -1,17 +1,16 @@
-// Comparison of two sets of hypercubes, coordinate by coordinate, within a bound.
+// Comparison of two sets of points, coordinate by coordinate, within a bound.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "scene/scene_model.h"
+#include "scene/vertex_set.h"
 
-inline void ExpectNear(const HypercubeSet& a, const HypercubeSet& b, double bound) {
-  for (int k = 1; k <= 9; ++k) {
-    for (int v = 1; v <= 16; ++v) {
-      ASSERT_NEAR(a[k].X[v], b[k].X[v], bound) << k << "/" << v;
-      ASSERT_NEAR(a[k].Y[v], b[k].Y[v], bound) << k << "/" << v;
-      ASSERT_NEAR(a[k].Z[v], b[k].Z[v], bound) << k << "/" << v;
-      ASSERT_NEAR(a[k].W[v], b[k].W[v], bound) << k << "/" << v;
-    }
+inline void ExpectNear(const VertexSet& a, const VertexSet& b, double bound) {
+  ASSERT_EQ(a.Count(), b.Count());
+  for (std::size_t v = 1; v <= static_cast<std::size_t>(a.Count()); ++v) {
+    ASSERT_NEAR(a.X[v], b.X[v], bound) << v;
+    ASSERT_NEAR(a.Y[v], b.Y[v], bound) << v;
+    ASSERT_NEAR(a.Z[v], b.Z[v], bound) << v;
+    ASSERT_NEAR(a.W[v], b.W[v], bound) << v;
   }
 }

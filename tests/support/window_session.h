@@ -60,9 +60,11 @@ class WindowSession : public ::testing::Test {
   }
 
   // The last picture of the headless run of the keys; empty when the run failed.
-  RgbPicture HeadlessPicture(const std::string& keys) {
+  RgbPicture HeadlessPicture(const std::string& keys, const std::string& option = "") {
     const std::string png = Path("headless.png");
-    const ProcessRun run = RunVeltor({"--keys=" + keys, "--png=" + png}, Headless());
+    std::vector<std::string> arguments = {"--keys=" + keys, "--png=" + png};
+    if (!option.empty()) arguments.push_back(option);
+    const ProcessRun run = RunVeltor(arguments, Headless());
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     std::optional<RgbPicture> picture = ReadPng(png);
     EXPECT_TRUE(picture.has_value());

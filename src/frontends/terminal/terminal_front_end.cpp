@@ -182,7 +182,10 @@ void TerminalFrontEnd::PageShown(const Adapter& adapter, Keyboard& keyboard) {
 
 void TerminalFrontEnd::WaitForKey(const Adapter& adapter, Keyboard& keyboard) {
   pointer_.KeyWait(keyboard);
+  waitingForKey_ = true;
+  objectKeys_.Release(keyboard);
   Pump(adapter, keyboard, true, Clock::time_point::max());
+  waitingForKey_ = false;
 }
 
 void TerminalFrontEnd::Shutdown() {
@@ -408,7 +411,7 @@ void TerminalFrontEnd::Deliver(const DecodedInputs& inputs, Keyboard& keyboard) 
         if (wayBack_ != nullptr && input.key == CharacterKey(27) && wayBack_->StopMovie(keyboard)) {
           break;
         }
-        keyboard.Push(input.key);
+        objectKeys_.Type(input.key, keyboard, waitingForKey_);
         break;
       case TerminalInputKind::Interrupt: RequestStop(SIGINT); break;
       case TerminalInputKind::Suspend: SuspendProcess(); break;

@@ -11,6 +11,7 @@
 #include "frontends/frame_pacer.h"
 #include "frontends/front_end.h"
 #include "frontends/front_end_choice.h"
+#include "frontends/next_object_key.h"
 #include "frontends/pointer_keys.h"
 #include "frontends/terminal/terminal_graphics.h"
 #include "frontends/terminal/terminal_keys.h"
@@ -71,7 +72,9 @@ class TerminalFrontEnd : public FrontEnd {
   Clock::duration showPeriod_ = Clock::duration::zero();  // at least a sixtieth of a second
 
   bool graphics_ = false;
-  bool pageWaiting_ = false;  // the newest page is not on the terminal yet
+  bool pageWaiting_ = false;                         // the newest page is not on the terminal yet
+  bool waitingForKey_ = false;                       // within WaitForKey
+  NextObjectKeys objectKeys_{settings_.nextObject};  // F4
   TerminalAbilities abilities_;
   std::unique_ptr<TerminalPicture> picture_;  // braille, sixel or kitty
   ShownPageCopy pictureCopy_;                 // the page the picture shows

@@ -157,7 +157,7 @@ WindowFrontEnd::WindowFrontEnd(const Adapter& adapter, const FrontEndSettings& s
     : adapter_(&adapter),
       settings_(settings),
       presenter_(adapter, settings.look == Look::Smooth, settings.binocular),
-      input_(adapter) {}
+      input_(adapter, settings.nextObject) {}
 
 WindowFrontEnd::~WindowFrontEnd() { Shutdown(); }
 
@@ -296,6 +296,7 @@ void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
     }
     EndRunIfX11WindowLost();
   }
+  input_.KeyWaitOver();
 }
 
 double WindowFrontEnd::PaceHz() const {

@@ -37,7 +37,7 @@ WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyb
       }
       const WindowKey key = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
       switch (key.action) {
-        case WindowKeyAction::Type: keyboard.Push(key.key); break;
+        case WindowKeyAction::Type: objectKeys_.Type(key.key, keyboard, waitingForKey_); break;
         case WindowKeyAction::TypeInsteadOfText: {
           // SDL queues a press's text right behind the press.
           SDL_Event next;
@@ -46,13 +46,13 @@ WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyb
             const char* text = next.text.text;
             if (!TextBelongsToKey(key, event.key.keysym.mod, NextCharacter(text))) break;
           }
-          keyboard.Push(key.key);
+          objectKeys_.Type(key.key, keyboard, waitingForKey_);
           dropText_ = true;
           break;
         }
         case WindowKeyAction::TakeBack:
           if (wayBack_ == nullptr) {
-            keyboard.Push(key.key);
+            objectKeys_.Type(key.key, keyboard, waitingForKey_);
           } else {
             wayBack_->TakeBackKey(keyboard);
           }
@@ -60,7 +60,9 @@ WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyb
         case WindowKeyAction::StopMovie:
           // A held Esc stops the movie once, and types nothing after.
           if (event.key.repeat != 0 && wayBack_ != nullptr) break;
-          if (wayBack_ == nullptr || !wayBack_->StopMovie(keyboard)) keyboard.Push(key.key);
+          if (wayBack_ == nullptr || !wayBack_->StopMovie(keyboard)) {
+            objectKeys_.Type(key.key, keyboard, waitingForKey_);
+          }
           break;
         case WindowKeyAction::ToggleFullScreen:
           if (event.key.repeat == 0) return WindowRequest::ToggleFullScreen;
@@ -70,6 +72,9 @@ WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyb
           break;
         case WindowKeyAction::CycleBinocular:
           if (event.key.repeat == 0) return WindowRequest::CycleBinocular;
+          break;
+        case WindowKeyAction::NextObject:
+          if (event.key.repeat == 0) objectKeys_.Type(key.key, keyboard, waitingForKey_);
           break;
         case WindowKeyAction::Close: throw RunEnded{0, true, {}};
         case WindowKeyAction::None: break;
@@ -98,7 +103,7 @@ WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyb
       }
       for (const char* text = event.text.text; *text != '\0';) {
         if (const std::uint8_t code = CharacterCodeOf(NextCharacter(text)); code != 0) {
-          keyboard.Push(CharacterKey(code));
+          objectKeys_.Type(CharacterKey(code), keyboard, waitingForKey_);
         }
       }
       break;

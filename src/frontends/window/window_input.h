@@ -6,7 +6,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
+#include "frontends/next_object_key.h"
 #include "frontends/pointer_keys.h"
 #include "frontends/way_back.h"
 #include "pc/adapter.h"
@@ -24,7 +27,9 @@ enum class WindowRequest {
 
 class WindowInput {
  public:
-  explicit WindowInput(const Adapter& adapter) : adapter_(&adapter) {}
+  // `nextObject`: F4's (FrontEndSettings::nextObject), or empty.
+  WindowInput(const Adapter& adapter, std::function<void()> nextObject)
+      : adapter_(&adapter), objectKeys_(std::move(nextObject)) {}
 
   // Types the keys that the event stands for into the keyboard and says what it asks of the
   // window. The close button, the window manager's close and the window's close key end the run
@@ -36,7 +41,13 @@ class WindowInput {
   bool WayBackAsked() const { return wayBack_ != nullptr && wayBack_->Asked(); }
   // The pointer's pace: a page was shown, or the program waits for a key.
   void PageShown() { pointer_.PageShown(); }
-  void KeyWait(Keyboard& keyboard) { pointer_.KeyWait(keyboard); }
+  void KeyWait(Keyboard& keyboard) {
+    pointer_.KeyWait(keyboard);
+    waitingForKey_ = true;
+    objectKeys_.Release(keyboard);
+  }
+  // The program has its key.
+  void KeyWaitOver() { waitingForKey_ = false; }
 
  private:
   // The mouse on a graphics picture: a drag with the left button turns in 3D, with the right
@@ -52,4 +63,6 @@ class WindowInput {
   std::uint8_t dragButton_ = 0;  // the button that holds the drag, 0 for none
   float pinch_ = 0;              // a pinch's spread not yet zoomed for
   bool shiftHeld_ = false;       // Shift is down, as the key events so far tell
+  bool waitingForKey_ = false;   // between KeyWait and KeyWaitOver
+  NextObjectKeys objectKeys_;    // F4, in turn with the keys typed around it
 };

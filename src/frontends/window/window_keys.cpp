@@ -70,6 +70,9 @@ WindowKey TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
     return {WindowKeyAction::CycleBinocular, {}};
   }
   if ((alt && key == SDLK_F4) || (ctrl && key == SDLK_PAUSE)) return {WindowKeyAction::Close, {}};
+  if (key == SDLK_F4 && (modifiers & (KMOD_CTRL | KMOD_SHIFT)) == 0) {
+    return {WindowKeyAction::NextObject, Key{0, static_cast<std::uint8_t>(scan::kF1 + 3)}};
+  }
   if (enter) return Typed(CharacterKey(13));
   if (key == SDLK_ESCAPE) return {WindowKeyAction::StopMovie, CharacterKey(27)};
   if (key == SDLK_BACKSPACE) return {WindowKeyAction::TakeBack, CharacterKey(8)};

@@ -22,6 +22,7 @@ enum class WindowKeyAction {
   ToggleFullScreen,  // F11, Alt+Enter
   ToggleLook,        // F2: the PC's pixels or smooth lines
   CycleBinocular,    // F3: the binocular pair's layout
+  NextObject,        // F4: the next object
   Close,             // Alt+F4, Ctrl+Break
 };
 
