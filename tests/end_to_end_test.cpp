@@ -298,10 +298,11 @@ TEST(EndToEnd, AKeyScriptsEscAndBackspaceAreThePcsKeysThatActOnNothing) {
   // the page's links are: each draws its picture again, the movie included.
   ScratchFolder folder;
   ASSERT_EQ(RunVeltor({"--keys={Enter}1", "--png=" + folder.Path("one.png")}).exitStatus, 0);
-  ASSERT_EQ(RunVeltor({"--keys={Enter}1{Backspace}M{Esc}{Backspace}",
-                       "--png=" + folder.Path("keys.png"), "--gif=" + folder.Path("keys.gif")})
-                .exitStatus,
-            0);
+  ASSERT_EQ(
+      RunVeltor({"--keys={Enter}1{Backspace}M{Esc}{Backspace}", "--png=" + folder.Path("keys.png"),
+                 "--gif=" + folder.Path("keys.gif"), "--gif-every-picture"})
+          .exitStatus,
+      0);
   ASSERT_EQ(RunVeltor({"--keys={Enter}1M", "--png=" + folder.Path("movie.png")}).exitStatus, 0);
   const std::optional<RgbPicture> one = ReadPng(folder.Path("one.png"));
   const std::optional<RgbPicture> keys = ReadPng(folder.Path("keys.png"));

@@ -244,6 +244,13 @@ TEST_F(WindowTest, F4ShowsTheNextObjectAtItsStartKeepingTheZoom) {
   ASSERT_TRUE(Type({"3"}));
   shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, turned).Matches(); });
   EXPECT_TRUE(Compare(shot, turned).Matches()) << Compare(shot, turned).differing;
+  // Going back types the keys again, each F4 changing the object where it did.
+  const RgbPicture cross = HeadlessPicture("{Enter}Z12");
+  for (const RgbPicture* wanted : {&tesseract, &fiveCell, &cross}) {
+    ASSERT_TRUE(Type({"BackSpace"}));
+    shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, *wanted).Matches(); });
+    EXPECT_TRUE(Compare(shot, *wanted).Matches()) << Compare(shot, *wanted).differing;
+  }
   ASSERT_TRUE(Type({"q"}));
   EXPECT_EQ(viewer_.Wait(kPatience), 0);
 }
