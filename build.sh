@@ -111,7 +111,8 @@ case "$command" in
     CXX=clang++ build build-fuzz -DVELTOR_FUZZ=ON -DVELTOR_TESTS=OFF -DVELTOR_BENCHMARKS=OFF
     scripts/run_fuzzers.sh build-fuzz/fuzz "${VELTOR_FUZZ_SECONDS:-60}"
     echo "== The web page in Chromium"
-    web_tests | tee -a "$results"
+    # Its pictures are held against the program's own, the one the first suite tested.
+    VELTOR_BINARY=$PWD/build-release/veltor web_tests | tee -a "$results"
     # Every run passed whole (a failure has stopped the script): the tests of all, in one line.
     passed=$(grep -oE 'tests failed out of [0-9]+|^# pass [0-9]+' "$results" |
       awk '{n += $NF} END {print n}')

@@ -29,10 +29,12 @@ test('the help shows on a first visit only, and "?" and F1 open and close it', a
     terms.map((dt) => `${dt.textContent}: ${dt.nextElementSibling.textContent}`));
   for (const entry of ['1: turn about XW', 'A: turn back about XW', 'P: perspective on or off',
     'B: binocular pair on or off', 'O: axes on or off', 'Z: zoom in', 'U: zoom out',
-    'R: reset', 'M: movie', 'Q: quit', '7: turn about BXW', '[: turn back about BYZ']) {
+    'R: reset', 'M: movie', 'Q: quit', '7: turn about BXW', '[: turn back about BYZ',
+    'C: the slice on or off', ',: the slice\'s hyperplane a step down in w',
+    '.: the slice\'s hyperplane a step up in w', 'V: the object under the slice on or off']) {
     assert.ok(entries.includes(entry), entry);
   }
-  assert.equal(entries.length, 33);
+  assert.equal(entries.length, 37);
   assert.match(await page.textContent('#help-gestures'), /Drag.*turn.*pinch/s);
   assert.match(await page.textContent('#help-page-keys'), /Backspace.*undo/s);
   await page.click('#help-close');
@@ -84,6 +86,12 @@ test('the line under the picture says what the view is, from the program\'s stat
     ['u', 'Perspective view, binocular pair on, axes off, not zoomed'],
     ['u', 'Perspective view, binocular pair on, axes off, zoomed out 1 step'],
     ['r', 'Perspective view, binocular pair on, axes off, zoomed out 1 step'],
+    // The slice's hyperplane in steps of a tenth of the square root of 3.
+    ['c', 'Perspective view, binocular pair on, axes off, slice at w = 0.00, zoomed out 1 step'],
+    ['.', 'Perspective view, binocular pair on, axes off, slice at w = 0.17, zoomed out 1 step'],
+    [',', 'Perspective view, binocular pair on, axes off, slice at w = 0.00, zoomed out 1 step'],
+    [',', 'Perspective view, binocular pair on, axes off, slice at w = -0.17, zoomed out 1 step'],
+    ['c', 'Perspective view, binocular pair on, axes off, zoomed out 1 step'],
   ];
   for (const [key, line] of steps) {
     await page.keyboard.press(key);
@@ -119,6 +127,8 @@ describe('an error is one line with a link to start afresh without the bad part'
     ['a bad adapter', '?adapter=xga#keys=12', '#keys=12', /^unknown adapter 'xga'/],
     ['a bad video memory', '?adapter=ega&video-memory=lots#keys=1', '?adapter=ega#keys=1',
       /^\?video-memory= needs a whole number of kilobytes/],
+    ['a hyperplane beyond the radius', '?slice=2#keys=1', '#keys=1',
+      /^\?slice= needs the hyperplane's w from -1\.732 to 1\.732/],
     ['an adapter with a NUL', '?adapter=vga%00', '', /\?adapter=/],
     ['a bad look', '?look=bogus&adapter=ega#keys=1', '?adapter=ega#keys=1', /^unknown look 'bogus'/],
   ];

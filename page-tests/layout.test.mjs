@@ -65,7 +65,7 @@ describe('the picture, the keypad and the controls fit the screen', () => {
       } else {
         const keys = await page.$$eval('#keypad button', (buttons) =>
           buttons.map((b) => b.getBoundingClientRect().toJSON()));
-        assert.equal(keys.length, 33);
+        assert.equal(keys.length, 37);
         for (const key of keys) {
           assert.ok(inside(key, viewport), JSON.stringify(key));
           assert.ok(key.width >= 44 && key.height >= 44, JSON.stringify(key));
@@ -169,7 +169,7 @@ describe('on a phone the pair side by side takes the whole width', () => {
         assert.equal(await page.getAttribute('#keypad-toggle', 'aria-expanded'), 'false');
         await page.tap('#keypad-toggle');
         const over = await keys();
-        assert.equal(over.length, 33);
+        assert.equal(over.length, 37);
         for (const key of over) assert.ok(inside(key, viewport), JSON.stringify(key));
         assert.deepEqual(await page.locator('#screen').boundingBox(), picture);
         await page.tap('#keypad button:text-is("1")');
@@ -181,7 +181,7 @@ describe('on a phone the pair side by side takes the whole width', () => {
         await page.keyboard.press('b');
         await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width <
           innerWidth * 0.6);
-        assert.equal((await keys()).length, 33);
+        assert.equal((await keys()).length, 37);
       }
       assert.deepEqual(problems, []);
       await context.close();

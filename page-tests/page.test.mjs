@@ -112,7 +112,7 @@ test('the keypad shows on a touch screen and each button types its key', async (
   const { page, check } = await intro('', { hasTouch: true, isMobile: true });
   assert.equal(await page.isVisible('#keypad'), true);
   const labels = await page.$$eval('#keypad button', (buttons) => buttons.map((b) => b.textContent));
-  assert.deepEqual(labels, [...'123456PBASDFGHOZ7890-=URJKL;\'[MQ', 'Return']);
+  assert.deepEqual(labels, [...'123456PBASDFGHOZ7890-=URJKL;\'[MQC,.V', 'Return']);
   let script = '';
   for (const label of labels.filter((key) => !['M', 'Q'].includes(key))) {
     await page.tap(`#keypad button:text-is("${label}")`);

@@ -32,6 +32,15 @@ for object in 5-cell tesseract 16-cell 24-cell 120-cell 600-cell duoprism:5,7; d
   picture "object-${object/:/-}.png" --keys="O$turns" --object="$object"
 done
 
+# Slices (C) after turns that keep w, so that each solid is seen turned in three-space: the
+# tesseract's cube (the tesseract under it hidden by it), the 24-cell's cuboctahedron and the
+# cross's seven cubes (those two without the object under them, V); and --depth.
+slice='11111112222222'
+picture slice-tesseract.png --keys="OC$slice" --object=tesseract
+picture slice-24-cell.png --keys="OCV$slice" --object=24-cell
+picture slice-cross.png --keys="OCV$slice"
+picture depth.png --keys="O$turns" --depth
+
 # The movie's first run: 179 steps about XW from the starting position, at the monitor's pace in
 # frames of 2 centiseconds, which web browsers show as long as they say.
 run=$(printf '1%.0s' $(seq 179))

@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
   const std::optional<Object> object = ChosenObject(options.object, error);
   if (!object) return Fail(error, kBadUsage);
   UseObject(*object);
+  StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
+  StartWithDepthShading(options.depth);
   if (!options.saveObjectPath.empty() &&
       !WriteObjectFile(options.saveObjectPath, AsStored(*object), error)) {
     return Fail(error, kCannotWrite);

@@ -9,6 +9,7 @@
 #include "choices/binocular_layout.h"
 #include "cli/key_script.h"
 #include "cli/options.h"
+#include "control/driver.h"
 #include "control/world_window.h"
 #include "frontends/web/canvas_lines.h"
 #include "frontends/web/page_contract.h"
@@ -16,7 +17,9 @@
 #include "pc/adapter.h"
 #include "present/shown_screen.h"
 #include "render/view_state.h"
+#include "render/views.h"
 #include "run/run_on_machine.h"
+#include "scene/scene_model.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ std::uint8_t savedPalette[256 * 3];
 ScreenComposer savedScreen;
 // The lines handed to the page for the smooth look, with the page they are of.
 std::vector<double> shownLines;
-PageLine pairLines[2 * Adapter::kPageLineRoom];
+std::unique_ptr<PageLine[]> pairLines;
 int shownLineCount = -1;
 CanvasSize shownPageSize{0, 0};
 int shownBackground = 0;
@@ -117,8 +120,11 @@ EMSCRIPTEN_KEEPALIVE int veltor_aspect_height() {
 // The view as the key loop left it: PageViewBits, and the zoom steps.
 EMSCRIPTEN_KEEPALIVE int veltor_view() {
   return (ViewFlags.flatView != 0 ? kFlatViewBit : 0) |
-         (ViewFlags.binocular != 0 ? kBinocularBit : 0) | (ViewFlags.axes != 0 ? kAxesBit : 0);
+         (ViewFlags.binocular != 0 ? kBinocularBit : 0) | (ViewFlags.axes != 0 ? kAxesBit : 0) |
+         (SliceView.on != 0 ? kSliceBit : 0);
 }
+// The slice's hyperplane: w of the Scene's coordinates.
+EMSCRIPTEN_KEEPALIVE double veltor_slice_w() { return SliceView.w; }
 EMSCRIPTEN_KEEPALIVE int veltor_zoom_steps() { return ZoomSteps(); }
 
 // How many pictures the run has shown: "Save as SVG" during the movie runs the keys again to the
@@ -166,7 +172,8 @@ EMSCRIPTEN_KEEPALIVE const double* veltor_shown_lines() {
   if (adapter == nullptr || frontEnd == nullptr || !adapter->InGraphicsMode()) return nullptr;
   // The binocular pair side by side: both halves as one page twice as wide.
   const ShownScreen screen = frontEnd->Outline();
-  shownLineCount = CanvasLines(ScreenLines(screen, pairLines), screen.page, shownLines.data());
+  shownLineCount =
+      CanvasLines(ScreenLines(screen, pairLines.get()), screen.page, shownLines.data());
   shownPageSize = CanvasSize{screen.picture.width, screen.picture.height};
   const Rgb background = screen.page.palette[0];
   shownBackground = background.r << 16 | background.g << 8 | background.b;
@@ -192,11 +199,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
+  StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
+  StartWithDepthShading(options.depth);
+  // The cross made now, so that the pages have room for its lines and its slice's.
+  ResetScene();
   adapter = std::make_unique<Adapter>(
-      options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
+      options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
+      MostLinesOfAFrame());
   frontEnd = std::make_unique<WebFrontEnd>(*adapter, keyboard, script.keys, options.binocular);
   // Both halves of the pair hold the axes: room for them twice.
-  shownLines.resize(static_cast<std::size_t>(2 * Adapter::kPageLineRoom) * kCanvasLineNumbers);
+  const auto pairRoom = static_cast<std::size_t>(2 * adapter->LineRoom());
+  pairLines = std::make_unique<PageLine[]>(pairRoom);
+  shownLines.resize(pairRoom * kCanvasLineNumbers);
   frontEnd->Render(canvasSize);
   // The page goes on showing the screen as the run left it.
   const RunOutcome outcome = RunOnMachine(*adapter, keyboard, *frontEnd, ScreenAfterRun::AsLeft);

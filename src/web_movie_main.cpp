@@ -13,6 +13,7 @@
 
 #include "cli/key_script.h"
 #include "cli/options.h"
+#include "control/driver.h"
 #include "control/movie.h"
 #include "files/svg_writer.h"
 #include "frontends/front_end.h"
@@ -23,7 +24,9 @@
 #include "pc/run_ended.h"
 #include "present/shown_screen.h"
 #include "present/shown_svg.h"
+#include "render/views.h"
 #include "run/run_on_machine.h"
+#include "scene/scene_model.h"
 
 namespace {
 
@@ -104,8 +107,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
+  StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
+  StartWithDepthShading(options.depth);
+  // The cross made now, so that the pages have room for its lines and its slice's.
+  ResetScene();
   Adapter adapter(options.adapter,
-                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)));
+                  options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),
+                  MostLinesOfAFrame());
   Keyboard keyboard;
   const BinocularLayout layout = options.binocular;
   if (svgWanted) return WriteSvgOfRun(adapter, keyboard, script.keys, layout);

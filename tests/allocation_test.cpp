@@ -329,6 +329,25 @@ TEST(Allocation, NoneWithAnyObjectFromItsFirstFrameToItsLast) {
   UseObject(CrossObject());
 }
 
+TEST(Allocation, NoneWithTheSliceFromItsFirstFrameToItsLast) {
+  // The slice moved through the object and back, with and without the rest of the object, in
+  // both views and the pair; the movie flat, then in perspective with the pair.
+  const std::string keys = "C1234567890-=.....,,,,,,,,,,,,,,,vV.....OOBBPPZZZUUUR1";
+  for (const char* name : {"cross", "120-cell", "5-cell"}) {
+    UseObject(*BuiltInObject(name));
+    for (AdapterKind kind : {AdapterKind::Vga, AdapterKind::Cga}) {
+      const Counted movie = RunCounting(keys + "MPBvM", kind);
+      EXPECT_GT(movie.frames, 3900) << name;
+      EXPECT_EQ(movie.allocations, 0) << "allocations with the slice of the " << name;
+    }
+    FrontEndWork work;
+    const Counted pages = RunCounting(keys + "PB1234567890-=", AdapterKind::Ega, &work);
+    EXPECT_GT(work.Bytes(), 0) << name;
+    EXPECT_EQ(pages.allocations, 0) << "allocations with the slice of the " << name;
+  }
+  UseObject(CrossObject());
+}
+
 TEST(Allocation, NoneInDrawingTheScreenOfEveryCard) {
   for (AdapterKind kind : {AdapterKind::Vga, AdapterKind::Ega, AdapterKind::Cga,
                            AdapterKind::Hercules, AdapterKind::Mono}) {

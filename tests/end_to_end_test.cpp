@@ -199,6 +199,10 @@ A FILE of - is standard output.
                       file in 4OFF or the plain form (v x y z w, e i j,
                       f i j k ...); - is standard input; F4 shows the next
   --save-object=FILE  write the object shown as a 4OFF file
+  --slice[=C]         start with the slice (C): the object cut by the
+                      hyperplane w = C, from -1.732 to 1.732 (default 0)
+  --depth             each line of the object in the bright form of its colour
+                      where it lies nearer in w, the dark form where farther
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
   --svg-paper         the SVG for paper: a white background, the colours
@@ -227,10 +231,11 @@ A FILE of - is standard output.
 Keys: 1-6 turn about the planes XW YW ZW XY XZ YZ, A S D F G H the other way;
 7 8 9 0 - = turn about the planes of the scene's own axes, J K L ; ' [ the
 other way; P perspective, B binocular, O axes, Z zoom, U unzoom, R reset,
-M movie, Q quit. Other keys do nothing; keys typed during the movie wait, up to
-15, and act after it. In the window and the terminal Backspace undoes the last
-key and Esc stops the movie, back to the picture before M: both run the keys
-again without pacing.
+M movie, Q quit; C the slice, , and . its hyperplane down and up in w, V the
+rest of the object under it. Other keys do nothing; keys typed during the movie
+wait, up to 15, and act after it. In the window and the terminal Backspace
+undoes the last key and Esc stops the movie, back to the picture before M: both
+run the keys again without pacing.
 Pointer: a drag up and down turns about XW (1 A), across about YW (2 S); with
 Shift or the right button about XZ (5 G) and YZ (6 H). The wheel zooms.
 )";

@@ -189,8 +189,9 @@ TEST(BuiltInObjects, TheCrossIsTheNineHypercubesAsTheProgramPlacesThem) {
 
 TEST(ObjectsInTheProgram, EveryFrameOfThe120CellsPairIsKeptWholeOnItsPage) {
   ObjectInUse use(*BuiltInObject("120-cell"));
-  // 1,200 edges in each image of the pair and the four axes.
-  ASSERT_EQ(MostLinesOfAFrame(), 2404);
+  // In each image of the pair its 1,200 edges, and with the slice at most one segment for each
+  // edge, face and vertex (1,200 + 720 + 600); then the four axes.
+  ASSERT_EQ(MostLinesOfAFrame(), 2 * (1200 + 2520) + 4);
   for (const char* keys : {"{Enter}B", "{Enter}1234PB"}) {
     Adapter adapter(AdapterKind::Vga, 256, MostLinesOfAFrame());
     Keyboard keyboard;

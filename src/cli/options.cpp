@@ -36,6 +36,8 @@ enum OptionId : int {
   kBinocular,
   kObject,
   kSaveObject,
+  kSlice,
+  kDepth,
   kGifEveryPicture,
   kSvgPaper,
 };
@@ -84,6 +86,8 @@ constexpr OptionName kOptionNames[] = {
      TakeChoice<kTerminalGraphicsChoices, &Options::terminalGraphics>},
     {"svg", kSvg, "FILE"},
     {"save-object", kSaveObject, "FILE"},
+    {"slice", kSlice, "C"},
+    {"depth", kDepth, nullptr},
     {"svg-paper", kSvgPaper, nullptr},
     {"look", kLook, nullptr, SpelledNames<kLooks>, TakeChoice<kLooks, &Options::look>},
     {"binocular", kBinocular, nullptr, SpelledNames<kBinocularLayouts>,
@@ -234,6 +238,17 @@ std::string TakeValue(int id, const std::string& value, Options& options) {
   }
 }
 
+// The hyperplane of --slice, 0 without a value, within the radius the objects are shown at.
+std::string TakeSlice(const char* value, Options& options) {
+  double w = 0;
+  if (value != nullptr && !ParseNumber(value, -kSliceReach, kSliceReach, w)) {
+    return "--slice needs the hyperplane's w from -1.732 to 1.732, not '" + PrintableText(value) +
+           "'";
+  }
+  options.slice = w;
+  return {};
+}
+
 std::string NeedsValue(int id) {
   const OptionName& option = *FindOption(id);
   const std::string name = std::string("--") + option.name;
@@ -257,8 +272,11 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
 
   std::vector<option> longOptions;
   for (const OptionName& name : kOptionNames) {
-    longOptions.push_back(
-        {name.name, TakesValue(name) ? required_argument : no_argument, nullptr, name.id});
+    // --slice alone is the slice at w = 0; its value only as --slice=C.
+    const int value = name.id == kSlice  ? optional_argument
+                      : TakesValue(name) ? required_argument
+                                         : no_argument;
+    longOptions.push_back({name.name, value, nullptr, name.id});
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
@@ -291,6 +309,18 @@ std::string ReadOptions(const std::vector<std::string>& arguments, Options& opti
     }
     if (id == kVersion) {
       options.version = true;
+      continue;
+    }
+    if (id == kDepth) {
+      options.depth = true;
+      continue;
+    }
+    if (id == kSlice) {
+      std::string error = TakeSlice(optarg, options);
+      if (!error.empty()) {
+        faulty = FindOption(id)->name;
+        return error;
+      }
       continue;
     }
     if (id == kGifEveryPicture) {
@@ -411,6 +441,10 @@ A FILE of - is standard output.
                       file in 4OFF or the plain form (v x y z w, e i j,
                       f i j k ...); - is standard input; F4 shows the next
   --save-object=FILE  write the object shown as a 4OFF file
+  --slice[=C]         start with the slice (C): the object cut by the
+                      hyperplane w = C, from -1.732 to 1.732 (default 0)
+  --depth             each line of the object in the bright form of its colour
+                      where it lies nearer in w, the dark form where farther
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
   --svg-paper         the SVG for paper: a white background, the colours
@@ -442,10 +476,11 @@ A FILE of - is standard output.
 Keys: 1-6 turn about the planes XW YW ZW XY XZ YZ, A S D F G H the other way;
 7 8 9 0 - = turn about the planes of the scene's own axes, J K L ; ' [ the
 other way; P perspective, B binocular, O axes, Z zoom, U unzoom, R reset,
-M movie, Q quit. Other keys do nothing; keys typed during the movie wait, up to
-15, and act after it. In the window and the terminal Backspace undoes the last
-key and Esc stops the movie, back to the picture before M: both run the keys
-again without pacing.
+M movie, Q quit; C the slice, , and . its hyperplane down and up in w, V the
+rest of the object under it. Other keys do nothing; keys typed during the movie
+wait, up to 15, and act after it. In the window and the terminal Backspace
+undoes the last key and Esc stops the movie, back to the picture before M: both
+run the keys again without pacing.
 Pointer: a drag up and down turns about XW (1 A), across about YW (2 S); with
 Shift or the right button about XZ (5 G) and YZ (6 H). The wheel zooms.
 )";

@@ -24,6 +24,8 @@ struct Options {
   std::string svgPath;                   // empty: no SVG
   std::string object;                    // a built-in object's name or a file; empty: the cross
   std::string saveObjectPath;            // empty: the object is not written
+  std::optional<double> slice;           // --slice: the slice shown from the start, at w
+  bool depth = false;                    // --depth: the lines shaded by their depth in w
   std::optional<int> gifDelayCentiseconds;
   bool gifEveryPicture = false;     // every picture its own frame, however short
   bool svgPaper = false;            // the SVG on white, its colours darkened to read there
@@ -34,6 +36,10 @@ struct Options {
   bool help = false;
   bool version = false;
 };
+
+// The farthest --slice reaches either way: the radius every object is shown at, the square root
+// of 3, to the three decimals that --help shows.
+inline constexpr double kSliceReach = 1.732;
 
 struct ParsedOptions {
   Options options;

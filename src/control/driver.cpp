@@ -1,6 +1,7 @@
 // The driver: start-up in its fixed order, the key loop, the command table, the exit.
 #include "control/driver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "control/intro_screen.h"
@@ -28,7 +29,31 @@ namespace {
 
 constexpr std::uint8_t kQuit = 'Q';
 
+struct StartingSliceRecord {
+  bool on = false;
+  double w = 0;
+};
+
+StartingSliceRecord StartingSlice;
+bool StartingDepthShading = false;
+
+void MoveSlice(int steps) {
+  const double radius = ShownRadius();
+  const double step = radius / 10;
+  double w = SliceView.w + steps * step;
+  // On the steps' grid it stays exactly on it, so that steps there and back come back.
+  const double onGrid = std::round(w / step) * step;
+  if (std::abs(w - onGrid) < 1e-9) w = onGrid;
+  SliceView.w = std::clamp(w, -radius, radius);
+}
+
 }  // namespace
+
+void StartWithSlice(bool on, double w) { StartingSlice = {on, w}; }
+void StartWithDepthShading(bool on) { StartingDepthShading = on; }
+
+void MoveSliceUp() { MoveSlice(1); }
+void MoveSliceDown() { MoveSlice(-1); }
 
 void RotateNegatively(void (*rotate)()) {
   RotationStep.degrees = -RotationStep.degrees;
@@ -47,6 +72,10 @@ void ActOnCommand(std::uint8_t command) {
     case 'R': ResetScene(); break;
     case 'M': PlayMovie(); break;
     case 'O': Toggle(ViewFlags.axes); break;
+    case 'C': Toggle(SliceView.on); break;
+    case 'V': Toggle(SliceView.rest); break;
+    case ',': MoveSliceDown(); break;
+    case '.': MoveSliceUp(); break;
     case '1': RotateAboutXW(); break;
     case '2': RotateAboutYW(); break;
     case '3': RotateAboutZW(); break;
@@ -86,6 +115,10 @@ void SetUpDisplayAndState() {
   ViewFlags.binocular = 0;
   ViewFlags.flatView = 1;
   ViewFlags.axes = 1;
+  SliceView.on = StartingSlice.on ? 1 : 0;
+  SliceView.rest = 1;
+  SliceView.w = StartingSlice.w;
+  DepthShading = StartingDepthShading ? 1 : 0;
   ResetScene();
   MakeViewRoom();
 }

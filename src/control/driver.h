@@ -14,6 +14,20 @@ void RunProgram();
 // before the program runs. Without it the program shows the cross of nine hypercubes.
 void UseObject(const Object& object);
 
+// With `on`, the program starts with the slice shown, the hyperplane at w = `w` (within the
+// radius every object is shown at); before the program runs. Without it the slice starts off,
+// at 0.
+void StartWithSlice(bool on, double w);
+
+// With `on`, each line is drawn in the bright or the dark form of its colour by its depth in w;
+// before the program runs.
+void StartWithDepthShading(bool on);
+
+// The hyperplane of the slice one step (a tenth of the objects' radius) up or down in w, to
+// the radius and no farther.
+void MoveSliceUp();
+void MoveSliceDown();
+
 // Start-up after the intro key: the display, the world window and the default state, then the
 // Scene's reset. Nothing is drawn.
 void SetUpDisplayAndState();

@@ -5,8 +5,19 @@
 
 VideoConfig Video;
 
+namespace {
+
+// Dark grey in the sixteen colours' standard palette.
+constexpr std::int16_t kDarkGrey = 8;
+// Colours 9 to 15 are the bright forms of 1 to 7.
+constexpr std::int16_t kBrightStep = 8;
+
+}  // namespace
+
 void SelectDisplay() {
   AxisColour = 3;
+  DimColour = 0;
+  BrightStep = 0;
   GetVideoConfig(Video);
   switch (Video.adapter) {
     case kAdapterVga:
@@ -15,11 +26,15 @@ void SelectDisplay() {
       if (Video.pageCount <= 1) SetVideoMode(16);
       MainColour = 1;
       SecondColour = 4;
+      DimColour = kDarkGrey;
+      BrightStep = kBrightStep;
       break;
     case kAdapterEga:
       SetVideoMode(16);
       MainColour = 1;
       SecondColour = 4;
+      DimColour = kDarkGrey;
+      BrightStep = kBrightStep;
       break;
     case kAdapterCga:
     case kAdapterOlivetti:

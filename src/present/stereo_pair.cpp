@@ -22,14 +22,30 @@ bool HoldsBinocularPair(const PageLines& lines) {
   return false;
 }
 
+namespace {
+
+// Dark grey (the object under the slice) and black belong to neither image's colour.
+bool OfAnImage(std::uint8_t colour) { return colour != 0 && colour != 8; }
+
+// Colours 9 to 15 are the bright forms of 1 to 7 (the lines nearer in w).
+std::uint8_t DarkForm(std::uint8_t colour) {
+  return colour >= 9 && colour <= 15 ? static_cast<std::uint8_t>(colour - 8) : colour;
+}
+
+}  // namespace
+
 std::uint8_t PairColour(const PageLines& lines) {
-  for (const PageLine& line : lines) {
-    if (line.image == LineImage::Ordinary) return line.colour;
-  }
-  for (const PageLine& line : lines) {
-    if (line.image == LineImage::Second) return line.colour;
+  for (const LineImage image : {LineImage::Ordinary, LineImage::Second}) {
+    for (const PageLine& line : lines) {
+      if (line.image == image && OfAnImage(line.colour)) return DarkForm(line.colour);
+    }
   }
   return 1;
+}
+
+std::uint8_t HalfColour(std::uint8_t colour, std::uint8_t pairColour) {
+  if (!OfAnImage(colour)) return colour;
+  return DarkForm(colour) == colour ? pairColour : static_cast<std::uint8_t>(pairColour + 8);
 }
 
 PageLines HalfLines(const PageLines& lines, LineImage image, PageLine* room) {
@@ -38,7 +54,7 @@ PageLines HalfLines(const PageLines& lines, LineImage image, PageLine* room) {
   for (const PageLine& line : lines) {
     if (line.image != image) continue;
     room[count] = line;
-    room[count++].colour = colour;
+    room[count++].colour = HalfColour(line.colour, colour);
   }
   for (const PageLine& line : lines) {
     if (line.image == LineImage::Axes) room[count++] = line;
@@ -91,7 +107,8 @@ void DrawPairHalf(const PageLines& lines, LineImage image, std::uint8_t* pixels,
   const std::uint8_t colour = PairColour(lines);
   for (const PageLine& line : lines) {
     if (line.image != image) continue;
-    DrawClippedLine(pixels, width, height, line.x0, line.y0, line.x1, line.y1, colour);
+    DrawClippedLine(pixels, width, height, line.x0, line.y0, line.x1, line.y1,
+                    HalfColour(line.colour, colour));
   }
   for (const PageLine& line : lines) {
     if (line.image != LineImage::Axes) continue;

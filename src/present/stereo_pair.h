@@ -25,10 +25,15 @@ bool HoldsBinocularPair(const PageLines& lines);
 inline bool ShownSideBySide(const PageLines& lines, BinocularLayout layout) {
   return layout != BinocularLayout::Colours && HoldsBinocularPair(lines);
 }
-// The colour the halves draw both images in: the first image's.
+// The colour the halves draw both images in: the first image's (its dark form where the lines
+// are shaded by depth).
 std::uint8_t PairColour(const PageLines& lines);
+// A line's colour in a half: the pair's colour, in its bright form for a line in a bright form;
+// dark grey (the object under the slice) as it is.
+std::uint8_t HalfColour(std::uint8_t colour, std::uint8_t pairColour);
 
-// The lines of one half, complete: the image's lines in the pair's colour, then the axes, copied
+// The lines of one half, complete: the image's lines in the pair's colour (HalfColour), then the
+// axes, copied
 // into `room`, which must have room for all of `lines`.
 PageLines HalfLines(const PageLines& lines, LineImage image, PageLine* room);
 

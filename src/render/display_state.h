@@ -32,5 +32,9 @@ inline std::int16_t MainColour;
 inline std::int16_t SecondColour;
 inline std::int16_t AxisColour;
 inline std::int16_t LineColour;
+// The colour of the object under its slice; 0 on a mode without one to spare.
+inline std::int16_t DimColour;
+// The bright form of colours 1 to 7 is the colour plus this; 0 on a mode without bright forms.
+inline std::int16_t BrightStep;
 // The image that the lines drawn now belong to, handed on with each line.
 inline LineImage DrawnImage = LineImage::Ordinary;

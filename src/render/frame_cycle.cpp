@@ -1,6 +1,8 @@
-// The frame cycle: the next page drawn in the view chosen, then shown.
+// The frame cycle: the next page drawn in the view chosen (the slice cut first when it is on),
+// then shown.
 #include "pc/pc_operations.h"
 #include "render/display_state.h"
+#include "render/slice_view.h"
 #include "render/view_state.h"
 #include "render/views.h"
 #include "scene/scene_model.h"
@@ -13,6 +15,7 @@ void DrawFrame(bool flatView, Real eyeDistance) {
     DisplayPages.drawPage = 0;
   }
   SetActivePage(DisplayPages.drawPage);
+  if (SliceView.on != 0) CutSlice(Scene, SliceView.w, LiveSlice);
   if (flatView) {
     DrawFlatView(Scene);
   } else {

@@ -6,6 +6,7 @@
 #include "pc/pc_operations.h"
 #include "pc/run_time_error.h"
 #include "render/display_state.h"
+#include "render/view_state.h"
 #include "scene/scene_model.h"
 
 namespace {
@@ -87,14 +88,26 @@ void DrawWorldLine(Real x1, Real y1, Real x2, Real y2, std::int16_t colour) {
 
 void MakeWireframeRoom(int points) { VertexPixels.resize(static_cast<std::size_t>(points)); }
 
+std::int16_t DepthColour(std::int16_t colour, double w1, double w2) {
+  if (DepthShading == 0 || BrightStep == 0 || colour < 1 || colour > 7 || !(w1 + w2 < 0)) {
+    return colour;
+  }
+  return static_cast<std::int16_t>(colour + BrightStep);
+}
+
 void DrawWireframe(const VertexSet& scene) {
+  auto colourOf = [&scene](const Edge& edge) {
+    return DepthShading == 0 ? LineColour
+                             : DepthColour(LineColour, scene.W[static_cast<std::size_t>(edge.from)],
+                                           scene.W[static_cast<std::size_t>(edge.to)]);
+  };
   if (!ConvertVertices(scene)) {
     // Edge by edge, so that the error stops the run at the edge it would stop it at.
     for (const Edge& edge : SceneObject.edges) {
       DrawWorldLine(scene.X[static_cast<std::size_t>(edge.from)],
                     scene.Y[static_cast<std::size_t>(edge.from)],
                     scene.X[static_cast<std::size_t>(edge.to)],
-                    scene.Y[static_cast<std::size_t>(edge.to)], LineColour);
+                    scene.Y[static_cast<std::size_t>(edge.to)], colourOf(edge));
     }
     return;
   }
@@ -103,7 +116,7 @@ void DrawWireframe(const VertexSet& scene) {
   for (const Edge& edge : SceneObject.edges) {
     const PixelPoint& from = points[edge.from - 1];
     const PixelPoint& to = points[edge.to - 1];
-    SetColour(LineColour);
+    SetColour(colourOf(edge));
     MoveTo(from.x, from.y, from.exact);
     LineTo(to.x, to.y, to.exact, DrawnImage);
   }

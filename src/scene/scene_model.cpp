@@ -29,6 +29,12 @@ void MakeSceneObject(const Object& object) {
   const int points = object.crossAxes ? vertices : vertices + 4;
   SceneObject.vertexCount = vertices;
   SceneObject.edges = object.edges;
+  SceneObject.faceVertices.clear();
+  SceneObject.faceEnds.clear();
+  for (const std::vector<int>& face : object.faces) {
+    for (const int v : face) SceneObject.faceVertices.push_back(v);
+    SceneObject.faceEnds.push_back(static_cast<int>(SceneObject.faceVertices.size()));
+  }
   VertexSet& start = SceneObject.start;
   start.Resize(points);
   for (int v = 1; v <= points; ++v) {

@@ -26,15 +26,19 @@ struct AxisEnd {
 };
 
 // The object shown, numbered as in the Scene: its points at the starting position, its edges in
-// drawing order, and the ends of the four axis lines. The Scene holds the object's vertices and,
-// for any object but the cross, four hidden points after them: the halves of (1, 0, 0, 0),
-// (0, 1, 0, 0), (0, 0, 1, -1) and (0, 0, 0, 1), each counted twice in its axis line's sum. The
-// cross's axes are the sums of vertices of its central hypercube.
+// drawing order, its faces, and the ends of the four axis lines. The Scene holds the object's
+// vertices and, for any object but the cross, four hidden points after them: the halves of (1, 0,
+// 0, 0), (0, 1, 0, 0), (0, 0, 1, -1) and (0, 0, 0, 1), each counted twice in its axis line's sum.
+// The cross's axes are the sums of vertices of its central hypercube.
 struct SceneObjectRecord {
   VertexSet start;
   std::vector<Edge> edges;
   std::array<AxisEnd, 4> axisEnds{};
   int vertexCount = 0;  // the object's own; the Scene may hold more
+  // The faces' vertices one face after another; face f ends before faceEnds[f].
+  std::vector<int> faceVertices;
+  std::vector<int> faceEnds;
+  int FaceCount() const { return static_cast<int>(faceEnds.size()); }
 };
 
 extern SceneObjectRecord SceneObject;

@@ -57,10 +57,11 @@ expect() {
   [ "$got" = "$expected" ] || fail "'${line#"$binary"}' completes to '$got', not '$expected'"
 }
 
-# The long options as --help lists them at the start of its lines: "--name=VALUE" as "--name=";
-# of "-h, --help" the long form, as bash completes options.
+# The long options as --help lists them at the start of its lines: "--name=VALUE" as "--name=",
+# "--name[=VALUE]" as "--name"; of "-h, --help" the long form, as bash completes options.
 helpOptions=$("$binary" --help | grep -E '^ {1,4}-' | sed -E 's/^ +//; s/ {2,}.*//' |
-  tr ',' '\n' | sed -E 's/^ +//; s/=.*/=/; s/ .*//' | grep -E '^--' | sort -u | tr '\n' ' ')
+  tr ',' '\n' | sed -E 's/^ +//; s/\[=.*//; s/=.*/=/; s/ .*//' | grep -E '^--' | sort -u |
+  tr '\n' ' ')
 expect "$binary -" "$helpOptions"
 expect "$binary --ad" "--adapter= "
 complete_line "$binary --ad" >/dev/null

@@ -4,7 +4,7 @@
 import { kGestures, kIntroKeys, kPageKeys, kProgramKeys } from './key_meanings.js';
 
 // The keypad's rows, by the keys' characters.
-const kKeypadRows = ['123456PB', 'ASDFGHOZ', '7890-=UR', 'JKL;\'[MQ'];
+const kKeypadRows = ['123456PB', 'ASDFGHOZ', '7890-=UR', 'JKL;\'[MQ', 'C,.V'];
 
 // [key, meaning] of the program's keys, in the keypad's order of rows.
 const kKeyMeanings = kKeypadRows.join('').split('').map((key) =>

@@ -72,7 +72,9 @@ function describeView(previous) {
     const steps = Math.abs(view.zoom) + (Math.abs(view.zoom) === 1 ? ' step' : ' steps');
     const zoom = view.zoom === 0 ? 'not zoomed' : `zoomed ${view.zoom > 0 ? 'in' : 'out'} ${steps}`;
     line = `${view.flat ? 'Flat' : 'Perspective'} view, binocular pair ${view.binocular ? 'on' : 'off'}, ` +
-      `axes ${view.axes ? 'on' : 'off'}, ${zoom}` + (previous === 'movie' ? '. The movie has ended.' : '');
+      `axes ${view.axes ? 'on' : 'off'}, ` +
+      (view.slice === null ? '' : `slice at w = ${view.slice.toFixed(2).replace('-0.00', '0.00')}, `) +
+      zoom + (previous === 'movie' ? '. The movie has ended.' : '');
   }
   if ($('view-line').textContent !== line) $('view-line').textContent = line;
 }
@@ -451,6 +453,16 @@ clicked('look', () => {
   $('look').setAttribute('aria-pressed', String(smoothWanted()));
   redraw();
 });
+// Depth: ?depth in the link, the session run again with the lines shaded by their w.
+clicked('depth', () => {
+  const url = new URL(location.href);
+  if (url.searchParams.has('depth')) url.searchParams.delete('depth');
+  else url.searchParams.set('depth', '');
+  history.replaceState(null, '', url.pathname + url.search + url.hash);
+  if (!readQuery()) return;
+  closeMenuAfterChoice($('view-items'));
+  run(script);
+});
 clicked('save-movie', async () => {
   const button = $('save-movie');
   if (button.disabled || state === 'loading' || state === 'error') return;
@@ -537,6 +549,10 @@ function readQuery() {
   }
   if (query.has('video-memory')) args.push('--video-memory=' + query.get('video-memory'));
   if (query.has('binocular')) args.push('--binocular=' + query.get('binocular'));
+  if (query.has('depth')) args.push('--depth');
+  $('depth').setAttribute('aria-pressed', String(query.has('depth')));
+  // ?slice starts with the slice at w = 0, ?slice=C at C.
+  if (query.has('slice')) args.push(query.get('slice') === '' ? '--slice' : '--slice=' + query.get('slice'));
   if (query.has('look')) args.push('--look=' + query.get('look'));
   $('binocular').value = kBinocularLayouts.includes(query.get('binocular')) ? query.get('binocular')
     : kBinocularLayouts[0];

@@ -7,9 +7,9 @@
 #include "frontends/web/canvas_lines.h"
 
 // The view as veltor_view() gives it.
-enum PageViewBits { kFlatViewBit = 1, kBinocularBit = 2, kAxesBit = 4 };
+enum PageViewBits { kFlatViewBit = 1, kBinocularBit = 2, kAxesBit = 4, kSliceBit = 8 };
 
 // What a fault the page is told of lies in, besides an option of the page's address, which is
-// named by its option's name ("adapter", "video-memory", "binocular").
+// named by its option's name ("adapter", "video-memory", "binocular", "slice").
 inline constexpr const char* kFaultInLinkKeys = "keys";  // the link's key script
 inline constexpr const char* kFaultInRun = "run";        // the run itself, or the page

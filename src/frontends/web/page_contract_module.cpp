@@ -8,8 +8,9 @@ int main() {
   std::printf(
       "// Made at build time from src/frontends/web/page_contract.h, which says what these are.\n"
       "export const kLineNumbers = %d;\n"
-      "export const kViewBits = { flat: %d, binocular: %d, axes: %d };\n"
+      "export const kViewBits = { flat: %d, binocular: %d, axes: %d, slice: %d };\n"
       "export const kFaultIn = { linkKeys: '%s', run: '%s' };\n",
-      kCanvasLineNumbers, kFlatViewBit, kBinocularBit, kAxesBit, kFaultInLinkKeys, kFaultInRun);
+      kCanvasLineNumbers, kFlatViewBit, kBinocularBit, kAxesBit, kSliceBit, kFaultInLinkKeys,
+      kFaultInRun);
   return 0;
 }

@@ -71,7 +71,9 @@ function programOf(module) {
     view() {
       const bits = module._veltor_view();
       return { flat: (bits & kViewBits.flat) !== 0, binocular: (bits & kViewBits.binocular) !== 0,
-        axes: (bits & kViewBits.axes) !== 0, zoom: module._veltor_zoom_steps() };
+        axes: (bits & kViewBits.axes) !== 0,
+        slice: (bits & kViewBits.slice) !== 0 ? module._veltor_slice_w() : null,
+        zoom: module._veltor_zoom_steps() };
     },
     // The lines of the page on view for the smooth look: { numbers (kLineNumbers a line: the ends
     // before rounding, the colour as 0xRRGGBB), width, height, background } or null where the
