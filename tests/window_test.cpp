@@ -14,6 +14,7 @@
 #include "support/child_process.h"
 #include "support/gif_file.h"
 #include "support/png_file.h"
+#include "support/sharp_picture.h"
 #include "support/test_files.h"
 #include "support/window_session.h"
 #include "support/x_session.h"
@@ -44,9 +45,9 @@ bool AnythingLit(const RgbPicture& shot) {
   return std::any_of(shot.pixels.begin(), shot.pixels.end(), [](Rgb p) { return Lit(p); });
 }
 
-// How far a screenshot differs from a picture of the mode's own size scaled into the screen area:
-// the window pixel at the centre of each scaled picture pixel must have its colour. Counts the
-// pixels lit in either and those of them that differ.
+// How far a screenshot differs from a picture of the mode's own size scaled sharply into the
+// screen area: the window pixel at the centre of each scaled picture pixel must have the colour
+// the scaling gives it. Counts the pixels lit in either and those of them that differ.
 struct Comparison {
   int lit = 0;
   int differing = 0;
@@ -57,11 +58,12 @@ Comparison Compare(const RgbPicture& shot, const RgbPicture& picture) {
   const Area area = ScreenArea(shot.width, shot.height);
   Comparison result;
   if (shot.width == 0) return result;
+  const RgbPicture scaled = SharplyScaled(picture, area.width, area.height);
   for (int y = 0; y < picture.height; ++y) {
     const int wy = area.y + (2 * y + 1) * area.height / (2 * picture.height);
     for (int x = 0; x < picture.width; ++x) {
       const int wx = area.x + (2 * x + 1) * area.width / (2 * picture.width);
-      const Rgb expected = picture.At(x, y);
+      const Rgb expected = scaled.At(wx - area.x, wy - area.y);
       const Rgb seen = shot.At(wx, wy);
       if (!Lit(expected) && !Lit(seen)) continue;
       ++result.lit;
@@ -88,7 +90,8 @@ bool BarsAreBlack(const RgbPicture& shot) {
 // How a screenshot of a window whose screen area is smaller than the picture shows it: the
 // picture's lit pixels with no lit window pixel where they fall (give or take a window pixel),
 // and the window's lit pixels whose colour is not among the picture pixels they stand for (give
-// or take a picture pixel).
+// or take a picture pixel; a blend of colours where it is scaled up again, on the other side,
+// among lit ones).
 struct Shrinking {
   int lit = 0;
   int lost = 0;
@@ -122,6 +125,7 @@ Shrinking CompareShrunk(const RgbPicture& shot, const RgbPicture& picture) {
       if (!litIn(shot, x0, x1, y0, y1, std::nullopt)) ++result.lost;
     }
   }
+  const std::vector<Rgb> colours = ColoursOf(picture);
   for (int wy = area.y; wy < area.y + area.height; ++wy) {
     for (int wx = area.x; wx < area.x + area.width; ++wx) {
       const Rgb colour = shot.At(wx, wy);
@@ -130,7 +134,10 @@ Shrinking CompareShrunk(const RgbPicture& shot, const RgbPicture& picture) {
       const int x1 = ((wx - area.x + 1) * w - 1) / area.width + 1;
       const int y0 = (wy - area.y) * h / area.height - 1;
       const int y1 = ((wy - area.y + 1) * h - 1) / area.height + 1;
-      if (!litIn(picture, x0, x1, y0, y1, colour)) ++result.strays;
+      const bool blend = !Among(colours, colour);
+      if (!litIn(picture, x0, x1, y0, y1, blend ? std::nullopt : std::optional(colour))) {
+        ++result.strays;
+      }
     }
   }
   return result;
