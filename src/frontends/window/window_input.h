@@ -59,7 +59,7 @@ class WindowInput {
   bool dropText_ = false;
   bool dropHeldPress_ = false;  // the next key press is one held before the window had the focus //
                                 // the last press typed its key in place of its text
-  PointerKeys pointer_;          // in window coordinates, on the screen area's size
+  PointerKeys pointer_;         // in window coordinates, on the screen area's size
   std::uint8_t dragButton_ = 0;  // the button that holds the drag, 0 for none
   float pinch_ = 0;              // a pinch's spread not yet zoomed for
   bool shiftHeld_ = false;       // Shift is down, as the key events so far tell
