@@ -7,6 +7,7 @@
 #include <csignal>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "control/movie.h"
 #include "pc/adapter.h"
@@ -250,6 +251,13 @@ TEST_F(WindowTest, F4ShowsTheNextObjectAtItsStartKeepingTheZoom) {
   ASSERT_TRUE(Type({"3"}));
   shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, turned).Matches(); });
   EXPECT_TRUE(Compare(shot, turned).Matches()) << Compare(shot, turned).differing;
+  // Going back types the keys again, each F4 changing the object where it did.
+  const RgbPicture cross = HeadlessPicture("{Enter}Z12");
+  for (const RgbPicture* wanted : {&tesseract, &fiveCell, &cross}) {
+    ASSERT_TRUE(Type({"BackSpace"}));
+    shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, *wanted).Matches(); });
+    EXPECT_TRUE(Compare(shot, *wanted).Matches()) << Compare(shot, *wanted).differing;
+  }
   ASSERT_TRUE(Type({"q"}));
   EXPECT_EQ(viewer_.Wait(kPatience), 0);
 }
@@ -286,6 +294,95 @@ TEST_F(WindowTest, AltAndCtrlWithAKeyActOnNothingAsOnThePc) {
   EXPECT_TRUE(seen.Matches()) << seen.differing << " of " << seen.lit
                               << " pixels differ; Alt+O and Alt+1 acted as O and 1";
   ASSERT_TRUE(Type({"q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+}
+
+TEST_F(WindowTest, BackspaceTakesBackAKeyAndEscStopsTheMovieShowingWhatTheKeysKeptGive) {
+  const RgbPicture square = HeadlessPicture("{Enter}");
+  const RgbPicture turned = HeadlessPicture("{Enter}1");
+  const RgbPicture twice = HeadlessPicture("{Enter}12");
+  ASSERT_FALSE(Compare(turned, twice).differing == 0);
+  StartViewer({"--display=window", "--gif=" + Path("shown.gif"), "--png=" + Path("last.png")});
+  AwaitScreen(AnythingLit);
+  ASSERT_TRUE(Type({"Return", "1", "2"}));
+  ASSERT_TRUE(
+      Compare(AwaitScreen([&](const RgbPicture& s) { return Compare(s, twice).Matches(); }), twice)
+          .Matches());
+  ASSERT_TRUE(Type({"BackSpace"}));
+  RgbPicture shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, turned).Matches(); });
+  EXPECT_TRUE(Compare(shot, turned).Matches()) << "Backspace did not take back the 2";
+
+  ASSERT_TRUE(Type({"m"}));
+  for (int change = 0; change < 2; ++change) {
+    const RgbPicture before = AwaitScreen(AnythingLit);
+    const RgbPicture after =
+        AwaitScreen([&](const RgbPicture& s) { return s.pixels != before.pixels; });
+    ASSERT_NE(after.pixels, before.pixels) << "the movie does not play";
+  }
+  ASSERT_TRUE(Type({"Escape"}));
+  shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, turned).Matches(); });
+  EXPECT_TRUE(Compare(shot, turned).Matches()) << "Esc did not go back to the picture before M";
+  ASSERT_TRUE(Type({"BackSpace"}));
+  shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, square).Matches(); });
+  EXPECT_TRUE(Compare(shot, square).Matches());
+  ASSERT_TRUE(Type({"q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+  EXPECT_EQ(Lines(ReadWholeFile(Path("out.txt"))).back(), kFarewell);
+
+  // The GIF holds what was shown: the movie's pictures up to the Esc, not the rest of it, and
+  // last the picture the keys kept give.
+  const GifMovie shown = ReadGif(Path("shown.gif"));
+  ASSERT_TRUE(shown.ok) << shown.error;
+  EXPECT_LT(shown.frameCount, kMovieFrames);
+  const std::optional<RgbPicture> last = ReadPng(Path("last.png"));
+  ASSERT_TRUE(last);
+  EXPECT_TRUE(shown.last == *last);
+  EXPECT_EQ(last->pixels, square.pixels);
+}
+
+TEST_F(WindowTest, AKeyHeldBeforeTheWindowHadTheFocusCountsOnlyFromItsNextPress) {
+  const RgbPicture square = HeadlessPicture("{Enter}");
+  StartViewer({"--display=window"});
+  AwaitScreen(AnythingLit);
+  // A stuck Q quits this window...
+  ASSERT_TRUE(
+      xvfb_.Run({"xdotool", "windowfocus", "--sync", std::to_string(window_), "keydown", "q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+  // ...and the server repeats it into the next window, opened and focused while it is held.
+  StartViewer({"--display=window"});
+  ASSERT_TRUE(xvfb_.Run({"xdotool", "windowfocus", "--sync", std::to_string(window_)}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the repeat's delay
+  ASSERT_TRUE(xvfb_.Run({"xdotool", "keyup", "q"}));
+  // Keys come in order: the picture after Return comes after every repeat of the Q.
+  ASSERT_TRUE(Type({"Return"}));
+  const RgbPicture shot =
+      AwaitScreen([&](const RgbPicture& s) { return Compare(s, square).Matches(); });
+  EXPECT_TRUE(Compare(shot, square).Matches()) << "the window acted on the held Q";
+  ASSERT_TRUE(viewer_.Running());
+  ASSERT_TRUE(Type({"q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+}
+
+TEST_F(WindowTest, KeysFollowTheKeyboardLayout) {
+  if (FindProgram("setxkbmap").empty()) {
+    if (std::getenv("CI") != nullptr) FAIL() << "setxkbmap is missing";
+    GTEST_SKIP() << "setxkbmap is not installed";
+  }
+  const RgbPicture square = HeadlessPicture("{Enter}");
+  const RgbPicture turnedBack = HeadlessPicture("{Enter}a");
+  StartViewer({"--display=window"});
+  AwaitScreen(AnythingLit);
+  ASSERT_TRUE(Type({"Return"}));
+  AwaitScreen([&](const RgbPicture& s) { return Compare(s, square).Matches(); });
+  // A French layout, set while the window is open: the key labelled A, which a US keyboard
+  // labels Q (X key code 24), types a; the key labelled Q (key code 38) types q and quits.
+  ASSERT_TRUE(xvfb_.Run({"setxkbmap", "fr"}));
+  ASSERT_TRUE(Type({"24"}));
+  const RgbPicture shot =
+      AwaitScreen([&](const RgbPicture& s) { return Compare(s, turnedBack).Matches(); });
+  EXPECT_TRUE(Compare(shot, turnedBack).Matches()) << "the key labelled A did not type a";
+  ASSERT_TRUE(viewer_.Running()) << "the key labelled A typed q";
+  ASSERT_TRUE(Type({"38"}));
   EXPECT_EQ(viewer_.Wait(kPatience), 0);
 }
 
