@@ -1,6 +1,6 @@
 // The object handed from the page's movie recorder to its program as plain numbers: every
 // built-in object comes back as itself, and numbers that make no object make none.
-#include "frontends/web/object_numbers.h"
+#include "files/object_numbers.h"
 
 #include <gtest/gtest.h>
 

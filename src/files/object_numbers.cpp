@@ -1,5 +1,5 @@
 // An object as plain numbers, and back.
-#include "frontends/web/object_numbers.h"
+#include "files/object_numbers.h"
 
 #include <cmath>
 
