@@ -18,8 +18,8 @@ export function recordSvg(args, script, file, pages = 0) {
 
 // An object file read by the program's own reader, as --object=FILE reads it: resolves to the
 // object's numbers for the page's program, or rejects with the file's fault in one line.
-export function readObject(args, file) {
-  return runRecorder({ args, file, read: true }, () => {}).then((data) => data.object);
+export function readObject(file) {
+  return runRecorder({ args: [], file, read: true }, () => {}).then((data) => data.object);
 }
 
 function runRecorder(message, progress) {

@@ -2,7 +2,7 @@
 // it is sent { args, script } and answers { progress } as it goes, then { gif } or { error }; sent
 // { args, script, svg: true } it answers { svg }, the SVG of the last picture (or of the picture
 // after `pages` pictures, where it is given), or { error }. With `file` ({ name, text }) the
-// object is that file's; sent { args, file, read: true } it answers { object }, the object's
+// object is that file's; sent { args: [], file, read: true } it answers { object }, the object's
 // numbers for the page's program, or { error }, the file's fault.
 import createMovieRecorder from './movie_recorder.js';
 

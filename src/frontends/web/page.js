@@ -522,7 +522,7 @@ async function openObjectFile(chosen) {
   try {
     const file = { name: chosen.name, text: new Uint8Array(await chosen.arrayBuffer()) };
     const { readObject } = await files();
-    objectFile = { ...file, numbers: await readObject(args, file) };
+    objectFile = { ...file, numbers: await readObject(file) };
   } catch (error) {
     $('status').textContent = error.message;
     return;
