@@ -444,11 +444,14 @@ TEST(SliceInThePair, EachHalfKeepsTheDarkGreyAndTheBrightFormsInTheFirstImagesCo
 
 namespace {
 
-// The unturned tesseract's vertices lie at x, w = +-sqrt(3)/2; 15 steps of 3 degrees about YZ
-// turn x and w by 45 degrees, so each vertex's w becomes 0 or +-sqrt(3/2). A line's end has
-// nearness 1/2 - w / (2 sqrt(3)): 1/2, or 1/2 -+ sqrt(2)/4.
-constexpr const char* kTurnedAcrossW = "{Enter}666666666666666";
-const double kNearnesses[] = {0.5 - std::sqrt(2.0) / 4, 0.5, 0.5 + std::sqrt(2.0) / 4};
+// The unturned tesseract's vertices lie at x, w = +-sqrt(3)/2; 8 steps of 3 degrees about YZ
+// turn x and w by 24 degrees, so each vertex's w becomes sqrt(3)/2 (+-cos 24 +- sin 24). A line's
+// end has nearness 1/2 - w / sqrt(3), 1 at w = -sqrt(3)/2 and 0 at sqrt(3)/2, held within 0..1.
+constexpr const char* kTurnedAcrossW = "{Enter}66666666";
+double NearnessAt(double c, double s) { return std::clamp(0.5 - (c + s) / 2, 0.0, 1.0); }
+const double kC = std::cos(24 * std::acos(-1.0) / 180), kS = std::sin(24 * std::acos(-1.0) / 180);
+const double kNearnesses[] = {NearnessAt(kC, kS), NearnessAt(kC, -kS), NearnessAt(-kC, kS),
+                              NearnessAt(-kC, -kS)};
 
 bool IsANearness(double n) {
   return std::any_of(std::begin(kNearnesses), std::end(kNearnesses),
@@ -487,8 +490,8 @@ TEST(DepthShading, EachLineKeepsItsEndsNearnessInWAndItsColourFollowsItsMidpoint
   };
   // W turns it on and off, as --depth starts it.
   const Case cases[] = {{kTurnedAcrossW, true, true},
-                        {"{Enter}W666666666666666", false, true},
-                        {"{Enter}W666666666666666", true, false},
+                        {"{Enter}W66666666", false, true},
+                        {"{Enter}W66666666", true, false},
                         {kTurnedAcrossW, false, false}};
   for (const Case& c : cases) {
     StartWithDepthShading(c.depth);
@@ -509,10 +512,10 @@ TEST(DepthShading, EachLineKeepsItsEndsNearnessInWAndItsColourFollowsItsMidpoint
       if (std::abs(mid - 0.5) > 1e-3) {
         EXPECT_EQ(line.colour, mid > 0.5 ? 9 : 1) << mid;
       }
-      across += std::abs(line.depth.from - line.depth.to) > 0.3;
+      across += std::abs(line.depth.from - line.depth.to) > 0.2;
     }
-    // An edge along x or w joins a vertex at w = 0 to one at +-sqrt(3/2): 16 of the 32, the
-    // other 16 (along y or z) keep their w.
+    // An edge along x or w joins two vertices of different w: 16 of the 32, the other 16 (along
+    // y or z) keep their w.
     if (c.shaded) {
       EXPECT_EQ(across, 16) << c.keys;
     }
@@ -527,7 +530,7 @@ TEST(DepthShading, ALineAcrossWBlendsFromItsNearerEndsBrightToItsFartherEndsDark
   StartWithDepthShading(false);
   const IndexedPicture page = run.adapter->LastPicture();
   PageLine line = AcrossW(run.adapter->ShownLines());
-  ASSERT_GT(std::abs(line.depth.from - line.depth.to), 0.3);
+  ASSERT_GT(std::abs(line.depth.from - line.depth.to), 0.7);
   const Rgb bright = page.palette[9], dark = page.palette[1];
 
   // The smooth look, at the page's size, of this line alone: along its middle each pixel the

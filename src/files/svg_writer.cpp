@@ -135,13 +135,19 @@ void Lines(std::string& out, const SvgPicture& svg, const LineScale& scale,
       const double x1 = Rounded(line.from.x), y1 = Rounded(scale.Y(line.from.y));
       const double x2 = Rounded(line.to.x), y2 = Rounded(scale.Y(line.to.y));
       if (line.depth.Shaded() && lineColour == line.colour) {
+        const std::string start = DepthColour(svg, line.depth, line.depth.from);
+        const std::string end = DepthColour(svg, line.depth, line.depth.to);
+        if (start == end) {
+          Append(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\"/>\n",
+                 x1, y1, x2, y2, start.c_str());
+          continue;
+        }
         // Shaded by depth: its own gradient along it, from one end's colour to the other's.
         Append(out,
                "<linearGradient id=\"%sdepth-%d\" gradientUnits=\"userSpaceOnUse\" x1=\"%.2f\" "
                "y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"><stop stop-color=\"%s\"/>"
                "<stop offset=\"1\" stop-color=\"%s\"/></linearGradient>\n",
-               prefix, shaded, x1, y1, x2, y2, DepthColour(svg, line.depth, line.depth.from).c_str(),
-               DepthColour(svg, line.depth, line.depth.to).c_str());
+               prefix, shaded, x1, y1, x2, y2, start.c_str(), end.c_str());
         Append(out,
                "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"url(#%sdepth-%d)\"/>\n",
                x1, y1, x2, y2, prefix, shaded);

@@ -98,8 +98,9 @@ std::int16_t DepthColour(std::int16_t colour, double w1, double w2) {
 
 void SetDepthOfNextLine(std::int16_t colour, double w1, double w2) {
   if (DepthShading == 0 || BrightStep == 0 || colour < 1 || colour > 7) return;
-  // Nearness 1 at w = -r and 0 at w = r, r the radius every object is shown at.
-  const double reach = ShownRadius();
+  // Nearness 1 at w = -r/2 and 0 at w = r/2, r the radius every object is shown at: the two
+  // cells of the tesseract that lie across w each wholly one form.
+  const double reach = ShownRadius() / 2;
   const auto nearness = [reach](double w) {
     const double n = 0.5 - w / (2 * reach);
     return static_cast<float>(n < 0 ? 0 : n > 1 ? 1 : n);
