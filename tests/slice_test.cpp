@@ -538,8 +538,8 @@ TEST(DepthShading, ALineAcrossWBlendsFromItsNearerEndsBrightToItsFartherEndsDark
   PixelColours colours{};
   for (int i = 0; i < 16; ++i) {
     const Rgb rgb = page.palette[i];
-    colours[static_cast<std::size_t>(i)] = 0xFF000000u | std::uint32_t{rgb.r} << 16 |
-                                           std::uint32_t{rgb.g} << 8 | rgb.b;
+    colours[static_cast<std::size_t>(i)] =
+        0xFF000000u | std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b;
   }
   // Four screen pixels to a page pixel: the line's middle is all its own colour.
   constexpr int kScale = 4;

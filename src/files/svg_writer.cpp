@@ -138,8 +138,8 @@ void Lines(std::string& out, const SvgPicture& svg, const LineScale& scale,
         const std::string start = DepthColour(svg, line.depth, line.depth.from);
         const std::string end = DepthColour(svg, line.depth, line.depth.to);
         if (start == end) {
-          Append(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\"/>\n",
-                 x1, y1, x2, y2, start.c_str());
+          Append(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\"/>\n", x1,
+                 y1, x2, y2, start.c_str());
           continue;
         }
         // Shaded by depth: its own gradient along it, from one end's colour to the other's.
@@ -148,9 +148,10 @@ void Lines(std::string& out, const SvgPicture& svg, const LineScale& scale,
                "y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"><stop stop-color=\"%s\"/>"
                "<stop offset=\"1\" stop-color=\"%s\"/></linearGradient>\n",
                prefix, shaded, x1, y1, x2, y2, start.c_str(), end.c_str());
-        Append(out,
-               "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"url(#%sdepth-%d)\"/>\n",
-               x1, y1, x2, y2, prefix, shaded);
+        Append(
+            out,
+            "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"url(#%sdepth-%d)\"/>\n",
+            x1, y1, x2, y2, prefix, shaded);
         ++shaded;
         continue;
       }
