@@ -15,7 +15,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libpng-dev zlib1g-dev libsdl2-d
   libgtest-dev libbenchmark-dev scdoc)
 # What making the Debian package needs besides; the tests check the package and what it installs.
 PACKAGE_PACKAGES=(dpkg-dev file)
-TEST_PACKAGES=(xvfb xauth xdotool imagemagick x11-utils tmux xterm mlterm kitty libsixel-bin
+TEST_PACKAGES=(xvfb xauth xdotool x11-xkb-utils imagemagick x11-utils tmux xterm mlterm kitty libsixel-bin
   libsixel-dev procps clang libclang-rt-14-dev "${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils man-db groff-base bash-completion
   python3 librsvg2-bin)
 # The web page, and its tests in Chromium.

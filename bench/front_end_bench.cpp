@@ -15,10 +15,10 @@
 #include "frontends/terminal/braille_picture.h"
 #include "frontends/terminal/terminal_frame.h"
 #include "frontends/window/argb_picture.h"
-#include "frontends/window/scaled_area.h"
 #include "measuring.h"
 #include "pc/adapter.h"
 #include "pc/monitor.h"
+#include "present/sharp_scaling.h"
 #include "present/smooth_picture.h"
 #include "present/stereo_pair.h"
 #include "render/views.h"
@@ -448,7 +448,8 @@ class SmoothWindow {
 };
 
 // The PC's look as the window draws it on SDL's software renderer: the part of the page that
-// changed converted into the picture's pixels and only that part scaled onto the window surface.
+// changed converted into the picture's pixels and only that part scaled sharply onto the window
+// surface.
 class SurfaceWindow {
  public:
   SurfaceWindow(int width, int height, int pictureWidth, int pictureHeight)
@@ -476,9 +477,23 @@ class SurfaceWindow {
         changed,
         picture_.data() + static_cast<std::ptrdiff_t>(changed.y) * pictureWidth_ + changed.x,
         pictureWidth_ * 4);
+    const PageArea target = scaled_.Target(changed);
+    if (target.Empty()) return;
     auto* origin = static_cast<std::uint32_t*>(surface_->pixels) +
-                   static_cast<std::ptrdiff_t>(area_.y) * (surface_->pitch / 4) + area_.x;
+                   static_cast<std::ptrdiff_t>(area_.y + target.y) * (surface_->pitch / 4) +
+                   area_.x + target.x;
     scaled_.Draw(picture_.data(), pictureWidth_ * 4, changed, origin, surface_->pitch);
+  }
+
+  // The window's pixels as the whole picture scaled anew makes them, the bars black.
+  std::vector<std::uint32_t> Redrawn() {
+    std::vector<std::uint32_t> pixels(
+        static_cast<std::size_t>(surface_->w) * static_cast<std::size_t>(surface_->h), 0xFF000000u);
+    const int pictureHeight = static_cast<int>(picture_.size()) / pictureWidth_;
+    scaled_.Draw(picture_.data(), pictureWidth_ * 4, PageArea{0, 0, pictureWidth_, pictureHeight},
+                 pixels.data() + static_cast<std::ptrdiff_t>(area_.y) * surface_->w + area_.x,
+                 surface_->w * 4);
+    return pixels;
   }
 
   // The window's pixels.
@@ -497,7 +512,7 @@ class SurfaceWindow {
   SDL_Rect area_{};
   int pictureWidth_;
   std::vector<std::uint32_t> picture_;
-  ScaledArea scaled_;
+  SharpScaling scaled_;
   ShownPageCopy copy_;
 };
 
@@ -534,8 +549,8 @@ void BM_WindowSmoothSdl(benchmark::State& state) {
     state.SkipWithError(SDL_GetError());
   } else if (smooth.BlendedPixels(frames.PC()) < 1000) {
     state.SkipWithError("the smooth look drew no anti-aliased line");
-  } else if (onSurface.Pixels() != pixels.Pixels()) {
-    state.SkipWithError("the PC's look on the surface makes another window than the texture");
+  } else if (onSurface.Pixels() != onSurface.Redrawn()) {
+    state.SkipWithError("the PC's look on the surface drawn in parts is not the picture scaled");
   }
   const double pc = Median(pcTimes), surface = Median(surfaceTimes), lines = Median(smoothTimes);
   state.counters["pc_look_us"] = pc * 1e6;

@@ -93,6 +93,12 @@ describe('after a choice in a menu, the menu closes and the keys reach the pictu
       await page.focus('#binocular');
       await page.selectOption('#binocular', 'cross-eyed');
     }, 'p'],
+    ['the object menu', async (page) => {
+      await openMenuOf(page, 'object');
+      await page.focus('#object');
+      await page.selectOption('#object', '16-cell');
+      await waitForState(page, 'waiting');
+    }, '2'],
     ['Smooth by Enter', async (page) => {
       await page.focus('#view-menu');
       await page.keyboard.press('Enter');

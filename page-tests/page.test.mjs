@@ -6,8 +6,9 @@ import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  firstDifference, fragment, kHangTimeout, linkFor, linkScript, nativeError, nativePicture, openPage,
-  savedPicture, siteFolder, startSite, state, typeScript, waitForState,
+  canvasPixels, firstDifference, fragment, kHangTimeout, linkFor, linkScript, nativeError,
+  nativePicture, openPage, savedPicture, sharpShareMisses, siteFolder, startSite, state, typeScript,
+  waitForState,
 } from './support/harness.mjs';
 
 let site;
@@ -410,6 +411,30 @@ test('the canvas is 4:3 and centred, is redrawn on resize, and keeps every line 
     await page.setViewportSize({ width: 300, height: 420 });
     await page.waitForFunction(() => document.getElementById('screen').width <= 300);
     assert.equal(await wrongCanvasPixels(page, picture), 0);
+    await check();
+  });
+
+test('at 1.47 device pixels to the CSS pixel the canvas shows every PC pixel the same size',
+  async () => {
+    const { page, check } = await intro(linkFor('{Enter}P111222'),
+      { viewport: { width: 800, height: 700 }, deviceScaleFactor: 1.47 });
+    await settled(page, linkFor('{Enter}P111222'));
+    const picture = await savedPicture(page);
+    const shown = await canvasPixels(page);
+    const [cssWidth, cssHeight] = await page.$eval('#screen',
+      (canvas) => [parseFloat(canvas.style.width), parseFloat(canvas.style.height)]);
+    // No whole multiple of the page on either side, and the canvas exactly its device pixels.
+    assert.ok(shown.width % picture.width !== 0 && shown.height % picture.height !== 0,
+      `${shown.width}x${shown.height}`);
+    assert.ok(Math.abs(cssWidth * 1.47 - shown.width) < 0.01, String(cssWidth));
+    assert.ok(Math.abs(cssHeight * 1.47 - shown.height) < 0.01, String(cssHeight));
+    assert.equal(sharpShareMisses(shown, picture), 0);
+    // Blended pixels along the edges, not only blocks of the PC's colours.
+    const palette = new Set();
+    for (let i = 0; i < picture.rgb.length; i += 3) palette.add([...picture.rgb.subarray(i, i + 3)].join());
+    let blended = 0;
+    for (let i = 0; i < shown.rgba.length; i += 4) blended += !palette.has([...shown.rgba.subarray(i, i + 3)].join());
+    assert.ok(blended > 1000, String(blended));
     await check();
   });
 

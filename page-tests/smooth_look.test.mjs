@@ -11,8 +11,8 @@ import { promisify } from 'node:util';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  chooseSaveItem, kHangTimeout, linkFor, nativeBinary, openMenuOf, openPage, startSite,
-  waitForState,
+  canvasPixels, chooseSaveItem, kHangTimeout, linkFor, nativeBinary, openMenuOf, openPage,
+  savedPicture, sharpShareMisses, startSite, waitForState,
 } from './support/harness.mjs';
 
 let site;
@@ -55,20 +55,6 @@ function linesOf(svg) {
     lines.push({ x1, y1, x2, y2, colour });
   }
   return { width, height, lines };
-}
-
-// The canvas's own pixels, as the page drew them.
-async function canvasPixels(page) {
-  const { width, height, data } = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    let binary = '';
-    for (let i = 0; i < image.data.length; i += 0x8000) {
-      binary += String.fromCharCode(...image.data.subarray(i, i + 0x8000));
-    }
-    return { width: canvas.width, height: canvas.height, data: btoa(binary) };
-  });
-  return { width, height, rgba: Buffer.from(data, 'base64') };
 }
 
 function distance(s, x, y) {
@@ -161,25 +147,20 @@ describe('the smooth look at 3 device pixels per CSS pixel', () => {
   test('the Smooth button switches the look and keeps it in the link', async () => {
     const { page, context, problems } = await openPage(site, linkFor(script), phone);
     assert.equal(await waitForState(page, 'waiting', 'error'), 'waiting');
-    // The PC's look: only the palette's colours.
-    const palette = new Set(['0,0,0', '0,0,170', '170,0,0', '0,170,170']);
-    const colours = (canvas) => {
-      const seen = new Set();
-      for (let i = 0; i < canvas.rgba.length; i += 4) seen.add([...canvas.rgba.subarray(i, i + 3)].join());
-      return seen;
-    };
-    assert.ok([...colours(await canvasPixels(page))].every((c) => palette.has(c)));
+    // The PC's look: the PC's pixels scaled sharply, each canvas pixel the share of those it covers.
+    const picture = await savedPicture(page);
+    assert.equal(sharpShareMisses(await canvasPixels(page), picture), 0);
     await openMenuOf(page, 'look');
     await page.click('#look');
     assert.equal(await page.getAttribute('#look', 'aria-pressed'), 'true');
     await page.waitForFunction(() => new URLSearchParams(location.search).get('look') === 'smooth');
-    assert.ok([...colours(await canvasPixels(page))].some((c) => !palette.has(c)));
+    assert.ok(sharpShareMisses(await canvasPixels(page), picture) > 0);
     assert.equal(await page.evaluate(() => location.hash), linkFor(script));
     await openMenuOf(page, 'look');
     await page.click('#look');
     assert.equal(await page.getAttribute('#look', 'aria-pressed'), 'false');
     await page.waitForFunction(() => !new URLSearchParams(location.search).has('look'));
-    assert.ok([...colours(await canvasPixels(page))].every((c) => palette.has(c)));
+    assert.equal(sharpShareMisses(await canvasPixels(page), picture), 0);
     assert.deepEqual(problems, []);
     await context.close();
   });

@@ -17,6 +17,7 @@
 #include "frontends/headless_front_end.h"
 #include "frontends/progress_line.h"
 #include "frontends/recording_front_end.h"
+#include "frontends/replaying_front_end.h"
 #include "frontends/stop_request.h"
 #include "pc/adapter.h"
 #include "render/views.h"
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
     shown = (shown + 1) % cycle.size();
     UseObject(cycle[shown]);
   };
+  auto firstObject = [&cycle, &shown] {
+    shown = 0;
+    UseObject(cycle[shown]);
+  };
 
   Adapter adapter(options.adapter,
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)), lineRoom);
@@ -137,6 +142,10 @@ int main(int argc, char** argv) {
   if (!options.pngPath.empty()) outputs.push_back(PngOutput(options.pngPath, layout));
   if (!options.svgPath.empty())
     outputs.push_back(SvgOutput(options.svgPath, layout, options.svgPaper));
+  // The window and the terminal go back in the session; what is recorded is what they show.
+  if (headless == nullptr) {
+    frontEnd = std::make_unique<ReplayingFrontEnd>(std::move(frontEnd), firstObject, nextObject);
+  }
   if (headless != nullptr && ProgressWanted()) {
     frontEnd = std::make_unique<ProgressFrontEnd>(
         std::move(frontEnd), *headless, recording != nullptr ? &recording->Recorder() : nullptr,

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "render/view_state.h"
 #include "render/views.h"
 #include "run/run_on_machine.h"
+#include "scene/builtin_objects.h"
 #include "scene/scene_model.h"
 
 namespace {
@@ -199,9 +201,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
+  std::string error;
+  const std::optional<Object> object = NamedObject(options.object, error);
+  if (!object) {
+    JsFail(kFaultInObject, error.c_str());
+    return 2;
+  }
+  UseObject(*object);
   StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
   StartWithDepthShading(options.depth);
-  // The cross made now, so that the pages have room for its lines and its slice's.
+  // The object made now, so that the pages have room for its lines and its slice's.
   ResetScene();
   adapter = std::make_unique<Adapter>(
       options.adapter, options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),

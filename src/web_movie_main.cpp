@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "present/shown_svg.h"
 #include "render/views.h"
 #include "run/run_on_machine.h"
+#include "scene/builtin_objects.h"
 #include "scene/scene_model.h"
 
 namespace {
@@ -107,9 +109,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = parsed.options;
+  std::string error;
+  const std::optional<Object> object = NamedObject(options.object, error);
+  if (!object) {
+    JsFail(kFaultInObject, error.c_str());
+    return 2;
+  }
+  UseObject(*object);
   StartWithSlice(options.slice.has_value(), options.slice.value_or(0));
   StartWithDepthShading(options.depth);
-  // The cross made now, so that the pages have room for its lines and its slice's.
+  // The object made now, so that the pages have room for its lines and its slice's.
   ResetScene();
   Adapter adapter(options.adapter,
                   options.videoMemoryKB.value_or(StandardVideoMemoryKB(options.adapter)),

@@ -1,10 +1,12 @@
-// The canvas's picture: its own size where the canvas is large enough, and scaled down without a
-// lost line where it is not.
+// The canvas's picture: its own size where the canvas is a whole multiple of it, scaled sharply
+// to the canvas's size where it is larger but no whole multiple, and scaled down without a lost
+// line where it is smaller.
 #include "frontends/web/canvas_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -33,22 +35,37 @@ Converted Convert(const std::vector<std::uint8_t>& pixels, int width, int height
                   CanvasSize target) {
   const IndexedPicture picture{pixels.data(), width, height, kPalette.data(), 4};
   Converted out;
-  out.rgba.resize(static_cast<std::size_t>(4 * width * height));
   CanvasPicture canvas;
-  out.size = canvas.Convert(picture, target, out.rgba.data());
+  out.size = canvas.Convert(picture, target, out.rgba);
   return out;
 }
 
-TEST(CanvasPictureTest, ALargeEnoughCanvasGetsThePictureAtItsOwnSizeInItsColours) {
+TEST(CanvasPictureTest, AWholeMultipleGetsThePictureAtItsOwnSizeAndAnotherSizeItScaledSharply) {
   std::vector<std::uint8_t> pixels(640 * 350);
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 % 4);
-  for (const CanvasSize target : {CanvasSize{640, 350}, CanvasSize{1920, 1440}}) {
+  for (const CanvasSize target : {CanvasSize{640, 350}, CanvasSize{1920, 1400}}) {
     const Converted out = Convert(pixels, 640, 350, target);
     ASSERT_EQ(out.size.width, 640);
     ASSERT_EQ(out.size.height, 350);
     for (int y = 0; y < 350; ++y) {
       for (int x = 0; x < 640; ++x) ASSERT_EQ(out.At(x, y), pixels[y * 640 + x]) << x << "," << y;
     }
+  }
+  // 1.47 device pixels to the CSS pixel, and a canvas of 1920x1440: the canvas's own size, each
+  // pixel as the page's pixels at their size scaled sharply make it.
+  const Converted own = Convert(pixels, 640, 350, CanvasSize{640, 350});
+  for (const CanvasSize target : {CanvasSize{941, 705}, CanvasSize{1920, 1440}}) {
+    SCOPED_TRACE(testing::Message() << target.width << "x" << target.height);
+    const Converted out = Convert(pixels, 640, 350, target);
+    ASSERT_EQ(out.size.width, target.width);
+    ASSERT_EQ(out.size.height, target.height);
+    SharpScaling sharp;
+    sharp.Resize(640, 350, target.width, target.height);
+    std::vector<std::uint32_t> from(640 * 350);
+    std::memcpy(from.data(), own.rgba.data(), from.size() * 4);
+    std::vector<std::uint32_t> scaled(static_cast<std::size_t>(target.width * target.height));
+    sharp.Draw(from.data(), 640 * 4, PageArea{0, 0, 640, 350}, scaled.data(), target.width * 4);
+    ASSERT_EQ(std::memcmp(scaled.data(), out.rgba.data(), scaled.size() * 4), 0);
   }
 }
 
@@ -87,9 +104,9 @@ TEST(CanvasPictureTest, ALitPixelWinsOverTheBackgroundAndOnlyThatDirectionShrink
   std::vector<std::uint8_t> pixels(8 * 4, 0);
   pixels[1 * 8 + 5] = 1;  // one lit pixel in the right half, second row
   const IndexedPicture picture{pixels.data(), 8, 4, palette.data(), 4};
-  std::vector<std::uint8_t> rgba(8 * 4 * 4);
+  std::vector<std::uint8_t> rgba;
   CanvasPicture canvas;
-  const CanvasSize size = canvas.Convert(picture, CanvasSize{2, 100}, rgba.data());
+  const CanvasSize size = canvas.Convert(picture, CanvasSize{2, 100}, rgba);
   ASSERT_EQ(size.width, 2);
   ASSERT_EQ(size.height, 4);
   for (int y = 0; y < 4; ++y) {

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "control/movie.h"
 #include "support/child_process.h"
+#include "support/gif_file.h"
 #include "support/intro_screen_text.h"
 #include "support/png_file.h"
 #include "support/test_files.h"
@@ -233,7 +235,9 @@ Keys: 1-6 turn about the planes XW YW ZW XY XZ YZ, A S D F G H the other way;
 other way; P perspective, B binocular, O axes, Z zoom, U unzoom, R reset,
 M movie, Q quit; C the slice, , and . its hyperplane down and up in w, V the
 rest of the object under it; W depth by w (as --depth). Other keys do nothing;
-keys typed during the movie wait, up to 15, and act after it.
+keys typed during the movie wait, up to 15, and act after it. In the window and
+the terminal Backspace undoes the last key and Esc stops the movie, back to the
+picture before M: both run the keys again without pacing.
 Pointer: a drag up and down turns about XW (1 A), across about YW (2 S); with
 Shift or the right button about XZ (5 G) and YZ (6 H). The wheel zooms.
 )";
@@ -294,6 +298,29 @@ TEST(EndToEnd, AltAndCtrlWithAKeyActOnNothing) {
   const std::optional<RgbPicture> alt = ReadPng(folder.Path("alt.png"));
   ASSERT_TRUE(enter && alt);
   EXPECT_EQ(alt->pixels, enter->pixels);
+}
+
+TEST(EndToEnd, AKeyScriptsEscAndBackspaceAreThePcsKeysThatActOnNothing) {
+  // In the window and the terminal they go back; in a key script they are typed to the PC, as
+  // the page's links are: each draws its picture again, the movie included.
+  ScratchFolder folder;
+  ASSERT_EQ(RunVeltor({"--keys={Enter}1", "--png=" + folder.Path("one.png")}).exitStatus, 0);
+  ASSERT_EQ(
+      RunVeltor({"--keys={Enter}1{Backspace}M{Esc}{Backspace}", "--png=" + folder.Path("keys.png"),
+                 "--gif=" + folder.Path("keys.gif"), "--gif-every-picture"})
+          .exitStatus,
+      0);
+  ASSERT_EQ(RunVeltor({"--keys={Enter}1M", "--png=" + folder.Path("movie.png")}).exitStatus, 0);
+  const std::optional<RgbPicture> one = ReadPng(folder.Path("one.png"));
+  const std::optional<RgbPicture> keys = ReadPng(folder.Path("keys.png"));
+  const std::optional<RgbPicture> movie = ReadPng(folder.Path("movie.png"));
+  ASSERT_TRUE(one && keys && movie);
+  EXPECT_NE(movie->pixels, one->pixels);
+  EXPECT_EQ(keys->pixels, movie->pixels);
+  // A picture for each of the six keys, and the whole movie's.
+  const GifMovie gif = ReadGif(folder.Path("keys.gif"));
+  ASSERT_TRUE(gif.ok) << gif.error;
+  EXPECT_EQ(gif.frameCount, 6 + static_cast<int>(MovieRuns.size()) * kMovieStepsPerRun);
 }
 
 TEST(EndToEnd, TheMoviesLastPictureIsTheSceneAfterIt) {

@@ -51,6 +51,7 @@ TEST(KeyScript, NamesTheFault) {
       {"{}", "unknown key {} in the key script"},
       {"{F13}", "unknown key {F13} in the key script"},
       {"{En\nter\x01}", "unknown key {En\\nter\\x01} in the key script"},
+      {"{\x7F\xE9}", "unknown key {\\x7F\\xE9} in the key script"},
       {"{Alt+;}", "unknown key {Alt+;} in the key script"},
       {"{Alt+}", "unknown key {Alt+} in the key script"},
       {"{Alt+AB}", "unknown key {Alt+AB} in the key script"},

@@ -155,6 +155,22 @@ TEST(BuiltInObjects, OnlyTheirNamesAreKnown) {
   }
 }
 
+// The page's --object: no name is the cross; an unknown one is a line listing the names.
+TEST(BuiltInObjects, ANameOrNoneGivesTheObjectOrTheLineOfTheFault) {
+  std::string error;
+  const std::optional<Object> none = NamedObject("", error);
+  ASSERT_TRUE(none.has_value());
+  EXPECT_EQ(none->vertices.size(), CrossObject().vertices.size());
+  const std::optional<Object> named = NamedObject("24-cell", error);
+  ASSERT_TRUE(named.has_value());
+  EXPECT_EQ(named->vertices.size(), 24U);
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(NamedObject("cube", error).has_value());
+  EXPECT_EQ(error,
+            "unknown object 'cube' (one of cross, 5-cell, tesseract, 16-cell, 24-cell, 120-cell, "
+            "600-cell, duoprism:P,Q with P and Q from 3 to 24)");
+}
+
 TEST(BuiltInObjects, TheCrossIsTheNineHypercubesAsTheProgramPlacesThem) {
   const Object cross = CrossObject();
   ASSERT_EQ(cross.vertices.size(), 144u);

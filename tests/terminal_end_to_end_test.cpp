@@ -271,6 +271,36 @@ TEST_F(TerminalEndToEndTest, AltAndCtrlWithAKeyActOnNothingAndALoneEscStaysEsc) 
   ExpectRunEndedWith(0);
 }
 
+TEST_F(TerminalEndToEndTest, BackspaceTakesBackAKeyAndEscStopsTheMovie) {
+  const std::string square = ExpectedScreen(HeadlessPicture("{Enter}", folder_));
+  const std::string turned = ExpectedScreen(HeadlessPicture("{Enter}1", folder_));
+  const std::string twice = ExpectedScreen(HeadlessPicture("{Enter}12", folder_));
+  ASSERT_NE(turned, twice);
+  ASSERT_NE(turned, ExpectedScreen(HeadlessPicture("{Enter}1M", folder_)));
+  StartVeltor();
+  tmux_.Press("Enter");
+  tmux_.Type("12");
+  ASSERT_TRUE(tmux_.WaitForScreen(twice, kPatience)) << tmux_.Last();
+  tmux_.Press("BSpace");
+  EXPECT_TRUE(tmux_.WaitForScreen(turned, kPatience)) << "Backspace did not take back the 2:\n"
+                                                      << tmux_.Last();
+  tmux_.Type("m");
+  ASSERT_TRUE(tmux_.WaitFor(
+      [&](const std::string& screen) { return HasBraille(screen) && screen != turned; }, kPatience))
+      << "the movie does not play";
+  tmux_.Press("Escape");
+  // The picture the movie ends on is another.
+  EXPECT_TRUE(tmux_.WaitForScreen(turned, kPatience))
+      << "Esc did not go back to the picture before M:\n"
+      << tmux_.Last();
+  tmux_.Press("C-h");
+  EXPECT_TRUE(tmux_.WaitForScreen(square, kPatience)) << tmux_.Last();
+  tmux_.Type("q");
+  EXPECT_TRUE(tmux_.WaitForScreen(userScreen_ + "\nThanks for using VELTOR\n$", kPatience))
+      << tmux_.Last();
+  ExpectRunEndedWith(0);
+}
+
 TEST_F(TerminalEndToEndTest, PastedTextIsNoKeys) {
   // A passage of the README pasted into the picture: typed as keys, it would turn the scene,
   // start the movie and quit.

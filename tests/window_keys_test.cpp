@@ -39,8 +39,8 @@ const KeyDownCase kKeyDowns[] = {
     {"F12", SDLK_F12, 0, Typed(ExtendedKey(134))},
     {"Enter", SDLK_RETURN, 0, Typed(CharacterKey(13))},
     {"KeypadEnter", SDLK_KP_ENTER, 0, Typed(CharacterKey(13))},
-    {"Esc", SDLK_ESCAPE, 0, Typed(CharacterKey(27))},
-    {"Backspace", SDLK_BACKSPACE, 0, Typed(CharacterKey(8))},
+    {"Esc", SDLK_ESCAPE, 0, {WindowKeyAction::StopMovie, CharacterKey(27)}},
+    {"Backspace", SDLK_BACKSPACE, 0, {WindowKeyAction::TakeBack, CharacterKey(8)}},
     {"Tab", SDLK_TAB, 0, Typed(CharacterKey(9))},
     // Ctrl with a letter and Alt with a letter or digit type no character on the PC: their
     // codes go in place of the text.

@@ -9,6 +9,7 @@
 
 #include "support/child_process.h"
 #include "support/png_file.h"
+#include "support/sharp_picture.h"
 #include "support/test_files.h"
 #include "support/window_session.h"
 #include "support/x_session.h"
@@ -16,14 +17,16 @@
 namespace {
 
 // Whether the window shows the picture: its 4:3 screen area fills the window, and the window
-// pixel at the centre of each scaled picture pixel has the pixel's colour.
+// pixel at the centre of each scaled picture pixel has the colour that scaling the picture
+// sharply gives it.
 bool Shows(const RgbPicture& shot, const RgbPicture& picture) {
   if (shot.width == 0 || picture.width == 0 || shot.width * 3 != shot.height * 4) return false;
+  const RgbPicture scaled = SharplyScaled(picture, shot.width, shot.height);
   for (int y = 0; y < picture.height; ++y) {
     const int wy = (2 * y + 1) * shot.height / (2 * picture.height);
     for (int x = 0; x < picture.width; ++x) {
       const int wx = (2 * x + 1) * shot.width / (2 * picture.width);
-      if (shot.At(wx, wy) != picture.At(x, y)) return false;
+      if (shot.At(wx, wy) != scaled.At(wx, wy)) return false;
     }
   }
   return true;

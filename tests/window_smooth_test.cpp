@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/program_harness.h"
+#include "support/sharp_picture.h"
 #include "support/window_session.h"
 
 namespace {
@@ -119,19 +120,15 @@ TEST_F(WindowSmoothTest, TheSmoothLookDrawsEveryLineAntiAliasedAndNothingElseAnd
   EXPECT_GT(smooth.blended * 5, smooth.inked)
       << smooth.blended << " of " << smooth.inked << " inked pixels blended";
 
-  // F2: the PC's pixels, every one in a colour of the palette.
+  // F2: the PC's pixels, the headless picture of the same keys scaled sharply to the window.
   ASSERT_TRUE(Type({"F2"}));
-  const auto palette = page.adapter->Palette();
-  const auto inPalette = [&](const RgbPicture& s) {
-    return std::all_of(s.pixels.begin(), s.pixels.end(), [&](Rgb c) {
-      return std::find(palette.begin(), palette.end(), c) != palette.end();
-    });
-  };
-  EXPECT_TRUE(inPalette(AwaitScreen(inPalette)));
+  const RgbPicture pixels = SharplyScaled(HeadlessPicture(keys), 1200, 900);
+  const auto pcLook = [&](const RgbPicture& s) { return s == pixels; };
+  EXPECT_TRUE(pcLook(AwaitScreen(pcLook)));
   // And back.
   ASSERT_TRUE(Type({"F2"}));
-  const RgbPicture again = AwaitScreen([&](const RgbPicture& s) { return !inPalette(s); });
-  EXPECT_FALSE(inPalette(again));
+  const RgbPicture again = AwaitScreen([&](const RgbPicture& s) { return !pcLook(s); });
+  EXPECT_FALSE(pcLook(again));
   ASSERT_TRUE(Type({"q"}));
   EXPECT_EQ(viewer_.Wait(kPatience), 0);
 }

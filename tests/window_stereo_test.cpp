@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "support/sharp_picture.h"
 #include "support/window_session.h"
 
 namespace {
@@ -24,15 +25,16 @@ Area FittedArea(int width, int height, int aspectWidth, int aspectHeight) {
   return {0, (height - h) / 2, width, h};
 }
 
-// The share of pixels, lit in the picture or at the centre of its scaled place in the window,
-// that differ; 1 when nothing is lit.
+// The share of pixels, lit in the picture (scaled sharply into the area) or at the centre of its
+// scaled place in the window, that differ; 1 when nothing is lit.
 double Differing(const RgbPicture& shot, const RgbPicture& picture, const Area& area) {
   int lit = 0, differing = 0;
+  const RgbPicture scaled = SharplyScaled(picture, area.width, area.height);
   for (int y = 0; y < picture.height; ++y) {
     const int wy = area.y + (2 * y + 1) * area.height / (2 * picture.height);
     for (int x = 0; x < picture.width; ++x) {
       const int wx = area.x + (2 * x + 1) * area.width / (2 * picture.width);
-      const Rgb expected = picture.At(x, y);
+      const Rgb expected = scaled.At(wx - area.x, wy - area.y);
       const Rgb seen = shot.At(wx, wy);
       if (!Lit(expected) && !Lit(seen)) continue;
       ++lit;
@@ -85,14 +87,16 @@ int UnfaithfulPixels(const RgbPicture& shot, const RgbPicture& picture, const Ar
                       area.y + ((y + 1) * area.height - 1) / h + 1, nullptr);
     }
   }
+  const std::vector<Rgb> colours = ColoursOf(picture);
   for (int wy = area.y; wy < area.y + area.height; ++wy) {
     for (int wx = area.x; wx < area.x + area.width; ++wx) {
       const Rgb colour = shot.At(wx, wy);
       if (!Lit(colour)) continue;
-      wrong +=
-          !litIn(picture, (wx - area.x) * w / area.width - 1,
-                 ((wx - area.x + 1) * w - 1) / area.width + 1, (wy - area.y) * h / area.height - 1,
-                 ((wy - area.y + 1) * h - 1) / area.height + 1, &colour);
+      // A blend where the area is larger than the picture on the other side stands for lit ones.
+      wrong += !litIn(
+          picture, (wx - area.x) * w / area.width - 1, ((wx - area.x + 1) * w - 1) / area.width + 1,
+          (wy - area.y) * h / area.height - 1, ((wy - area.y + 1) * h - 1) / area.height + 1,
+          Among(colours, colour) ? &colour : nullptr);
     }
   }
   return lit == 0 ? -1 : wrong;

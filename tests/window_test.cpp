@@ -7,12 +7,14 @@
 #include <csignal>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "control/movie.h"
 #include "pc/adapter.h"
 #include "support/child_process.h"
 #include "support/gif_file.h"
 #include "support/png_file.h"
+#include "support/sharp_picture.h"
 #include "support/test_files.h"
 #include "support/window_session.h"
 #include "support/x_session.h"
@@ -43,9 +45,9 @@ bool AnythingLit(const RgbPicture& shot) {
   return std::any_of(shot.pixels.begin(), shot.pixels.end(), [](Rgb p) { return Lit(p); });
 }
 
-// How far a screenshot differs from a picture of the mode's own size scaled into the screen area:
-// the window pixel at the centre of each scaled picture pixel must have its colour. Counts the
-// pixels lit in either and those of them that differ.
+// How far a screenshot differs from a picture of the mode's own size scaled sharply into the
+// screen area: the window pixel at the centre of each scaled picture pixel must have the colour
+// the scaling gives it. Counts the pixels lit in either and those of them that differ.
 struct Comparison {
   int lit = 0;
   int differing = 0;
@@ -56,11 +58,12 @@ Comparison Compare(const RgbPicture& shot, const RgbPicture& picture) {
   const Area area = ScreenArea(shot.width, shot.height);
   Comparison result;
   if (shot.width == 0) return result;
+  const RgbPicture scaled = SharplyScaled(picture, area.width, area.height);
   for (int y = 0; y < picture.height; ++y) {
     const int wy = area.y + (2 * y + 1) * area.height / (2 * picture.height);
     for (int x = 0; x < picture.width; ++x) {
       const int wx = area.x + (2 * x + 1) * area.width / (2 * picture.width);
-      const Rgb expected = picture.At(x, y);
+      const Rgb expected = scaled.At(wx - area.x, wy - area.y);
       const Rgb seen = shot.At(wx, wy);
       if (!Lit(expected) && !Lit(seen)) continue;
       ++result.lit;
@@ -87,7 +90,8 @@ bool BarsAreBlack(const RgbPicture& shot) {
 // How a screenshot of a window whose screen area is smaller than the picture shows it: the
 // picture's lit pixels with no lit window pixel where they fall (give or take a window pixel),
 // and the window's lit pixels whose colour is not among the picture pixels they stand for (give
-// or take a picture pixel).
+// or take a picture pixel; a blend of colours where it is scaled up again, on the other side,
+// among lit ones).
 struct Shrinking {
   int lit = 0;
   int lost = 0;
@@ -121,6 +125,7 @@ Shrinking CompareShrunk(const RgbPicture& shot, const RgbPicture& picture) {
       if (!litIn(shot, x0, x1, y0, y1, std::nullopt)) ++result.lost;
     }
   }
+  const std::vector<Rgb> colours = ColoursOf(picture);
   for (int wy = area.y; wy < area.y + area.height; ++wy) {
     for (int wx = area.x; wx < area.x + area.width; ++wx) {
       const Rgb colour = shot.At(wx, wy);
@@ -129,7 +134,10 @@ Shrinking CompareShrunk(const RgbPicture& shot, const RgbPicture& picture) {
       const int x1 = ((wx - area.x + 1) * w - 1) / area.width + 1;
       const int y0 = (wy - area.y) * h / area.height - 1;
       const int y1 = ((wy - area.y + 1) * h - 1) / area.height + 1;
-      if (!litIn(picture, x0, x1, y0, y1, colour)) ++result.strays;
+      const bool blend = !Among(colours, colour);
+      if (!litIn(picture, x0, x1, y0, y1, blend ? std::nullopt : std::optional(colour))) {
+        ++result.strays;
+      }
     }
   }
   return result;
@@ -243,6 +251,13 @@ TEST_F(WindowTest, F4ShowsTheNextObjectAtItsStartKeepingTheZoom) {
   ASSERT_TRUE(Type({"3"}));
   shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, turned).Matches(); });
   EXPECT_TRUE(Compare(shot, turned).Matches()) << Compare(shot, turned).differing;
+  // Going back types the keys again, each F4 changing the object where it did.
+  const RgbPicture cross = HeadlessPicture("{Enter}Z12");
+  for (const RgbPicture* wanted : {&tesseract, &fiveCell, &cross}) {
+    ASSERT_TRUE(Type({"BackSpace"}));
+    shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, *wanted).Matches(); });
+    EXPECT_TRUE(Compare(shot, *wanted).Matches()) << Compare(shot, *wanted).differing;
+  }
   ASSERT_TRUE(Type({"q"}));
   EXPECT_EQ(viewer_.Wait(kPatience), 0);
 }
@@ -279,6 +294,95 @@ TEST_F(WindowTest, AltAndCtrlWithAKeyActOnNothingAsOnThePc) {
   EXPECT_TRUE(seen.Matches()) << seen.differing << " of " << seen.lit
                               << " pixels differ; Alt+O and Alt+1 acted as O and 1";
   ASSERT_TRUE(Type({"q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+}
+
+TEST_F(WindowTest, BackspaceTakesBackAKeyAndEscStopsTheMovieShowingWhatTheKeysKeptGive) {
+  const RgbPicture square = HeadlessPicture("{Enter}");
+  const RgbPicture turned = HeadlessPicture("{Enter}1");
+  const RgbPicture twice = HeadlessPicture("{Enter}12");
+  ASSERT_FALSE(Compare(turned, twice).differing == 0);
+  StartViewer({"--display=window", "--gif=" + Path("shown.gif"), "--png=" + Path("last.png")});
+  AwaitScreen(AnythingLit);
+  ASSERT_TRUE(Type({"Return", "1", "2"}));
+  ASSERT_TRUE(
+      Compare(AwaitScreen([&](const RgbPicture& s) { return Compare(s, twice).Matches(); }), twice)
+          .Matches());
+  ASSERT_TRUE(Type({"BackSpace"}));
+  RgbPicture shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, turned).Matches(); });
+  EXPECT_TRUE(Compare(shot, turned).Matches()) << "Backspace did not take back the 2";
+
+  ASSERT_TRUE(Type({"m"}));
+  for (int change = 0; change < 2; ++change) {
+    const RgbPicture before = AwaitScreen(AnythingLit);
+    const RgbPicture after =
+        AwaitScreen([&](const RgbPicture& s) { return s.pixels != before.pixels; });
+    ASSERT_NE(after.pixels, before.pixels) << "the movie does not play";
+  }
+  ASSERT_TRUE(Type({"Escape"}));
+  shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, turned).Matches(); });
+  EXPECT_TRUE(Compare(shot, turned).Matches()) << "Esc did not go back to the picture before M";
+  ASSERT_TRUE(Type({"BackSpace"}));
+  shot = AwaitScreen([&](const RgbPicture& s) { return Compare(s, square).Matches(); });
+  EXPECT_TRUE(Compare(shot, square).Matches());
+  ASSERT_TRUE(Type({"q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+  EXPECT_EQ(Lines(ReadWholeFile(Path("out.txt"))).back(), kFarewell);
+
+  // The GIF holds what was shown: the movie's pictures up to the Esc, not the rest of it, and
+  // last the picture the keys kept give.
+  const GifMovie shown = ReadGif(Path("shown.gif"));
+  ASSERT_TRUE(shown.ok) << shown.error;
+  EXPECT_LT(shown.frameCount, kMovieFrames);
+  const std::optional<RgbPicture> last = ReadPng(Path("last.png"));
+  ASSERT_TRUE(last);
+  EXPECT_TRUE(shown.last == *last);
+  EXPECT_EQ(last->pixels, square.pixels);
+}
+
+TEST_F(WindowTest, AKeyHeldBeforeTheWindowHadTheFocusCountsOnlyFromItsNextPress) {
+  const RgbPicture square = HeadlessPicture("{Enter}");
+  StartViewer({"--display=window"});
+  AwaitScreen(AnythingLit);
+  // A stuck Q quits this window...
+  ASSERT_TRUE(
+      xvfb_.Run({"xdotool", "windowfocus", "--sync", std::to_string(window_), "keydown", "q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+  // ...and the server repeats it into the next window, opened and focused while it is held.
+  StartViewer({"--display=window"});
+  ASSERT_TRUE(xvfb_.Run({"xdotool", "windowfocus", "--sync", std::to_string(window_)}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the repeat's delay
+  ASSERT_TRUE(xvfb_.Run({"xdotool", "keyup", "q"}));
+  // Keys come in order: the picture after Return comes after every repeat of the Q.
+  ASSERT_TRUE(Type({"Return"}));
+  const RgbPicture shot =
+      AwaitScreen([&](const RgbPicture& s) { return Compare(s, square).Matches(); });
+  EXPECT_TRUE(Compare(shot, square).Matches()) << "the window acted on the held Q";
+  ASSERT_TRUE(viewer_.Running());
+  ASSERT_TRUE(Type({"q"}));
+  EXPECT_EQ(viewer_.Wait(kPatience), 0);
+}
+
+TEST_F(WindowTest, KeysFollowTheKeyboardLayout) {
+  if (FindProgram("setxkbmap").empty()) {
+    if (std::getenv("CI") != nullptr) FAIL() << "setxkbmap is missing";
+    GTEST_SKIP() << "setxkbmap is not installed";
+  }
+  const RgbPicture square = HeadlessPicture("{Enter}");
+  const RgbPicture turnedBack = HeadlessPicture("{Enter}a");
+  StartViewer({"--display=window"});
+  AwaitScreen(AnythingLit);
+  ASSERT_TRUE(Type({"Return"}));
+  AwaitScreen([&](const RgbPicture& s) { return Compare(s, square).Matches(); });
+  // A French layout, set while the window is open: the key labelled A, which a US keyboard
+  // labels Q (X key code 24), types a; the key labelled Q (key code 38) types q and quits.
+  ASSERT_TRUE(xvfb_.Run({"setxkbmap", "fr"}));
+  ASSERT_TRUE(Type({"24"}));
+  const RgbPicture shot =
+      AwaitScreen([&](const RgbPicture& s) { return Compare(s, turnedBack).Matches(); });
+  EXPECT_TRUE(Compare(shot, turnedBack).Matches()) << "the key labelled A did not type a";
+  ASSERT_TRUE(viewer_.Running()) << "the key labelled A typed q";
+  ASSERT_TRUE(Type({"38"}));
   EXPECT_EQ(viewer_.Wait(kPatience), 0);
 }
 

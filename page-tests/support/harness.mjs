@@ -192,6 +192,65 @@ export function decodePng(bytes) {
 }
 
 // Where two pictures differ first, or null when they are the same pixels.
+// The canvas's own pixels, as the page drew them.
+export async function canvasPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let binary = '';
+    for (let i = 0; i < image.data.length; i += 0x8000) {
+      binary += String.fromCharCode(...image.data.subarray(i, i + 0x8000));
+    }
+    return { width: canvas.width, height: canvas.height, data: btoa(binary) };
+  });
+  return { width, height, rgba: Buffer.from(data, 'base64') };
+}
+
+// The picture scaled to width x height by each canvas pixel's share of the picture's pixels it
+// covers, worked out in real numbers: 3 numbers a pixel.
+function coveredShares(picture, width, height) {
+  // Along a side of `from` pixels shown as `to`: each target pixel's [source, share] pairs.
+  const shares = (from, to) => Array.from({ length: to }, (_, t) => {
+    const [start, end] = [t * from / to, (t + 1) * from / to];
+    const covered = [];
+    for (let s = Math.floor(start); s < end; ++s) {
+      covered.push([s, (Math.min(end, s + 1) - Math.max(start, s)) * to / from]);
+    }
+    return covered;
+  });
+  const [across, down] = [shares(picture.width, width), shares(picture.height, height)];
+  const rgb = new Float64Array(3 * width * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      for (const [sy, wy] of down[y]) {
+        for (const [sx, wx] of across[x]) {
+          for (let c = 0; c < 3; ++c) {
+            rgb[3 * (y * width + x) + c] += wx * wy * picture.rgb[3 * (sy * picture.width + sx) + c];
+          }
+        }
+      }
+    }
+  }
+  return rgb;
+}
+
+// The count of canvas pixels ({ width, height, rgba }) more than 2 off, in a channel, the share
+// of the PC's pixels ({ width, height, rgb }) they cover: 0 where the canvas shows the PC's
+// pixels scaled sharply.
+export function sharpShareMisses(canvas, picture) {
+  const expected = coveredShares(picture, canvas.width, canvas.height);
+  let misses = 0;
+  for (let p = 0; p < canvas.width * canvas.height; ++p) {
+    for (let c = 0; c < 3; ++c) {
+      if (Math.abs(canvas.rgba[4 * p + c] - expected[3 * p + c]) > 2) {
+        ++misses;
+        break;
+      }
+    }
+  }
+  return misses;
+}
+
 export function firstDifference(a, b) {
   if (a.width !== b.width || a.height !== b.height) {
     return `sizes differ: ${a.width}x${a.height} against ${b.width}x${b.height}`;

@@ -480,7 +480,9 @@ Keys: 1-6 turn about the planes XW YW ZW XY XZ YZ, A S D F G H the other way;
 other way; P perspective, B binocular, O axes, Z zoom, U unzoom, R reset,
 M movie, Q quit; C the slice, , and . its hyperplane down and up in w, V the
 rest of the object under it; W depth by w (as --depth). Other keys do nothing;
-keys typed during the movie wait, up to 15, and act after it.
+keys typed during the movie wait, up to 15, and act after it. In the window and
+the terminal Backspace undoes the last key and Esc stops the movie, back to the
+picture before M: both run the keys again without pacing.
 Pointer: a drag up and down turns about XW (1 A), across about YW (2 S); with
 Shift or the right button about XZ (5 G) and YZ (6 H). The wheel zooms.
 )";

@@ -1,8 +1,6 @@
 // Escaping of quoted outside text.
 #include "cli/printable_text.h"
 
-#include <cstdio>
-
 std::string PrintableText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -15,9 +13,11 @@ std::string PrintableText(std::string_view text) {
     } else if (c == '\t') {
       out += "\\t";
     } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
+      // Two hexadecimal digits of the byte, by hand: no printf in the page's program.
+      constexpr char kDigits[] = "0123456789ABCDEF";
+      out += "\\x";
+      out.push_back(kDigits[byte >> 4]);
+      out.push_back(kDigits[byte & 0xF]);
     }
   }
   return out;

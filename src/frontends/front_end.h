@@ -6,8 +6,13 @@
 #include "pc/host.h"
 #include "pc/run_ended.h"
 
+class WayBack;
+
 class FrontEnd : public Host {
  public:
+  // The front end's keys that go back in the session (Backspace, Esc during the movie) are told
+  // to `wayBack` from now on; a front end without them, or that goes back on its own, ignores it.
+  virtual void LeadBackThrough(WayBack& /*wayBack*/) {}
   // The run is over (normally or by RunEnded): give back whatever the front end took.
   virtual void Shutdown() {}
 };

@@ -32,6 +32,7 @@ class RecordingFrontEnd : public FrontEnd {
   bool Finish(const Adapter& adapter, std::string& error);
   const GifRecorder& Recorder() const { return recorder_; }
 
+  void LeadBackThrough(WayBack& wayBack) override { shown_->LeadBackThrough(wayBack); }
   void ModeChanged(const Adapter& adapter) override { shown_->ModeChanged(adapter); }
   void TextCleared(const Adapter& adapter) override { shown_->TextCleared(adapter); }
   void TextLineWritten(const Adapter& adapter, std::string_view line) override {

@@ -113,6 +113,28 @@ Adapter::Adapter(AdapterKind kind, int videoMemoryKB, int lineRoom)
   activeCount_ = lineCounts_.data();
 }
 
+void Adapter::Restart() {
+  mode_ = nullptr;
+  shownMode_ = nullptr;
+  pageCount_ = 1;
+  pageBytes_ = 0;
+  std::fill(drawn_.begin(), drawn_.end(), kNothingDrawn);
+  std::fill(lineCounts_.begin(), lineCounts_.end(), LineCount{});
+  ForgetDrawnLines();
+  activePage_ = 0;
+  activeLines_ = lines_.get();
+  activeCount_ = lineCounts_.data();
+  visualPage_ = 0;
+  colour_ = 0;
+  currentX_ = 0;
+  currentY_ = 0;
+  currentExact_ = ExactPoint{0, 0};
+  paletteNumber_ = 1;
+  background_ = 0;
+  palette_ = {};
+  text_.Clear();
+}
+
 bool Adapter::HasMode(int number) const {
   return number == -1 || FindCardMode(CardOf(kind_), number) != nullptr;
 }

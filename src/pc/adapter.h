@@ -69,6 +69,9 @@ class Adapter {
   Adapter(AdapterKind kind, int videoMemoryKB, int lineRoom = kPageLineRoom);
   // The lines each page keeps.
   int LineRoom() const { return lineRoom_; }
+  // The adapter as it was made: the start-up text mode with a blank text screen, and no graphics
+  // mode ever set.
+  void Restart();
 
   AdapterKind Kind() const { return kind_; }
   int VideoMemoryKB() const { return videoMemoryKB_; }

@@ -47,6 +47,8 @@ class Keyboard {
   bool Push(Key key);
   // Takes the oldest key; returns false when the queue is empty.
   bool Pop(Key& key);
+  // The key `index` places behind the oldest waiting one, 0 being the oldest; index < Count().
+  Key At(int index) const { return keys_[(head_ + index) % kCapacity]; }
   bool Empty() const { return count_ == 0; }
   bool Full() const { return count_ == kCapacity; }
   int Count() const { return count_; }

@@ -12,3 +12,7 @@ struct RunEnded {
   // A line for standard error, or empty.
   std::string message;
 };
+
+// The front end goes back in the session: the program is started again from its beginning on a
+// fresh machine, and the front end types the keys it keeps. RunOnMachine catches it.
+struct RunAgain {};

@@ -21,6 +21,8 @@ enum class ScreenAfterRun {
   AsLeft,
 };
 
-// Installs the machine, runs the program until it ends, then shuts the front end down.
+// Installs the machine, runs the program until it ends, then shuts the front end down. Where the
+// front end goes back (RunAgain), the program starts again on the adapter and keyboard as they
+// were switched on.
 RunOutcome RunOnMachine(Adapter& adapter, Keyboard& keyboard, FrontEnd& frontEnd,
                         ScreenAfterRun after);

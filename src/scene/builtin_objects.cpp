@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 const Edge HypercubeEdges[32] = {
     {1, 2},   {2, 3},   {3, 4},   {5, 6},   {6, 7},  {7, 8},   {9, 10},  {10, 11},
@@ -335,5 +336,17 @@ std::optional<Object> BuiltInObject(std::string_view name) {
       return Duoprism(sides->first, sides->second);
     }
   }
+  return std::nullopt;
+}
+
+std::optional<Object> NamedObject(const std::string& name, std::string& error) {
+  if (name.empty()) return CrossObject();
+  if (std::optional<Object> builtIn = BuiltInObject(name)) return builtIn;
+  std::string names;
+  for (std::string_view each : kBuiltInObjectNames) {
+    names += std::string(names.empty() ? "" : ", ") + std::string(each);
+  }
+  error = "unknown object '" + name + "' (one of " + names + " with P and Q from " +
+          std::to_string(kLeastPolygonSides) + " to " + std::to_string(kMostPolygonSides) + ")";
   return std::nullopt;
 }

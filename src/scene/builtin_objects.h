@@ -29,3 +29,7 @@ inline constexpr std::string_view kBuiltInObjectNames[] = {
     "cross", "5-cell", "tesseract", "16-cell", "24-cell", "120-cell", "600-cell", "duoprism:P,Q"};
 inline constexpr int kLeastPolygonSides = 3;
 inline constexpr int kMostPolygonSides = 24;
+
+// The object an --object of a built-in name shows, the cross for none; an unknown name is one
+// line in `error`, listing the names.
+std::optional<Object> NamedObject(const std::string& name, std::string& error);

@@ -215,6 +215,7 @@ void TerminalFrontEnd::Pump(const Adapter& adapter, Keyboard& keyboard, bool unt
     const Clock::time_point now = Clock::now();
     if (decoder_.Pending() && now >= escapeDeadline_) Deliver(decoder_.Expire(), keyboard);
     ShowIfDue(adapter, now);
+    if (wayBack_ != nullptr && wayBack_->Asked()) return;
     if (untilKey ? !keyboard.Empty() : now >= deadline) return;
 
     Clock::time_point wakeAt = deadline;
@@ -400,6 +401,14 @@ void TerminalFrontEnd::Deliver(const DecodedInputs& inputs, Keyboard& keyboard) 
           // The terminal's own key: the page is shown again in the next layout.
           layout_ = NextBinocularLayout(layout_);
           pageWaiting_ = graphics_;
+          break;
+        }
+        // Backspace (or Ctrl-H) and Esc are the way back, Esc only during the movie.
+        if (wayBack_ != nullptr && input.key == CharacterKey(8)) {
+          wayBack_->TakeBackKey(keyboard);
+          break;
+        }
+        if (wayBack_ != nullptr && input.key == CharacterKey(27) && wayBack_->StopMovie(keyboard)) {
           break;
         }
         objectKeys_.Type(input.key, keyboard, waitingForKey_);

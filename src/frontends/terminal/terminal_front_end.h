@@ -16,6 +16,7 @@
 #include "frontends/terminal/terminal_graphics.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "frontends/terminal/terminal_picture.h"
+#include "frontends/way_back.h"
 #include "pc/adapter.h"
 #include "present/shown_screen.h"
 
@@ -34,6 +35,7 @@ class TerminalFrontEnd : public FrontEnd {
   // ready for it, skipping pages it cannot keep up with; keys are read meanwhile.
   void PageShown(const Adapter& adapter, Keyboard& keyboard) override;
   void WaitForKey(const Adapter& adapter, Keyboard& keyboard) override;
+  void LeadBackThrough(WayBack& wayBack) override { wayBack_ = &wayBack; }
   void Shutdown() override;
 
  private:
@@ -83,6 +85,7 @@ class TerminalFrontEnd : public FrontEnd {
   std::string farewell_;  // the text written after the last graphics mode, for the user's screen
   std::string_view pending_;  // frame bytes the terminal has not taken yet
 
+  WayBack* wayBack_ = nullptr;  // Backspace and Esc go back through it
   TerminalKeyDecoder decoder_;
   LargestPictureWatch largest_;  // for sixel pictures
   bool refit_ = false;           // the terminal told the largest picture after a resize

@@ -37,14 +37,15 @@ export function fitCanvas(canvas, area, [aspectWidth, aspectHeight]) {
     cssWidth = Math.floor(height * aspectWidth / aspectHeight);
   }
   const ratio = window.devicePixelRatio || 1;
+  const [deviceWidth, deviceHeight] =
+      [Math.max(1, Math.round(cssWidth * ratio)), Math.max(1, Math.round(cssHeight * ratio))];
+  // Exactly the backing store's device pixels, which the browser then shows as they are.
   Object.assign(canvas.style, {
-    width: cssWidth + 'px',
-    height: cssHeight + 'px',
+    width: deviceWidth / ratio + 'px',
+    height: deviceHeight / ratio + 'px',
     left: Math.floor((width - cssWidth) / 2) + 'px',
     top: Math.floor((height - cssHeight) / 2) + 'px',
   });
-  const [deviceWidth, deviceHeight] =
-      [Math.max(1, Math.round(cssWidth * ratio)), Math.max(1, Math.round(cssHeight * ratio))];
   if (canvas.width === deviceWidth && canvas.height === deviceHeight) return false;
   canvas.width = deviceWidth;
   canvas.height = deviceHeight;

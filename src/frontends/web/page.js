@@ -492,6 +492,22 @@ document.addEventListener('fullscreenchange', () => {
   $('full-screen').textContent = full ? 'Leave full screen' : 'Full screen';
 });
 
+// The object menu: ?object=NAME in the link (none for the cross), the session's keys typed again
+// on the object chosen.
+$('object').addEventListener('change', () => {
+  const url = new URL(location.href);
+  if ($('object').value === 'cross') url.searchParams.delete('object');
+  else url.searchParams.set('object', $('object').value);
+  history.replaceState(null, '', url.pathname + url.search + url.hash);
+  closeMenuAfterChoice($('view-items'));
+  if (state === 'error') {
+    location.assign(url.href);
+    return;
+  }
+  readQuery();
+  run(script);
+});
+
 // The adapter menu: the same keys and video memory on another adapter.
 $('adapter').addEventListener('change', () => {
   const url = new URL(location.href);
@@ -554,6 +570,13 @@ function readQuery() {
   // ?slice starts with the slice at w = 0, ?slice=C at C.
   if (query.has('slice')) args.push(query.get('slice') === '' ? '--slice' : '--slice=' + query.get('slice'));
   if (query.has('look')) args.push('--look=' + query.get('look'));
+  // ?object=24-cell, say: a built-in object; one the menu does not list is added to it.
+  const object = query.get('object') || 'cross';
+  if (query.has('object')) args.push('--object=' + object);
+  if (![...$('object').options].some((option) => option.value === object)) {
+    $('object').add(new Option(object, object));
+  }
+  $('object').value = object;
   $('binocular').value = kBinocularLayouts.includes(query.get('binocular')) ? query.get('binocular')
     : kBinocularLayouts[0];
   return true;

@@ -13,3 +13,4 @@ enum PageViewBits { kFlatViewBit = 1, kBinocularBit = 2, kAxesBit = 4, kSliceBit
 // named by its option's name ("adapter", "video-memory", "binocular", "slice").
 inline constexpr const char* kFaultInLinkKeys = "keys";  // the link's key script
 inline constexpr const char* kFaultInRun = "run";        // the run itself, or the page
+inline constexpr const char* kFaultInObject = "object";  // ?object=, or the object file opened

@@ -156,7 +156,7 @@ CanvasSize WebFrontEnd::Render(CanvasSize target) {
   target_ = target;
   const ShownScreen screen =
       composer_.Take(*adapter_, ScreenRequest{ScreenSource::Monitor, layout_});
-  return canvas_.Convert(screen.picture, target_, rgba_.data());
+  return canvas_.Convert(screen.picture, target_, rgba_);
 }
 
 void WebFrontEnd::Paint() {

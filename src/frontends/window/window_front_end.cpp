@@ -287,7 +287,7 @@ void WindowFrontEnd::WaitForKey(const Adapter&, Keyboard& keyboard) {
   if (presenter_.TextChanged()) presenter_.Present();
   input_.KeyWait(keyboard);
   TakeEvents(keyboard);
-  while (keyboard.Empty()) {
+  while (keyboard.Empty() && !input_.WayBackAsked()) {
     EndRunIfStopRequested();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kKeyWaitMilliseconds) != 0) {

@@ -23,6 +23,7 @@ class WindowFrontEnd : public FrontEnd {
                                               const FrontEndSettings& settings, std::string& error);
   ~WindowFrontEnd() override;
 
+  void LeadBackThrough(WayBack& wayBack) override { input_.LeadBackThrough(wayBack); }
   void ModeChanged(const Adapter& adapter) override;
   void TextCleared(const Adapter& adapter) override;
   // Writes the line to standard output too.

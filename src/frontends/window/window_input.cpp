@@ -30,6 +30,11 @@ WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyb
     case SDL_KEYDOWN: {
       shiftHeld_ = (event.key.keysym.mod & KMOD_SHIFT) != 0;
       dropText_ = false;
+      if (dropHeldPress_) {
+        dropHeldPress_ = false;
+        dropText_ = true;
+        break;
+      }
       const WindowKey key = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
       switch (key.action) {
         case WindowKeyAction::Type: objectKeys_.Type(key.key, keyboard, waitingForKey_); break;
@@ -45,6 +50,20 @@ WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyb
           dropText_ = true;
           break;
         }
+        case WindowKeyAction::TakeBack:
+          if (wayBack_ == nullptr) {
+            objectKeys_.Type(key.key, keyboard, waitingForKey_);
+          } else {
+            wayBack_->TakeBackKey(keyboard);
+          }
+          break;
+        case WindowKeyAction::StopMovie:
+          // A held Esc stops the movie once, and types nothing after.
+          if (event.key.repeat != 0 && wayBack_ != nullptr) break;
+          if (wayBack_ == nullptr || !wayBack_->StopMovie(keyboard)) {
+            objectKeys_.Type(key.key, keyboard, waitingForKey_);
+          }
+          break;
         case WindowKeyAction::ToggleFullScreen:
           if (event.key.repeat == 0) return WindowRequest::ToggleFullScreen;
           break;
@@ -67,7 +86,16 @@ WindowRequest WindowInput::Take(const SDL_Event& event, SDL_Window* window, Keyb
     case SDL_MOUSEMOTION:
     case SDL_MOUSEWHEEL:
     case SDL_MULTIGESTURE: Point(event, window, keyboard); break;
-    case SDL_SYSWMEVENT: NoteX11Event(event.syswm.msg); break;
+    case SDL_SYSWMEVENT:
+      if (NoteX11Event(event.syswm.msg)) {
+        // The press of a key held before the window had the focus: SDL queues its key event and
+        // text right behind it.
+        SDL_Event next;
+        dropHeldPress_ =
+            SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_KEYDOWN;
+      }
+      break;
     case SDL_TEXTINPUT:
       if (dropText_) {
         dropText_ = false;

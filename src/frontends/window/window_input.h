@@ -11,6 +11,7 @@
 
 #include "frontends/next_object_key.h"
 #include "frontends/pointer_keys.h"
+#include "frontends/way_back.h"
 #include "pc/adapter.h"
 #include "pc/keyboard.h"
 
@@ -34,6 +35,10 @@ class WindowInput {
   // window. The close button, the window manager's close and the window's close key end the run
   // (RunEnded).
   WindowRequest Take(const SDL_Event& event, SDL_Window* window, Keyboard& keyboard);
+  // Backspace and Esc go back through `wayBack`.
+  void LeadBackThrough(WayBack& wayBack) { wayBack_ = &wayBack; }
+  // True once the session is to go back: the wait for a key is over.
+  bool WayBackAsked() const { return wayBack_ != nullptr && wayBack_->Asked(); }
   // The pointer's pace: a page was shown, or the program waits for a key.
   void PageShown() { pointer_.PageShown(); }
   void KeyWait(Keyboard& keyboard) {
@@ -50,8 +55,11 @@ class WindowInput {
   void Point(const SDL_Event& event, SDL_Window* window, Keyboard& keyboard);
 
   const Adapter* adapter_;
-  bool dropText_ = false;        // the last press typed its key in place of its text
-  PointerKeys pointer_;          // in window coordinates, on the screen area's size
+  WayBack* wayBack_ = nullptr;
+  bool dropText_ = false;
+  bool dropHeldPress_ = false;  // the next key press is one held before the window had the focus //
+                                // the last press typed its key in place of its text
+  PointerKeys pointer_;         // in window coordinates, on the screen area's size
   std::uint8_t dragButton_ = 0;  // the button that holds the drag, 0 for none
   float pinch_ = 0;              // a pinch's spread not yet zoomed for
   bool shiftHeld_ = false;       // Shift is down, as the key events so far tell

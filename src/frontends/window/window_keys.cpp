@@ -74,8 +74,8 @@ WindowKey TranslateKeyDown(SDL_Keycode key, std::uint16_t modifiers) {
     return {WindowKeyAction::NextObject, Key{0, static_cast<std::uint8_t>(scan::kF1 + 3)}};
   }
   if (enter) return Typed(CharacterKey(13));
-  if (key == SDLK_ESCAPE) return Typed(CharacterKey(27));
-  if (key == SDLK_BACKSPACE) return Typed(CharacterKey(8));
+  if (key == SDLK_ESCAPE) return {WindowKeyAction::StopMovie, CharacterKey(27)};
+  if (key == SDLK_BACKSPACE) return {WindowKeyAction::TakeBack, CharacterKey(8)};
   if (key == SDLK_TAB) return Typed(CharacterKey(9));
   // The PC gives Ctrl with a letter as the letter's place in the alphabet, and Alt with a letter
   // or digit as 0 and the key's Alt code. Ctrl with Alt is left to the text, as some layouts type

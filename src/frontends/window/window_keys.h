@@ -15,6 +15,10 @@ enum class WindowKeyAction {
   // Alt with a letter or digit, Ctrl with a letter: `key` goes into the type-ahead in place of
   // the text the press types (see TextBelongsToKey).
   TypeInsteadOfText,
+  // Backspace and Esc: the way back, one key or, during the movie, to the picture before it;
+  // `key` is the PC's key they are where there is no way back (and Esc outside the movie).
+  TakeBack,
+  StopMovie,
   ToggleFullScreen,  // F11, Alt+Enter
   ToggleLook,        // F2: the PC's pixels or smooth lines
   CycleBinocular,    // F3: the binocular pair's layout

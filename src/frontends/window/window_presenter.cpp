@@ -174,14 +174,16 @@ void WindowPresenter::CopyScreen() {
     return;
   }
   const bool laidOut = FollowArea(screen.picture, ScreenArea());
-  if (onSurface_ ? picturePixels_.empty() : picture_ == nullptr) return;
+  // On the window surface, or for a texture scaled sharply, the picture's pixels are kept here.
+  const bool inPixels = onSurface_ || sharpTexture_;
+  if (inPixels ? picturePixels_.empty() : picture_ == nullptr) return;
   textChanged_ = false;
   pictureNew_ = true;
   // A picture at its own size or larger changes only where the screen says; a shrunk one, or a
   // texture made anew, is converted whole.
   const bool inPart = !laidOut && shrunk_.Width() == screen.picture.width &&
                       shrunk_.Height() == screen.picture.height;
-  if (onSurface_) {
+  if (inPixels) {
     const int pitch = shrunk_.Width() * static_cast<int>(sizeof(std::uint32_t));
     if (!inPart) {
       shrunk_.Convert(screen.picture, ArgbColours(screen.picture), picturePixels_.data(), pitch);
@@ -217,25 +219,35 @@ bool WindowPresenter::FollowArea(const IndexedPicture& screen, const SDL_Rect& a
       area.w == areaWidth_ && area.h == areaHeight_) {
     return false;
   }
-  const int oldWidth = shrunk_.Width();
-  const int oldHeight = shrunk_.Height();
   pageWidth_ = screen.width;
   pageHeight_ = screen.height;
   areaWidth_ = area.w;
   areaHeight_ = area.h;
   shrunk_.Resize(pageWidth_, pageHeight_, areaWidth_, areaHeight_);
-  if (onSurface_) {
+  scaled_.Resize(shrunk_.Width(), shrunk_.Height(), area.w, area.h);
+  // At a whole multiple the renderer scales the texture by the nearest pixel; at another scale
+  // the texture is the screen area's size, scaled sharply here.
+  sharpTexture_ = !onSurface_ && !scaled_.Whole();
+  if (onSurface_ || sharpTexture_) {
     picturePixels_.assign(
         static_cast<std::size_t>(shrunk_.Width()) * static_cast<std::size_t>(shrunk_.Height()),
         0xFF000000u);
-    scaled_.Resize(shrunk_.Width(), shrunk_.Height(), area.w, area.h);
     pictureDue_ = PageArea{};
     pictureWhole_ = true;
-  } else if (picture_ == nullptr || shrunk_.Width() != oldWidth || shrunk_.Height() != oldHeight) {
-    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 shrunk_.Width(), shrunk_.Height());
-    if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  } else {
+    picturePixels_.clear();
+  }
+  if (!onSurface_) {
+    const int width = sharpTexture_ ? area.w : shrunk_.Width();
+    const int height = sharpTexture_ ? area.h : shrunk_.Height();
+    if (picture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
+      if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+      picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   width, height);
+      if (picture_ != nullptr) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+      textureWidth_ = width;
+      textureHeight_ = height;
+    }
   }
   pictureCopy_.Forget();
   return true;
@@ -263,17 +275,16 @@ bool WindowPresenter::ShowPictureOnSurface(const SDL_Rect& area) {
   const bool whole = !pictureNew_ || pictureWhole_ || surface != pictureSurface_;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  auto* origin =
-      reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
-                                       static_cast<std::ptrdiff_t>(area.y) * surface->pitch) +
-      area.x;
-  const int pitch = shrunk_.Width() * static_cast<int>(sizeof(std::uint32_t));
-  const PageArea drawn =
-      picturePixels_.empty()
-          ? PageArea{}
-          : scaled_.Draw(picturePixels_.data(), pitch,
-                         whole ? PageArea{0, 0, shrunk_.Width(), shrunk_.Height()} : pictureDue_,
-                         origin, surface->pitch);
+  const PageArea part = whole ? PageArea{0, 0, shrunk_.Width(), shrunk_.Height()} : pictureDue_;
+  PageArea drawn = picturePixels_.empty() ? PageArea{} : scaled_.Target(part);
+  if (!drawn.Empty()) {
+    auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                                    static_cast<std::ptrdiff_t>(area.y + drawn.y) *
+                                                        surface->pitch) +
+                   area.x + drawn.x;
+    const int pitch = shrunk_.Width() * static_cast<int>(sizeof(std::uint32_t));
+    drawn = scaled_.Draw(picturePixels_.data(), pitch, part, origin, surface->pitch);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
@@ -286,6 +297,25 @@ bool WindowPresenter::ShowPictureOnSurface(const SDL_Rect& area) {
   pictureNew_ = false;
   pictureDue_ = PageArea{};
   return true;
+}
+
+void WindowPresenter::ScaleIntoTexture() {
+  if (picture_ == nullptr || picturePixels_.empty() || (!pictureNew_ && !pictureWhole_)) return;
+  const PageArea part =
+      pictureWhole_ ? PageArea{0, 0, shrunk_.Width(), shrunk_.Height()} : pictureDue_;
+  const PageArea target = scaled_.Target(part);
+  if (!target.Empty()) {
+    const SDL_Rect rect{target.x, target.y, target.width, target.height};
+    void* rows = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture_, &rect, &rows, &pitch) != 0) return;
+    scaled_.Draw(picturePixels_.data(), shrunk_.Width() * static_cast<int>(sizeof(std::uint32_t)),
+                 part, static_cast<std::uint32_t*>(rows), pitch);
+    SDL_UnlockTexture(picture_);
+  }
+  pictureWhole_ = false;
+  pictureNew_ = false;
+  pictureDue_ = PageArea{};
 }
 
 SDL_Rect WindowPresenter::ScreenArea() const {
@@ -320,6 +350,7 @@ void WindowPresenter::Present() {
   if (FollowArea(screen.picture, area) || (textChanged_ && !screen.graphics)) {
     CopyScreen();
   }
+  if (sharpTexture_) ScaleIntoTexture();
   if (picture_ != nullptr) SDL_RenderCopy(renderer_, picture_, nullptr, &area);
   SDL_RenderPresent(renderer_);
   EndRunIfX11WindowLost();

@@ -1,6 +1,7 @@
 // The window's picture: what the adapter's monitor shows (the text screen in the card's font, or
 // the visual page of a graphics mode, or the binocular pair side by side) as a 4:3 picture with
-// sharp pixels, or in the smooth look the page's lines drawn anti-aliased at the window's own
+// sharp pixels (scaled sharply where the screen area is no whole multiple of it), or in the smooth
+// look the page's lines drawn anti-aliased at the window's own
 // resolution. On SDL's software renderer both looks draw straight on the window surface and send
 // only the part that changed; elsewhere the picture goes through a texture.
 #pragma once
@@ -10,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontends/window/scaled_area.h"
 #include "pc/adapter.h"
+#include "present/sharp_scaling.h"
 #include "present/shown_screen.h"
 #include "present/shrunk_picture.h"
 #include "present/smooth_screen.h"
@@ -71,9 +72,12 @@ class WindowPresenter {
   // ARGB8888; nullptr elsewhere.
   SDL_Surface* PictureSurface() const;
   // Shows the picture straight on the window surface, for SDL's software renderer: the part of a
-  // new picture that changed, scaled as the renderer scales a texture, or the whole picture
-  // again. False where the surface cannot take it.
+  // new picture that changed, scaled sharply, or the whole picture again. False where the surface
+  // cannot take it.
   bool ShowPictureOnSurface(const SDL_Rect& area);
+  // Draws the part of the picture's pixels that changed, scaled sharply, into the texture of the
+  // screen area's size.
+  void ScaleIntoTexture();
   // Lays the picture out anew when the screen area or the picture's size changed since it was
   // laid out: the texture (or on the window surface the pixels) for the new size, which
   // CopyScreen then fills. True when it did.
@@ -86,8 +90,13 @@ class WindowPresenter {
   ScreenComposer composer_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* picture_ = nullptr;  // the screen's pixels, shrunk to the screen area
-  int pageWidth_ = 0;               // the picture's size and the screen area's that it is made for
+  // The screen's pixels, shrunk to the screen area; where the area is no whole multiple of them,
+  // scaled sharply to its size.
+  SDL_Texture* picture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  bool sharpTexture_ = false;  // the texture is the screen area's size, filled by scaled_
+  int pageWidth_ = 0;          // the picture's size and the screen area's that it is made for
   int pageHeight_ = 0;
   int areaWidth_ = 0;
   int areaHeight_ = 0;
@@ -99,14 +108,14 @@ class WindowPresenter {
   bool onSurface_ = false;                  // both looks drawn straight on the window surface
   SDL_Surface* linesSurface_ = nullptr;     // the window surface lines_ was last drawn on
   bool linesDue_ = false;                   // a new page's lines wait to be drawn
-  // On the window surface: the picture's pixels in place of the texture, the part of them that
-  // changed since they were last shown, and the surface they were last shown on whole.
+  // On the window surface, or for a texture scaled sharply: the picture's pixels, the part of
+  // them that changed since they were last shown, and the surface they were last shown on whole.
   std::vector<std::uint32_t> picturePixels_;
   PageArea pictureDue_;
   bool pictureNew_ = false;   // a new picture was copied since the last showing
   bool pictureWhole_ = true;  // the next showing draws the whole picture
   SDL_Surface* pictureSurface_ = nullptr;
-  ScaledArea scaled_;  // the picture's pixels scaled into the screen area
+  SharpScaling scaled_;  // the picture's pixels scaled into the screen area
   // The page the picture holds, when it holds the page unshrunk and updated only where it changed.
   ShownPageCopy pictureCopy_;
   bool textChanged_ = false;  // the text screen changed since it was last copied

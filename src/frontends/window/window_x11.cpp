@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <bitset>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -27,6 +28,8 @@ Display* watchedDisplay = nullptr;
 ::Window watched = 0;
 ErrorHandler previousErrorHandler = nullptr;
 IoErrorHandler previousIoErrorHandler = nullptr;
+// The X key codes held before the window had the focus, and not released since.
+std::bitset<256> heldFromBefore;
 volatile bool windowLost = false;
 volatile bool displayLost = false;
 
@@ -62,6 +65,21 @@ int OnXIoError(Display*) {
 }
 
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Whether the key is down on the display now.
+bool KeyDown(unsigned keycode) {
+  char keys[32] = {};
+  XQueryKeymap(watchedDisplay, keys);
+  return keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8))) != 0;
+}
+
+void NoteHeldKeys() {
+  char keys[32] = {};
+  XQueryKeymap(watchedDisplay, keys);
+  for (unsigned keycode = 0; keycode < heldFromBefore.size(); ++keycode) {
+    heldFromBefore[keycode] = (keys[keycode / 8] & (1 << (keycode % 8))) != 0;
+  }
+}
 
 // What libxcb writes to standard error while `attempt` runs (the server's reason for refusing a
 // connection, which it writes there and nowhere else), caught in a pipe. Its writes cannot block:
@@ -190,6 +208,7 @@ void WatchX11Window(SDL_Window* window) {
   displayLost = false;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   watching = true;
+  NoteHeldKeys();
 }
 
 void SettleX11Errors() {
@@ -207,10 +226,28 @@ void StopWatchingX11Window() {
   watched = 0;
 }
 
-void NoteX11Event(const SDL_SysWMmsg* message) {
-  if (!watching || message == nullptr || message->subsystem != SDL_SYSWM_X11) return;
+bool NoteX11Event(const SDL_SysWMmsg* message) {
+  if (!watching || message == nullptr || message->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& event = message->msg.x11.event;
-  if (event.type == DestroyNotify && event.xdestroywindow.window == watched) windowLost = true;
+  switch (event.type) {
+    case DestroyNotify:
+      if (event.xdestroywindow.window == watched) windowLost = true;
+      break;
+    case FocusIn:
+      if (event.xfocus.window == watched && event.xfocus.detail != NotifyInferior) NoteHeldKeys();
+      break;
+    case KeyPress: return event.xkey.keycode < 256 && heldFromBefore[event.xkey.keycode];
+    case KeyRelease:
+      // An autorepeat without detectable repeats comes as a release and a press: a key released
+      // is one that is up.
+      if (event.xkey.keycode < 256 && heldFromBefore[event.xkey.keycode] &&
+          !KeyDown(event.xkey.keycode)) {
+        heldFromBefore[event.xkey.keycode] = false;
+      }
+      break;
+    default: break;
+  }
+  return false;
 }
 
 bool X11WindowLost() { return windowLost; }

@@ -27,8 +27,11 @@ void WatchX11Window(SDL_Window* window);
 void SettleX11Errors();
 // Forgets the window and puts the handlers back that were there before; call it after SDL_Quit.
 void StopWatchingX11Window();
-// Takes a window system event (SDL_SYSWMEVENT) of the window's display.
-void NoteX11Event(const SDL_SysWMmsg* message);
+// Takes a window system event (SDL_SYSWMEVENT) of the window's display. True when it is the press
+// of a key that was held before the window had the focus (its autorepeat): a key counts only from
+// its press in the window. The keys held are those down when the window was watched and each time
+// it gains the focus, each until it is released.
+bool NoteX11Event(const SDL_SysWMmsg* message);
 
 // True once the window was destroyed by another client.
 bool X11WindowLost();
