@@ -335,10 +335,10 @@ bool ParseObjectText(std::string_view text, const std::string& name, Object& obj
 
 bool ReadObjectFile(const std::string& path, Object& object, std::string& error) {
   const bool standardInput = path == "-";
-  const std::string name = standardInput ? "standard input" : path;
+  const std::string name = standardInput ? "standard input" : PrintableFileName(path);
   std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    error = "cannot read object file " + path + ": " + std::strerror(errno);
+    error = "cannot read object file " + name + ": " + std::strerror(errno);
     return false;
   }
   std::string text;
@@ -399,21 +399,5 @@ std::string ObjectFileText(const Object& object) {
 }
 
 bool WriteObjectFile(const std::string& path, const Object& object, std::string& error) {
-  const std::string text = ObjectFileText(object);
-  OutputFile out(path);
-  std::FILE* file = out.Open();
-  if (file == nullptr) {
-    error = out.Error();
-    return false;
-  }
-  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-    out.Abandon();
-    error = "cannot write " + path;
-    return false;
-  }
-  if (!out.Commit()) {
-    error = out.Error();
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, ObjectFileText(object), error);
 }

@@ -198,6 +198,25 @@ void OutputFile::Abandon() {
   }
 }
 
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+  OutputFile out(path);
+  std::FILE* file = out.Open();
+  if (file == nullptr) {
+    error = out.Error();
+    return false;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    error = out.Failure(std::strerror(errno));
+    out.Abandon();
+    return false;
+  }
+  if (!out.Commit()) {
+    error = out.Error();
+    return false;
+  }
+  return true;
+}
+
 std::string CheckWritablePath(const std::string& path) { return DestinationOf(path).problem; }
 
 void ReserveStandardOutputForFiles() {

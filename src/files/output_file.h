@@ -40,6 +40,10 @@ class OutputFile {
   std::FILE* file_ = nullptr;
 };
 
+// Writes the bytes to the path as OutputFile does, whole or (for a regular file) not at all;
+// false with the one line in `error` when it cannot.
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);
+
 // Empty when the path can be written as OutputFile writes it; otherwise the reason, with names
 // as PrintableFileName shows them. Opens nothing, so a FIFO is not waited for here.
 std::string CheckWritablePath(const std::string& path);

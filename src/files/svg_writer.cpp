@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "files/output_file.h"
 
@@ -283,21 +281,5 @@ std::string SvgText(const SvgPicture& svg) {
 }
 
 bool WriteSvg(const std::string& path, const SvgPicture& picture, std::string& error) {
-  const std::string text = SvgText(picture);
-  OutputFile out(path);
-  std::FILE* file = out.Open();
-  if (file == nullptr) {
-    error = out.Error();
-    return false;
-  }
-  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-    error = out.Failure(std::strerror(errno));
-    out.Abandon();
-    return false;
-  }
-  if (!out.Commit()) {
-    error = out.Error();
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, SvgText(picture), error);
 }

@@ -113,11 +113,7 @@ Adapter::Adapter(AdapterKind kind, int videoMemoryKB, int lineRoom)
   activeCount_ = lineCounts_.data();
 }
 
-void Adapter::Restart() {
-  mode_ = nullptr;
-  shownMode_ = nullptr;
-  pageCount_ = 1;
-  pageBytes_ = 0;
+void Adapter::StartPages() {
   std::fill(drawn_.begin(), drawn_.end(), kNothingDrawn);
   std::fill(lineCounts_.begin(), lineCounts_.end(), LineCount{});
   ForgetDrawnLines();
@@ -125,10 +121,18 @@ void Adapter::Restart() {
   activeLines_ = lines_.get();
   activeCount_ = lineCounts_.data();
   visualPage_ = 0;
-  colour_ = 0;
   currentX_ = 0;
   currentY_ = 0;
   currentExact_ = ExactPoint{0, 0};
+}
+
+void Adapter::Restart() {
+  mode_ = nullptr;
+  shownMode_ = nullptr;
+  pageCount_ = 1;
+  pageBytes_ = 0;
+  StartPages();
+  colour_ = 0;
   paletteNumber_ = 1;
   background_ = 0;
   palette_ = {};
@@ -156,17 +160,8 @@ bool Adapter::SetMode(int number) {
   pageBytes_ = mode_->width * mode_->height;
   std::fill(memory_.get(), memory_.get() + static_cast<std::ptrdiff_t>(pageCount_) * pageBytes_,
             std::uint8_t{0});
-  std::fill(drawn_.begin(), drawn_.end(), kNothingDrawn);
-  std::fill(lineCounts_.begin(), lineCounts_.end(), LineCount{});
-  ForgetDrawnLines();
-  activePage_ = 0;
-  activeLines_ = lines_.get();
-  activeCount_ = lineCounts_.data();
-  visualPage_ = 0;
+  StartPages();
   colour_ = mode_->colours - 1;
-  currentX_ = 0;
-  currentY_ = 0;
-  currentExact_ = ExactPoint{0, 0};
   background_ = 0;
   paletteNumber_ = kDefaultFourColourPalette;
   LoadPalette();

@@ -189,6 +189,9 @@ class Adapter {
   // True when the line, wholly on the page, is in the table; else enters it.
   bool AlreadyDrawn(int x0, int y0, int x1, int y1);
   void ForgetDrawnLines();
+  // Every page's lines and drawn-line table forgotten, page 0 active and shown, the current
+  // position at the origin: what a mode set or a restart leaves.
+  void StartPages();
   // Keeps the line from the current position on the active page's list.
   void KeepLine(int x, int y, const ExactPoint& exact, LineImage image) {
     LineCount& kept = *activeCount_;
