@@ -31,10 +31,11 @@ test('the help shows on a first visit only, and "?" and F1 open and close it', a
     'B: binocular pair on or off', 'O: axes on or off', 'Z: zoom in', 'U: zoom out',
     'R: reset', 'M: movie', 'Q: quit', '7: turn about BXW', '[: turn back about BYZ',
     'C: the slice on or off', ',: the slice\'s hyperplane a step down in w',
-    '.: the slice\'s hyperplane a step up in w', 'V: the object under the slice on or off']) {
+    '.: the slice\'s hyperplane a step up in w', 'V: the object under the slice on or off',
+    'W: depth by w on or off: nearer in w bright, farther dark']) {
     assert.ok(entries.includes(entry), entry);
   }
-  assert.equal(entries.length, 37);
+  assert.equal(entries.length, 38);
   assert.match(await page.textContent('#help-gestures'), /Drag.*turn.*pinch/s);
   assert.match(await page.textContent('#help-page-keys'), /Backspace.*undo/s);
   await page.click('#help-close');

@@ -221,8 +221,8 @@ TEST(DocumentedCards, TheManualAndTheReadmeNameEachCardAndItsVideoMemory) {
 
 TEST(DocumentedKeys, HelpAndTheReadmeNameEveryKeyOfTheProgram) {
   const std::vector<std::string> keys = ProgramKeys();
-  // The 32 of the PC program, and the slice's C , . V.
-  EXPECT_EQ(keys.size(), 36u);
+  // The 32 of the PC program, the slice's C , . V, and W of depth by w.
+  EXPECT_EQ(keys.size(), 37u);
   const std::set<std::string> helpWords =
       KeyWords(Between(OneLine(UsageText()), "Keys: ", " Other keys do nothing"));
   std::string readmeKeys;

@@ -202,7 +202,9 @@ A FILE of - is standard output.
   --slice[=C]         start with the slice (C): the object cut by the
                       hyperplane w = C, from -1.732 to 1.732 (default 0)
   --depth             each line of the object in the bright form of its colour
-                      where it lies nearer in w, the dark form where farther
+                      where it lies nearer in w, the dark form where farther,
+                      blended along it in the smooth look and the SVG; W
+                      turns it on and off
   --png=FILE          write the last picture shown as a PNG
   --svg=FILE          write the last picture shown as an SVG of its lines
   --svg-paper         the SVG for paper: a white background, the colours
@@ -232,10 +234,10 @@ Keys: 1-6 turn about the planes XW YW ZW XY XZ YZ, A S D F G H the other way;
 7 8 9 0 - = turn about the planes of the scene's own axes, J K L ; ' [ the
 other way; P perspective, B binocular, O axes, Z zoom, U unzoom, R reset,
 M movie, Q quit; C the slice, , and . its hyperplane down and up in w, V the
-rest of the object under it. Other keys do nothing; keys typed during the movie
-wait, up to 15, and act after it. In the window and the terminal Backspace
-undoes the last key and Esc stops the movie, back to the picture before M: both
-run the keys again without pacing.
+rest of the object under it; W depth by w (as --depth). Other keys do nothing;
+keys typed during the movie wait, up to 15, and act after it. In the window and
+the terminal Backspace undoes the last key and Esc stops the movie, back to the
+picture before M: both run the keys again without pacing.
 Pointer: a drag up and down turns about XW (1 A), across about YW (2 S); with
 Shift or the right button about XZ (5 G) and YZ (6 H). The wheel zooms.
 )";

@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "control/driver.h"
+#include "files/svg_writer.h"
+#include "present/smooth_picture.h"
 #include "present/stereo_pair.h"
 #include "render/view_state.h"
 #include "render/views.h"
@@ -437,4 +440,145 @@ TEST(SliceInThePair, EachHalfKeepsTheDarkGreyAndTheBrightFormsInTheFirstImagesCo
     EXPECT_EQ(counts, c.colours) << c.keys;
   }
   StartWithDepthShading(false);
+}
+
+namespace {
+
+// The unturned tesseract's vertices lie at x, w = +-sqrt(3)/2; 8 steps of 3 degrees about YZ
+// turn x and w by 24 degrees, so each vertex's w becomes sqrt(3)/2 (+-cos 24 +- sin 24). A line's
+// end has nearness 1/2 - w / sqrt(3), 1 at w = -sqrt(3)/2 and 0 at sqrt(3)/2, held within 0..1.
+constexpr const char* kTurnedAcrossW = "{Enter}66666666";
+double NearnessAt(double c, double s) { return std::clamp(0.5 - (c + s) / 2, 0.0, 1.0); }
+const double kC = std::cos(24 * std::acos(-1.0) / 180), kS = std::sin(24 * std::acos(-1.0) / 180);
+const double kNearnesses[] = {NearnessAt(kC, kS), NearnessAt(kC, -kS), NearnessAt(-kC, kS),
+                              NearnessAt(-kC, -kS)};
+
+bool IsANearness(double n) {
+  return std::any_of(std::begin(kNearnesses), std::end(kNearnesses),
+                     [n](double k) { return std::abs(n - k) < 1e-3; });
+}
+
+// A line of the object across the most of w, the longest of those on the page.
+PageLine AcrossW(const PageLines& lines) {
+  PageLine best{};
+  double most = -1;
+  for (const PageLine& line : lines) {
+    if (line.image == LineImage::Axes) continue;
+    const double reach = std::abs(line.depth.from - line.depth.to) * 1000 +
+                         std::hypot(line.to.x - line.from.x, line.to.y - line.from.y);
+    if (reach > most) {
+      most = reach;
+      best = line;
+    }
+  }
+  return best;
+}
+
+// A colour channel of `far` blended towards `near` by n.
+int Mixed(std::uint8_t near, std::uint8_t far, double n) {
+  return static_cast<int>(std::lround(far + (near - far) * n));
+}
+
+}  // namespace
+
+TEST(DepthShading, EachLineKeepsItsEndsNearnessInWAndItsColourFollowsItsMidpoint) {
+  ObjectInScene use("tesseract");
+  struct Case {
+    const char* keys;
+    bool depth;
+    bool shaded;
+  };
+  // W turns it on and off, as --depth starts it.
+  const Case cases[] = {{kTurnedAcrossW, true, true},
+                        {"{Enter}W66666666", false, true},
+                        {"{Enter}W66666666", true, false},
+                        {kTurnedAcrossW, false, false}};
+  for (const Case& c : cases) {
+    StartWithDepthShading(c.depth);
+    ProgramRun run = RunScript(c.keys);
+    int across = 0;
+    for (const PageLine& line : run.adapter->ShownLines()) {
+      if (line.image == LineImage::Axes || !c.shaded) {
+        EXPECT_FALSE(line.depth.Shaded()) << c.keys;
+        continue;
+      }
+      ASSERT_TRUE(line.depth.Shaded()) << c.keys;
+      EXPECT_EQ(line.depth.near, 9);
+      EXPECT_EQ(line.depth.far, 1);
+      EXPECT_TRUE(IsANearness(line.depth.from)) << line.depth.from;
+      EXPECT_TRUE(IsANearness(line.depth.to)) << line.depth.to;
+      // The midpoint below w = 0 is nearness above 1/2 on average.
+      const double mid = (line.depth.from + line.depth.to) / 2;
+      if (std::abs(mid - 0.5) > 1e-3) {
+        EXPECT_EQ(line.colour, mid > 0.5 ? 9 : 1) << mid;
+      }
+      across += std::abs(line.depth.from - line.depth.to) > 0.2;
+    }
+    // An edge along x or w joins two vertices of different w: 16 of the 32, the other 16 (along
+    // y or z) keep their w.
+    if (c.shaded) {
+      EXPECT_EQ(across, 16) << c.keys;
+    }
+  }
+  StartWithDepthShading(false);
+}
+
+TEST(DepthShading, ALineAcrossWBlendsFromItsNearerEndsBrightToItsFartherEndsDark) {
+  ObjectInScene use("tesseract");
+  StartWithDepthShading(true);
+  ProgramRun run = RunScript(kTurnedAcrossW);
+  StartWithDepthShading(false);
+  const IndexedPicture page = run.adapter->LastPicture();
+  PageLine line = AcrossW(run.adapter->ShownLines());
+  ASSERT_GT(std::abs(line.depth.from - line.depth.to), 0.7);
+  const Rgb bright = page.palette[9], dark = page.palette[1];
+
+  // The smooth look, at the page's size, of this line alone: along its middle each pixel the
+  // blend of its ends' colours by where it lies.
+  PixelColours colours{};
+  for (int i = 0; i < 16; ++i) {
+    const Rgb rgb = page.palette[i];
+    colours[static_cast<std::size_t>(i)] =
+        0xFF000000u | std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b;
+  }
+  // Four screen pixels to a page pixel: the line's middle is all its own colour.
+  constexpr int kScale = 4;
+  const int width = kScale * page.width, height = kScale * page.height;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  SmoothPicture smooth;
+  smooth.Resize(width, height);
+  smooth.Draw(PageLines{&line, 1, true}, page.width, page.height, colours, pixels.data(),
+              width * 4);
+  for (const double t : {0.1, 0.5, 0.9}) {
+    const auto at = [t](double from, double to) {
+      return static_cast<int>(std::floor((from + t * (to - from) + 0.5) * kScale));
+    };
+    const int x = at(line.from.x, line.to.x), y = at(line.from.y, line.to.y);
+    const double n = line.depth.from + t * (line.depth.to - line.depth.from);
+    const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * width + x];
+    EXPECT_NEAR(static_cast<int>(pixel >> 16 & 0xFF), Mixed(bright.r, dark.r, n), 4) << t;
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), Mixed(bright.b, dark.b, n), 4) << t;
+  }
+
+  // The SVG: the line stroked by its own gradient, from its start's colour to its end's, in the
+  // page's coordinates.
+  const std::string svg = SvgText(LastSvgPicture(*run.adapter));
+  char gradient[512];
+  const auto hex = [](Rgb a, Rgb b, double n) {
+    char out[8];
+    std::snprintf(out, sizeof out, "#%02x%02x%02x", Mixed(a.r, b.r, n), Mixed(a.g, b.g, n),
+                  Mixed(a.b, b.b, n));
+    return std::string(out);
+  };
+  const double yScale = 480.0 / page.height;
+  std::snprintf(gradient, sizeof gradient,
+                "gradientUnits=\"userSpaceOnUse\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\">"
+                "<stop stop-color=\"%s\"/><stop offset=\"1\" stop-color=\"%s\"/>",
+                line.from.x, (line.from.y + 0.5) * yScale - 0.5, line.to.x,
+                (line.to.y + 0.5) * yScale - 0.5, hex(bright, dark, line.depth.from).c_str(),
+                hex(bright, dark, line.depth.to).c_str());
+  EXPECT_NE(svg.find(gradient), std::string::npos) << gradient;
+  // The cross by default: no gradient at all.
+  ProgramRun plain = RunScript("{Enter}");
+  EXPECT_EQ(SvgText(LastSvgPicture(*plain.adapter)).find("Gradient"), std::string::npos);
 }

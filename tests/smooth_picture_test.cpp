@@ -24,7 +24,7 @@ PixelColours Colours() {
 }
 
 PageLine Line(double x0, double y0, double x1, double y1, int colour, LineImage image) {
-  return PageLine{{x0, y0}, {x1, y1}, 0, 0, 0, 0, static_cast<std::uint8_t>(colour), image};
+  return PageLine{{x0, y0}, {x1, y1}, 0, 0, 0, 0, static_cast<std::uint8_t>(colour), image, {}};
 }
 
 struct Screen {

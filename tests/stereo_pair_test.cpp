@@ -306,8 +306,8 @@ TEST(StereoPair, NearerVerticesLieApartInTheCrossingSenseInBothViews) {
 TEST(StereoPair, TheSecondImageCountsAlsoWhollyOffThePage) {
   constexpr int kWidth = 32, kHeight = 16;
   const PageLine lines[] = {
-      {{2, 3}, {20, 3}, 2, 3, 20, 3, 1, LineImage::Ordinary},
-      {{-50, -9}, {-40, -2}, -50, -9, -40, -2, 4, LineImage::Second},
+      {{2, 3}, {20, 3}, 2, 3, 20, 3, 1, LineImage::Ordinary, {}},
+      {{-50, -9}, {-40, -2}, -50, -9, -40, -2, 4, LineImage::Second, {}},
   };
   const PageLines pageLines{lines, 2, true};
   ASSERT_TRUE(HoldsBinocularPair(pageLines));
@@ -329,7 +329,7 @@ TEST(StereoPair, TheSecondImageCountsAlsoWhollyOffThePage) {
 
   const PageLine onPage[] = {
       lines[0],
-      {{4, 8}, {9, 12}, 4, 8, 9, 12, 4, LineImage::Second},
+      {{4, 8}, {9, 12}, 4, 8, 9, 12, 4, LineImage::Second, {}},
   };
   const IndexedPicture second =
       pair.Compose({page.data(), kWidth, kHeight, palette.data(), 16}, PageLines{onPage, 2, true},

@@ -264,8 +264,9 @@ TEST(Svg, EveryStrokeHasOneWidthWhicheverWayItRuns) {
   // A line across and a line down a 640x350 page, whose pixels are 1.37 times as tall as wide.
   const std::vector<std::uint8_t> pixels(640 * 350);
   const Rgb palette[] = {{0, 0, 0}, {0xFF, 0xFF, 0xFF}};
-  const PageLine lines[] = {{{100, 100}, {500, 100}, 100, 100, 500, 100, 1, LineImage::Ordinary},
-                            {{320, 20}, {320, 300}, 320, 20, 320, 300, 1, LineImage::Ordinary}};
+  const PageLine lines[] = {
+      {{100, 100}, {500, 100}, 100, 100, 500, 100, 1, LineImage::Ordinary, {}},
+      {{320, 20}, {320, 300}, 320, 20, 320, 300, 1, LineImage::Ordinary, {}}};
   ScratchFolder folder;
   const std::string svg = folder.Path("lines.svg"), png = folder.Path("lines.png");
   std::ofstream(svg) << SvgText(SvgPicture{IndexedPicture{pixels.data(), 640, 350, palette, 2},

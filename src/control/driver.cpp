@@ -74,6 +74,7 @@ void ActOnCommand(std::uint8_t command) {
     case 'O': Toggle(ViewFlags.axes); break;
     case 'C': Toggle(SliceView.on); break;
     case 'V': Toggle(SliceView.rest); break;
+    case 'W': Toggle(DepthShading); break;
     case ',': MoveSliceDown(); break;
     case '.': MoveSliceUp(); break;
     case '1': RotateAboutXW(); break;

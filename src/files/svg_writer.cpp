@@ -58,13 +58,29 @@ Rgb OnPaper(Rgb rgb) {
   return Rgb{0, 0, 0};
 }
 
-std::string Colour(const SvgPicture& svg, int number) {
+Rgb ColourRgb(const SvgPicture& svg, int number) {
   const IndexedPicture& picture = svg.picture;
-  Rgb rgb = number < picture.colours ? picture.palette[number] : Rgb{0, 0, 0};
-  if (svg.paper) rgb = number == 0 ? Rgb{0xFF, 0xFF, 0xFF} : OnPaper(rgb);
+  const Rgb rgb = number < picture.colours ? picture.palette[number] : Rgb{0, 0, 0};
+  if (!svg.paper) return rgb;
+  return number == 0 ? Rgb{0xFF, 0xFF, 0xFF} : OnPaper(rgb);
+}
+
+std::string Hex(Rgb rgb) {
   std::string out;
   Append(out, "#%02x%02x%02x", rgb.r, rgb.g, rgb.b);
   return out;
+}
+
+std::string Colour(const SvgPicture& svg, int number) { return Hex(ColourRgb(svg, number)); }
+
+// A shaded line's end: its two colours blended by the end's nearness.
+std::string DepthColour(const SvgPicture& svg, const LineDepth& depth, float nearness) {
+  const Rgb near = ColourRgb(svg, depth.near), far = ColourRgb(svg, depth.far);
+  const double n = std::clamp(static_cast<double>(nearness), 0.0, 1.0);
+  const auto mix = [n](std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>(std::lround(b + (a - b) * n));
+  };
+  return Hex(Rgb{mix(near.r, far.r), mix(near.g, far.g), mix(near.b, far.b)});
 }
 
 // The height of the monitor's shape for `width` pixels of the page.
@@ -97,6 +113,7 @@ template <std::size_t N>
 void Lines(std::string& out, const SvgPicture& svg, const LineScale& scale,
            const std::array<LineImage, N>& order, const char* prefix = "",
            LineImage recoloured = LineImage::Second, int pairColour = -1) {
+  int shaded = 0;
   for (const LineImage image : order) {
     bool opened = false;
     int colour = -1;
@@ -113,8 +130,30 @@ void Lines(std::string& out, const SvgPicture& svg, const LineScale& scale,
         colour = lineColour;
         Append(out, "<g stroke=\"%s\">\n", Colour(svg, colour).c_str());
       }
-      Append(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", Rounded(line.from.x),
-             Rounded(scale.Y(line.from.y)), Rounded(line.to.x), Rounded(scale.Y(line.to.y)));
+      const double x1 = Rounded(line.from.x), y1 = Rounded(scale.Y(line.from.y));
+      const double x2 = Rounded(line.to.x), y2 = Rounded(scale.Y(line.to.y));
+      if (line.depth.Shaded() && lineColour == line.colour) {
+        const std::string start = DepthColour(svg, line.depth, line.depth.from);
+        const std::string end = DepthColour(svg, line.depth, line.depth.to);
+        if (start == end) {
+          Append(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"%s\"/>\n", x1,
+                 y1, x2, y2, start.c_str());
+          continue;
+        }
+        // Shaded by depth: its own gradient along it, from one end's colour to the other's.
+        Append(out,
+               "<linearGradient id=\"%sdepth-%d\" gradientUnits=\"userSpaceOnUse\" x1=\"%.2f\" "
+               "y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"><stop stop-color=\"%s\"/>"
+               "<stop offset=\"1\" stop-color=\"%s\"/></linearGradient>\n",
+               prefix, shaded, x1, y1, x2, y2, start.c_str(), end.c_str());
+        Append(
+            out,
+            "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke=\"url(#%sdepth-%d)\"/>\n",
+            x1, y1, x2, y2, prefix, shaded);
+        ++shaded;
+        continue;
+      }
+      Append(out, "<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", x1, y1, x2, y2);
     }
     if (colour >= 0) out += "</g>\n";
     if (opened) out += "</g>\n";

@@ -318,10 +318,12 @@ void Adapter::ForgetPageLines(int page) {
 
 void Adapter::LineTo(int x, int y, const ExactPoint& exact, LineImage image) {
   if (mode_ == nullptr) {
+    nextDepth_ = LineDepth{};
     MoveTo(x, y, exact);
     return;
   }
   KeepLine(x, y, exact, image);
+  nextDepth_ = LineDepth{};
   const int x0 = currentX_, y0 = currentY_;
   MoveTo(x, y, exact);
   const int width = mode_->width, height = mode_->height;

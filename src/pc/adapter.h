@@ -159,6 +159,8 @@ class Adapter {
     LineTo(x, y, ExactPoint{static_cast<double>(x), static_cast<double>(y)}, LineImage::Ordinary);
   }
   void LineTo(int x, int y, const ExactPoint& exact, LineImage image);
+  // The depth the next line is kept with; only its record has it.
+  void SetLineDepth(const LineDepth& depth) { nextDepth_ = depth; }
   int CurrentX() const { return currentX_; }
   int CurrentY() const { return currentY_; }
   void ClearActivePage();
@@ -206,6 +208,7 @@ class Adapter {
     line.y1 = static_cast<std::int16_t>(y);
     line.colour = static_cast<std::uint8_t>(colour_);
     line.image = image;
+    line.depth = nextDepth_;
   }
   // The page was cleared: it holds no lines and nothing else.
   void ForgetPageLines(int page);
@@ -244,6 +247,7 @@ class Adapter {
   int pageBytes_ = 0;
   int activePage_ = 0;
   int visualPage_ = 0;
+  LineDepth nextDepth_{};
   int colour_ = 0;
   int currentX_ = 0;
   int currentY_ = 0;

@@ -16,6 +16,18 @@ struct ExactPoint {
   double y;
 };
 
+// How near in w a line's two ends lie, when the program shades its lines by depth: each end's
+// nearness from 0 (farthest, all of `far`) to 1 (nearest, all of `near`), the colours the
+// line's ends take. A line without it has near = far = 0 and shows its own colour alone.
+struct LineDepth {
+  float from = 0;
+  float to = 0;
+  std::uint8_t near = 0;
+  std::uint8_t far = 0;
+
+  bool Shaded() const { return near != far; }
+};
+
 struct PageLine {
   ExactPoint from;  // as the program computed them
   ExactPoint to;
@@ -23,6 +35,7 @@ struct PageLine {
   std::int16_t x0, y0, x1, y1;
   std::uint8_t colour;
   LineImage image;
+  LineDepth depth;  // recorded only: the page's pixels are in `colour`
 };
 
 // The lines of one page in the order they were drawn. While `complete`, the page's pixels are

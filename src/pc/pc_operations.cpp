@@ -66,6 +66,8 @@ void LineTo(std::int16_t x, std::int16_t y, const ExactPoint& exact, LineImage i
   installed.adapter->LineTo(x, y, exact, image);
 }
 
+void SetLineDepth(const LineDepth& depth) { installed.adapter->SetLineDepth(depth); }
+
 // No viewport or window is ever set, so every area is the whole page.
 void ClearScreen(std::int16_t /*area*/) { installed.adapter->ClearActivePage(); }
 

@@ -34,6 +34,10 @@ std::int16_t SetColour(std::int16_t colour);
 void MoveTo(std::int16_t x, std::int16_t y, const ExactPoint& exact);
 void LineTo(std::int16_t x, std::int16_t y, const ExactPoint& exact, LineImage image);
 
+// The depth of the next line drawn, which its page keeps with it; it changes none of the page's
+// pixels. The line after it has none unless this is called again.
+void SetLineDepth(const LineDepth& depth);
+
 // With 0, every pixel of the active page takes colour 0.
 void ClearScreen(std::int16_t area);
 

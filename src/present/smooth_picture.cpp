@@ -24,6 +24,11 @@ std::uint32_t Blend(std::uint32_t target, std::uint32_t source, std::uint32_t al
   return (evenBytes & 0x00FF00FFu) | (oddBytes & 0xFF00FF00u);
 }
 
+// A fraction from 0 to 1 as an alpha of 256.
+std::uint32_t Weight(double fraction) {
+  return static_cast<std::uint32_t>(std::clamp(fraction, 0.0, 1.0) * 256.0);
+}
+
 // A coordinate as a pixel number, held within -1 .. limit so that far-off points convert safely.
 int PixelOf(double value, int limit) {
   return static_cast<int>(std::floor(std::clamp(value, -1.0, static_cast<double>(limit))));
@@ -95,9 +100,16 @@ PageArea SmoothPicture::Draw(const PageLines& lines, int pageWidth, int pageHeig
     for (const PageLine& line : lines) {
       if (line.image != image || DrawnBefore(line)) continue;
       // The centre of page pixel (i, j) is the centre of its block of screen pixels.
+      std::uint32_t start = colours[line.colour & 15u], end = start;
+      if (line.depth.Shaded()) {
+        // Each end the blend of the two forms by its nearness.
+        const std::uint32_t near = colours[line.depth.near & 15u];
+        const std::uint32_t far = colours[line.depth.far & 15u];
+        start = Blend(far, near, Weight(line.depth.from));
+        end = Blend(far, near, Weight(line.depth.to));
+      }
       DrawLine((line.from.x + 0.5) * scaleX, (line.from.y + 0.5) * scaleY,
-               (line.to.x + 0.5) * scaleX, (line.to.y + 0.5) * scaleY, colours[line.colour & 15u],
-               inked);
+               (line.to.x + 0.5) * scaleX, (line.to.y + 0.5) * scaleY, start, end, inked);
     }
   }
   inked_ = inked;
@@ -113,8 +125,8 @@ PageArea SmoothPicture::Draw(const PageLines& lines, int pageWidth, int pageHeig
                   changed.bottom - changed.top + 1};
 }
 
-void SmoothPicture::DrawLine(double ax, double ay, double bx, double by, std::uint32_t colour,
-                             Box& inked) {
+void SmoothPicture::DrawLine(double ax, double ay, double bx, double by, std::uint32_t start,
+                             std::uint32_t end, Box& inked) {
   // Past `reach` from the line a pixel's centre takes nothing of it, within `solid` all of it.
   const double reach = halfWidth_ + 0.5;
   const double solid = halfWidth_ - 0.5;
@@ -127,10 +139,15 @@ void SmoothPicture::DrawLine(double ax, double ay, double bx, double by, std::ui
   const double length2 = dx * dx + dy * dy;
   const double inverse2 = length2 > 0 ? 1.0 / length2 : 0.0;
 
+  // Where a point lies along the line, 0 at its start and 1 at its end.
+  const auto along = [&](double x, double y) { return ((x - ax) * dx + (y - ay) * dy) * inverse2; };
+  const bool blended = start != end;
   const auto blend = [&](int x, int y, double distance) {
     const double inside = reach - distance;
     if (inside <= 0) return;
     const std::uint32_t alpha = inside >= 1 ? 256 : static_cast<std::uint32_t>(inside * 256);
+    const std::uint32_t colour =
+        blended ? Blend(start, end, Weight(along(x + 0.5, y + 0.5))) : start;
     std::uint32_t& pixel = pixels_[y * stride_ + x];
     pixel = Blend(pixel, colour, alpha);
   };
@@ -143,8 +160,6 @@ void SmoothPicture::DrawLine(double ax, double ay, double bx, double by, std::ui
     if (distance2 >= reach2) return;
     blend(x, y, distance2 <= solid2 ? 0.0 : std::sqrt(distance2));
   };
-  // Where a point lies along the line, 0 at its start and 1 at its end.
-  const auto along = [&](double x, double y) { return ((x - ax) * dx + (y - ay) * dy) * inverse2; };
 
   // Along the longer axis, each step covers the band across the line that can take any of it.
   // Between the ends a pixel's distance from the line is its distance across the line there,

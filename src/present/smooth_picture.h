@@ -32,8 +32,10 @@ class SmoothPicture {
   struct Box {
     int left, top, right, bottom;  // inclusive; empty when left > right
   };
-  // Blends one line of screen coordinates into the pixels, widening `inked` to what it touched.
-  void DrawLine(double ax, double ay, double bx, double by, std::uint32_t colour, Box& inked);
+  // Blends one line of screen coordinates into the pixels, widening `inked` to what it touched;
+  // its colour runs from `start` at (ax, ay) to `end` at (bx, by).
+  void DrawLine(double ax, double ay, double bx, double by, std::uint32_t start, std::uint32_t end,
+                Box& inked);
   void Fill(const Box& box, std::uint32_t colour);
   // True when the same line in the same colour was drawn before in this drawing (neighbouring
   // hypercubes share their faces' edges); else notes it.

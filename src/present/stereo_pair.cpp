@@ -54,7 +54,12 @@ PageLines HalfLines(const PageLines& lines, LineImage image, PageLine* room) {
   for (const PageLine& line : lines) {
     if (line.image != image) continue;
     room[count] = line;
-    room[count++].colour = HalfColour(line.colour, colour);
+    PageLine& half = room[count++];
+    half.colour = HalfColour(line.colour, colour);
+    if (half.depth.Shaded()) {
+      half.depth.near = HalfColour(line.depth.near, colour);
+      half.depth.far = HalfColour(line.depth.far, colour);
+    }
   }
   for (const PageLine& line : lines) {
     if (line.image == LineImage::Axes) room[count++] = line;

@@ -31,6 +31,7 @@ void DrawObjectOrSlice(const VertexSet& scene, const SliceLines& slice) {
   const VertexSet& p = slice.points;
   for (int i = 1; i <= slice.count; ++i) {
     const auto from = static_cast<std::size_t>(2 * i - 1);
+    SetDepthOfNextLine(LineColour, p.W[from], p.W[from + 1]);
     DrawWorldLine(p.X[from], p.Y[from], p.X[from + 1], p.Y[from + 1],
                   DepthColour(LineColour, p.W[from], p.W[from + 1]));
   }

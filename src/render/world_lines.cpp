@@ -7,6 +7,7 @@
 #include "pc/run_time_error.h"
 #include "render/display_state.h"
 #include "render/view_state.h"
+#include "scene/object.h"
 #include "scene/scene_model.h"
 
 namespace {
@@ -95,19 +96,35 @@ std::int16_t DepthColour(std::int16_t colour, double w1, double w2) {
   return static_cast<std::int16_t>(colour + BrightStep);
 }
 
+void SetDepthOfNextLine(std::int16_t colour, double w1, double w2) {
+  if (DepthShading == 0 || BrightStep == 0 || colour < 1 || colour > 7) return;
+  // Nearness 1 at w = -r/2 and 0 at w = r/2, r the radius every object is shown at: the two
+  // cells of the tesseract that lie across w each wholly one form.
+  const double reach = ShownRadius() / 2;
+  const auto nearness = [reach](double w) {
+    const double n = 0.5 - w / (2 * reach);
+    return static_cast<float>(n < 0 ? 0 : n > 1 ? 1 : n);
+  };
+  SetLineDepth(LineDepth{nearness(w1), nearness(w2), static_cast<std::uint8_t>(colour + BrightStep),
+                         static_cast<std::uint8_t>(colour)});
+}
+
 void DrawWireframe(const VertexSet& scene) {
   auto colourOf = [&scene](const Edge& edge) {
-    return DepthShading == 0 ? LineColour
-                             : DepthColour(LineColour, scene.W[static_cast<std::size_t>(edge.from)],
-                                           scene.W[static_cast<std::size_t>(edge.to)]);
+    if (DepthShading == 0) return LineColour;
+    const double w1 = scene.W[static_cast<std::size_t>(edge.from)];
+    const double w2 = scene.W[static_cast<std::size_t>(edge.to)];
+    SetDepthOfNextLine(LineColour, w1, w2);
+    return DepthColour(LineColour, w1, w2);
   };
   if (!ConvertVertices(scene)) {
     // Edge by edge, so that the error stops the run at the edge it would stop it at.
     for (const Edge& edge : SceneObject.edges) {
+      const std::int16_t colour = colourOf(edge);
       DrawWorldLine(scene.X[static_cast<std::size_t>(edge.from)],
                     scene.Y[static_cast<std::size_t>(edge.from)],
                     scene.X[static_cast<std::size_t>(edge.to)],
-                    scene.Y[static_cast<std::size_t>(edge.to)], colourOf(edge));
+                    scene.Y[static_cast<std::size_t>(edge.to)], colour);
     }
     return;
   }

@@ -19,6 +19,11 @@ void DrawWorldLine(Real x1, Real y1, Real x2, Real y2, std::int16_t colour);
 // eye of the perspective view), else as it is.
 std::int16_t DepthColour(std::int16_t colour, double w1, double w2);
 
+// With DepthShading on a mode with bright forms, and a colour from 1 to 7: the next line's record
+// takes its ends' nearness in w (1 at w = -ShownRadius() / 2, 0 at w = ShownRadius() / 2) and
+// the bright and the dark form of the colour, for a look that blends them along the line.
+void SetDepthOfNextLine(std::int16_t colour, double w1, double w2);
+
 // Draws the object's edges (SceneObject's, in their order) from the points' x and y, in
 // LineColour, or its depth colour with DepthShading.
 void DrawWireframe(const VertexSet& scene);

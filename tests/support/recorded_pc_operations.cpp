@@ -98,6 +98,7 @@ void LineTo(std::int16_t x, std::int16_t y, const ExactPoint& exact, LineImage i
   Record("LineTo", x, y);
   Recorded.lineEnds.push_back({exact, image});
 }
+void SetLineDepth(const LineDepth& depth) { Record("SetLineDepth", depth.near, depth.far); }
 void ClearScreen(std::int16_t area) { Record("ClearScreen", area); }
 void ClearTextScreen() { Record("ClearTextScreen"); }
 void WriteLine(std::string_view text) {
