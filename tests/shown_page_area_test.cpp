@@ -149,7 +149,7 @@ PageArea BoxOf(std::initializer_list<std::array<int, 4>> lines) {
   return PageArea{left, top, right - left + 1, bottom - top + 1};
 }
 
-PageArea Union(const PageArea& a, const PageArea& b) {
+PageArea HoldingBoth(const PageArea& a, const PageArea& b) {
   const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
   const int right = std::max(a.x + a.width, b.x + b.width);
   const int bottom = std::max(a.y + a.height, b.y + b.height);
@@ -181,11 +181,11 @@ TEST(ShownPageArea, IsWhereEitherPictureIsLitOnFlippedPages) {
   EXPECT_EQ(adapter.TakeShownPage(window), BoxOf(first));
   EXPECT_EQ(adapter.TakeShownPage(slow), whole);
   DrawOnPage(adapter, 0, second);
-  EXPECT_EQ(adapter.TakeShownPage(window), Union(BoxOf(first), BoxOf(second)));
+  EXPECT_EQ(adapter.TakeShownPage(window), HoldingBoth(BoxOf(first), BoxOf(second)));
   DrawOnPage(adapter, 1, third);
-  EXPECT_EQ(adapter.TakeShownPage(window), Union(BoxOf(second), BoxOf(third)));
+  EXPECT_EQ(adapter.TakeShownPage(window), HoldingBoth(BoxOf(second), BoxOf(third)));
   // A viewer that skipped a page: what it took then against what is shown now.
-  EXPECT_EQ(adapter.TakeShownPage(slow), Union(BoxOf(first), BoxOf(third)));
+  EXPECT_EQ(adapter.TakeShownPage(slow), HoldingBoth(BoxOf(first), BoxOf(third)));
   EXPECT_EQ(adapter.TakeShownPage(window), BoxOf(third)) << "the same picture again";
 
   // A palette change, a mode change and a forgotten copy: all of the picture.
@@ -201,7 +201,7 @@ TEST(ShownPageArea, IsWhereEitherPictureIsLitOnFlippedPages) {
   DrawOnPage(adapter, 0, first);
   EXPECT_EQ(adapter.TakeShownPage(window), BoxOf(first));
   DrawOnPage(adapter, 0, second);
-  EXPECT_EQ(adapter.TakeShownPage(window), Union(BoxOf(first), BoxOf(second)));
+  EXPECT_EQ(adapter.TakeShownPage(window), HoldingBoth(BoxOf(first), BoxOf(second)));
 }
 
 TEST(ShownPageArea, IsEmptyBeforeAnyGraphicsMode) {

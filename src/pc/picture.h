@@ -14,6 +14,17 @@ struct PageArea {
   friend bool operator==(const PageArea&, const PageArea&) = default;
 };
 
+// The smallest rectangle that holds both.
+inline PageArea Union(const PageArea& a, const PageArea& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const int x = a.x < b.x ? a.x : b.x;
+  const int y = a.y < b.y ? a.y : b.y;
+  const int right = a.x + a.width > b.x + b.width ? a.x + a.width : b.x + b.width;
+  const int bottom = a.y + a.height > b.y + b.height ? a.y + a.height : b.y + b.height;
+  return PageArea{x, y, right - x, bottom - y};
+}
+
 struct Rgb {
   std::uint8_t r, g, b;
   friend bool operator==(const Rgb&, const Rgb&) = default;

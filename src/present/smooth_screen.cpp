@@ -41,11 +41,5 @@ PageArea SmoothScreen::Draw(const ShownScreen& screen, const PixelColours& colou
   PageArea right = right_.Draw(HalfLines(screen.lines, (*screen.halves)[1], halfLines_.data()),
                                pageWidth, pageHeight, colours, pixels + left_.Width(), pitch);
   right.x += left_.Width();
-  if (left.Empty()) return right;
-  if (right.Empty()) return left;
-  const int x = std::min(left.x, right.x);
-  const int y = std::min(left.y, right.y);
-  const int r = std::max(left.x + left.width, right.x + right.width);
-  const int b = std::max(left.y + left.height, right.y + right.height);
-  return PageArea{x, y, r - x, b - y};
+  return Union(left, right);
 }

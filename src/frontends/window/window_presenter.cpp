@@ -9,21 +9,6 @@
 #include "frontends/window/texture_update.h"
 #include "frontends/window/window_x11.h"
 
-namespace {
-
-// The smallest rectangle that holds both.
-PageArea Union(const PageArea& a, const PageArea& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  const int x = std::min(a.x, b.x);
-  const int y = std::min(a.y, b.y);
-  const int r = std::max(a.x + a.width, b.x + b.width);
-  const int bottom = std::max(a.y + a.height, b.y + b.height);
-  return PageArea{x, y, r - x, bottom - y};
-}
-
-}  // namespace
-
 WindowPresenter::WindowPresenter(const Adapter& adapter, bool smooth, BinocularLayout layout)
     : adapter_(&adapter), layout_(layout), smooth_(smooth) {}
 
@@ -60,17 +45,16 @@ void WindowPresenter::DeviceReset() {
 
 void WindowPresenter::ToggleLook() {
   smooth_ = !smooth_;
-  // Each look's picture is brought up to date only while it is shown.
-  pictureCopy_.Forget();
-  ForgetSmooth();
-  linesSurface_ = nullptr;
-  pictureSurface_ = nullptr;
-  CopyScreen();
-  Present();
+  ShowAnew();
 }
 
 void WindowPresenter::CycleLayout() {
   layout_ = NextBinocularLayout(layout_);
+  ShowAnew();
+}
+
+void WindowPresenter::ShowAnew() {
+  // Each look's picture is brought up to date only while it is shown.
   pictureCopy_.Forget();
   ForgetSmooth();
   linesSurface_ = nullptr;

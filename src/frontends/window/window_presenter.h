@@ -58,6 +58,8 @@ class WindowPresenter {
   bool SmoothFits(const SDL_Rect& area) const;
   void ResizeSmooth(const SDL_Rect& area);
   void ForgetSmooth();
+  // The screen drawn whole again in the look and layout now chosen.
+  void ShowAnew();
   // Draws the page's lines smooth into the area's pixels, each half alone side by side.
   PageArea DrawSmooth(const PixelColours& colours, std::uint32_t* pixels, int pitch);
   // Draws the shown page's lines into the smooth texture, made anew for the area's size.
