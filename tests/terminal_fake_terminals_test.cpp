@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontends/terminal/kitty_picture.h"
@@ -98,6 +99,66 @@ TEST(TerminalFakeTerminalsTest, KittysPictureIsDeletedOnEveryWayOut) {
     EXPECT_TRUE(terminal.WaitFor(deleted, kPatience)) << "the picture stayed";
     veltor.Kill();
   }
+}
+
+// Whether every kitty graphics command from `from` on is whole (no escape before its end) and each
+// chunked picture is sent to its last chunk before another command begins; what is wrong if not.
+std::string KittyCommandsWrong(const std::string& bytes, std::size_t from) {
+  bool chunksOpen = false;
+  for (std::size_t at = bytes.find("\x1b_G", from); at != std::string::npos;
+       at = bytes.find("\x1b_G", at + 1)) {
+    const std::size_t end = bytes.find("\x1b\\", at + 3);
+    if (end == std::string::npos) return {};  // still coming
+    if (bytes.find('\x1b', at + 1) < end) return "a command cut off at byte " + std::to_string(at);
+    const std::size_t semicolon = bytes.find(';', at);
+    const std::string keys = bytes.substr(at + 3, std::min(semicolon, end) - at - 3);
+    if (chunksOpen && keys != "m=0" && keys != "m=1") {
+      return "a command among a picture's chunks at byte " + std::to_string(at);
+    }
+    chunksOpen = keys.ends_with("m=1");
+  }
+  return {};
+}
+
+// A terminal that reads slowly holds the program's writes: a picture cut off then (by a resize,
+// or the next mode) is still sent whole to kitty, which takes every command after an unfinished
+// picture as more of it and would show nothing from then on.
+TEST(TerminalFakeTerminalsTest, KittyGetsWholeCommandsWhenTheTerminalLagsAndIsResized) {
+  ScratchFolder folder;
+  FakeTerminal terminal(Kitty(), 1ms, 160, 60, 1600, 1200);
+  ChildProcess veltor;
+  ASSERT_TRUE(StartOn(terminal, veltor, folder, "xterm-kitty"));
+  ASSERT_TRUE(terminal.WaitFor([](const std::string& s) { return Has(s, kIntro); }, kPatience))
+      << ReadWholeFile(folder.Path("error"));
+  terminal.Type("\r");
+  ASSERT_TRUE(
+      terminal.WaitFor([](const std::string& s) { return Has(s, "\x1b_Ga=T,i=1"); }, kPatience))
+      << "no kitty picture";
+  const std::size_t firstPicture = terminal.Received().find("\x1b_Ga=T,i=1");
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // The movie's pictures fill the line while the terminal reads nothing, then it is resized.
+    terminal.Hold(true);
+    terminal.Type(round == 0 ? "m" : "1111");
+    std::this_thread::sleep_for(300ms);
+    const int columns = round % 2 == 0 ? 120 : 160;
+    terminal.Resize(columns, 45, columns * 10, 900);
+    ASSERT_EQ(kill(veltor.Pid(), SIGWINCH), 0);
+    std::this_thread::sleep_for(100ms);
+    const std::size_t before = terminal.Received().size();
+    terminal.Hold(false);
+    // A whole picture again after the resize.
+    ASSERT_TRUE(terminal.WaitFor(
+        [&](const std::string& s) { return s.find("\x1b_Ga=T,i=1", before) != std::string::npos; },
+        kPatience))
+        << "no picture after the resize";
+  }
+  terminal.Type("\x1b");
+  std::this_thread::sleep_for(200ms);
+  terminal.Type("q");
+  EXPECT_EQ(veltor.Wait(), 0);
+  const std::string wrong = KittyCommandsWrong(terminal.Received(), firstPicture);
+  EXPECT_TRUE(wrong.empty()) << wrong;
 }
 
 // The modes' sixteen colours need sixteen registers: a terminal of sixel that answers fewer gets

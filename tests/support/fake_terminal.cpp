@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -113,6 +114,15 @@ void FakeTerminal::Type(const std::string& bytes) const {
   if (write(master_, bytes.data(), bytes.size()) < 0) return;
 }
 
+void FakeTerminal::Resize(int columns, int rows, int width, int height) const {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_xpixel = static_cast<unsigned short>(width);
+  size.ws_ypixel = static_cast<unsigned short>(height);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
 void FakeTerminal::Stop() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
@@ -121,6 +131,10 @@ void FakeTerminal::Stop() {
 void FakeTerminal::Serve() {
   std::string pending;
   while (!stop_) {
+    if (held_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
     pollfd readable{master_, POLLIN, 0};
     if (poll(&readable, 1, 10) <= 0) continue;
     char bytes[4096];

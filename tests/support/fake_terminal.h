@@ -56,6 +56,11 @@ class FakeTerminal {
                std::chrono::milliseconds patience) const;
   // Types the bytes, as a user's keys.
   void Type(const std::string& bytes) const;
+  // Stops reading (as a terminal busy drawing does, so that the program's writes fill the line
+  // and wait), or reads again.
+  void Hold(bool held) { held_ = held; }
+  // Takes a new size, as a window resized does; the program is told by SIGWINCH.
+  void Resize(int columns, int rows, int width, int height) const;
   void Stop();
 
  private:
@@ -68,6 +73,7 @@ class FakeTerminal {
   int master_ = -1;
   int slave_ = -1;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> held_{false};
   mutable std::mutex receivedMutex_;
   std::string received_;
   std::thread thread_;

@@ -32,6 +32,7 @@ class PixelFrameComposer : public TerminalPicture {
   const PixelFit& Fit() const { return fit_; }
   // The terminal was cleared: the next frame is the whole picture.
   void Forget() override { whole_ = true; }
+  bool CutFramesMustBeFinished() const override { return graphics_ == TerminalGraphics::Kitty; }
   // The bytes that show the page where `changed` holds every pixel that may differ from the
   // page of the frame before; empty when nothing changed. Valid until the next call.
   std::string_view Compose(const std::uint8_t* page, const PageArea& changed,

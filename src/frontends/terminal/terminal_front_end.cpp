@@ -25,8 +25,11 @@ namespace {
 constexpr double kMostFramesPerSecond = 60.0;
 // How long an Esc waits for the rest of an escape sequence before it counts as the Esc key.
 constexpr std::chrono::milliseconds kEscapeWait{50};
-// How long the terminal may take to answer what it can show; one that says nothing by then gets
-// braille.
+// How long the terminal may take at the start to answer what it can show (every terminal
+// answers the last question, so only one that never does waits it out, and gets braille); a
+// busy machine or a slow line can take a good part of a second.
+constexpr std::chrono::milliseconds kFirstAnswerWait{1500};
+// How long the pictures wait for the answer to the largest picture after a resize.
 constexpr std::chrono::milliseconds kAnswerWait{200};
 // The most text kept for the user's screen after the run: the farewell.
 constexpr std::size_t kFarewellBytes = 4096;
@@ -53,7 +56,7 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(const Adapter&, const FrontEndSet
   if (!insideTmux) TakeTerminalScreen();
   std::string typed;
   const TerminalAbilities abilities =
-      AskTerminal(STDIN_FILENO, FrameDescriptor(), insideTmux, kAnswerWait, typed);
+      AskTerminal(STDIN_FILENO, FrameDescriptor(), insideTmux, kFirstAnswerWait, typed);
   TakeTerminalScreen();
   WriteToTerminal("\x1b[H\x1b[2J");
   const TerminalGraphics graphics = ChooseTerminalGraphics(settings.terminalGraphics, abilities);
@@ -122,7 +125,7 @@ void TerminalFrontEnd::ModeChanged(const Adapter& adapter) {
       graphics_ = true;
       ShowGraphicsScreen();
     } else {
-      pending_ = {};
+      EndCutFrame();
       WriteToTerminal("\x18\x1b[0m\x1b[2J");
     }
     textAfterGraphics_ = false;
@@ -258,9 +261,17 @@ void TerminalFrontEnd::ServiceNotices(const Adapter& adapter) {
   }
 }
 
+void TerminalFrontEnd::EndCutFrame() {
+  if (picture_->CutFramesMustBeFinished()) {
+    WriteAllPending();
+  } else {
+    pending_ = {};
+  }
+}
+
 void TerminalFrontEnd::ClearAndRedraw(const Adapter& adapter) {
-  // What is left of a cut-off frame is dropped: every cell is written afresh.
-  pending_ = {};
+  // What is left of a cut-off frame goes or is dropped: every cell is written afresh.
+  EndCutFrame();
   WriteToTerminal("\x18\x1b[0m\x1b[H\x1b[2J");
   FitToTerminal(adapter);
   picture_->Forget();

@@ -54,6 +54,8 @@ class TerminalFrontEnd : public FrontEnd {
   // Takes the pace of the mode in force.
   void FollowPace(const Adapter& adapter);
   void FitToTerminal(const Adapter& adapter);
+  // What is left of a frame cut off partway: sent to its end, or dropped, as the picture needs.
+  void EndCutFrame();
   void ClearAndRedraw(const Adapter& adapter);
   void RedrawText(const Adapter& adapter);
   // The size of a character cell in pixels, where the terminal tells it.

@@ -22,6 +22,8 @@ constexpr std::string_view kLargestPictureQuery = "\x1b[?2;1;0S";
 constexpr std::string_view kCellSizeQuery = "\x1b[16t";
 constexpr std::string_view kWindowSizeQuery = "\x1b[14t";
 constexpr std::string_view kDeviceAttributesQuery = "\x1b[c";
+// How long the terminal outside tmux has after tmux's own answer.
+constexpr std::chrono::milliseconds kLaterAnswerWait{500};
 
 }  // namespace
 
@@ -179,8 +181,15 @@ TerminalAbilities AskTerminal(int input, int output, bool insideTmux,
   TerminalReplyReader reader;
   const std::string queries = TerminalQueries(insideTmux);
   std::string_view unsent = queries;
-  const Clock::time_point deadline = Clock::now() + patience;
+  Clock::time_point deadline = Clock::now() + patience;
+  bool firstAnswer = false;
   for (;;) {
+    // Inside tmux, tmux's own answer comes at once and the terminal's through the passthrough
+    // a little later, or never where the passthrough is off: a short wait from the first.
+    if (insideTmux && !firstAnswer && reader.Abilities().deviceAttributes == 1) {
+      firstAnswer = true;
+      deadline = std::min(deadline, Clock::now() + std::min(patience, kLaterAnswerWait));
+    }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (reader.Abilities().deviceAttributes >= (insideTmux ? 2 : 1) || left.count() <= 0) break;

@@ -36,6 +36,10 @@ class TerminalPicture {
                               int pageWidth, int pageHeight) = 0;
   // The terminal was cleared: the next frame is the whole picture.
   virtual void Forget() = 0;
+  // Whether a frame cut off partway must still be sent to its end: kitty takes every command
+  // after an unfinished picture as more of it. Otherwise the rest is dropped, and the CAN that
+  // the terminal gets next ends the sequence it was in.
+  virtual bool CutFramesMustBeFinished() const { return false; }
   // The bytes that show the page (colour numbers, row by row) where `changed` holds every pixel
   // that may differ from the page of the frame before; empty when nothing changed. Valid until
   // the next call.
