@@ -144,6 +144,58 @@ describe('the smooth look at 3 device pixels per CSS pixel', () => {
     await context.close();
   });
 
+  // Depth by w: each line that runs across w blends from one end's colour to the other's, as the
+  // SVG's gradient along it does; sampled a fifth of the way from each end, away from every other
+  // line.
+  test('with depth, a line across w takes its two ends\' colours', async () => {
+    const query = '?object=tesseract&depth&look=smooth';
+    const keys = '{Enter}P12';
+    const { page, context, problems } = await openPage(site, query + linkFor(keys), phone);
+    assert.equal(await waitForState(page, 'waiting', 'error'), 'waiting');
+    const svg = await nativeSvg(keys, ['--object=tesseract', '--depth']);
+    const { width, height, lines } = linesOf(svg);
+    const shaded = [...svg.matchAll(/<linearGradient [^>]*x1="([-0-9.]+)" y1="([-0-9.]+)" x2="([-0-9.]+)" y2="([-0-9.]+)"><stop stop-color="#([0-9a-f]{6})"\/><stop offset="1" stop-color="#([0-9a-f]{6})"\/>/g)]
+      .map(([, x1, y1, x2, y2, from, to]) => ({ x1: +x1, y1: +y1, x2: +x2, y2: +y2,
+        from: [0, 2, 4].map((i) => parseInt(from.substr(i, 2), 16)),
+        to: [0, 2, 4].map((i) => parseInt(to.substr(i, 2), 16)) }));
+    assert.ok(shaded.length >= 8, `${shaded.length} lines across w`);
+    const canvas = await canvasPixels(page);
+    const sx = canvas.width / width;
+    const sy = canvas.height / height;
+    const inCanvas = (l) => ({ ax: (l.x1 + 0.5) * sx, ay: (l.y1 + 0.5) * sy, bx: (l.x2 + 0.5) * sx,
+      by: (l.y2 + 0.5) * sy });
+    const clear = Math.max(1, (sx + sy) / 2) + 2;
+    const at = (x, y) => [...canvas.rgba.subarray(4 * (y * canvas.width + x), 4 * (y * canvas.width + x) + 3)];
+    let sampled = 0;
+    let worst = 0;
+    for (const line of shaded) {
+      const s = inCanvas(line);
+      if (Math.hypot(s.bx - s.ax, s.by - s.ay) < 40) continue;
+      for (const t of [0.2, 0.8]) {
+        const [x, y] = [s.ax + (s.bx - s.ax) * t, s.ay + (s.by - s.ay) * t];
+        const others = lines.map(inCanvas).filter((o) =>
+          !(Math.abs(o.ax - s.ax) < 0.1 && Math.abs(o.ay - s.ay) < 0.1 && Math.abs(o.bx - s.bx) < 0.1 &&
+            Math.abs(o.by - s.by) < 0.1));
+        if (others.some((o) => distance(o, x, y) < clear)) continue;
+        const wanted = line.from.map((v, i) => v + (line.to[i] - v) * t);
+        // The best of the pixels around the point: the stroke covers its middle one only partly.
+        let best = Infinity;
+        for (let dy = -1; dy <= 1; ++dy) {
+          for (let dx = -1; dx <= 1; ++dx) {
+            const c = at(Math.floor(x) + dx, Math.floor(y) + dy);
+            best = Math.min(best, Math.max(...c.map((v, i) => Math.abs(v - wanted[i]))));
+          }
+        }
+        worst = Math.max(worst, best);
+        ++sampled;
+      }
+    }
+    assert.ok(sampled >= 6, `${sampled} points sampled`);
+    assert.ok(worst <= 12, `a point ${worst} off its blend`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test('the Smooth button switches the look and keeps it in the link', async () => {
     const { page, context, problems } = await openPage(site, linkFor(script), phone);
     assert.equal(await waitForState(page, 'waiting', 'error'), 'waiting');

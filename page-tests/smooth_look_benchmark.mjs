@@ -55,7 +55,7 @@ try {
     }, lines);
     const sorted = times.out.slice(20).sort((a, b) => a - b);
     const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(3);
-    console.log(`smooth look, ${name} (${lines.numbers.length / 5} lines) on ${times.width}x` +
+    console.log(`smooth look, ${name} (${lines.numbers.length / 6} lines) on ${times.width}x` +
       `${times.height}: median ${at(0.5)} ms, 95th percentile ${at(0.95)} ms`);
   }
   await context.close();

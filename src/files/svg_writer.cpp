@@ -75,12 +75,7 @@ std::string Colour(const SvgPicture& svg, int number) { return Hex(ColourRgb(svg
 
 // A shaded line's end: its two colours blended by the end's nearness.
 std::string DepthColour(const SvgPicture& svg, const LineDepth& depth, float nearness) {
-  const Rgb near = ColourRgb(svg, depth.near), far = ColourRgb(svg, depth.far);
-  const double n = std::clamp(static_cast<double>(nearness), 0.0, 1.0);
-  const auto mix = [n](std::uint8_t a, std::uint8_t b) {
-    return static_cast<std::uint8_t>(std::lround(b + (a - b) * n));
-  };
-  return Hex(Rgb{mix(near.r, far.r), mix(near.g, far.g), mix(near.b, far.b)});
+  return Hex(BlendByNearness(ColourRgb(svg, depth.near), ColourRgb(svg, depth.far), nearness));
 }
 
 // The height of the monitor's shape for `width` pixels of the page.

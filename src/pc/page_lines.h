@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "pc/picture.h"
+
 // The image a line belongs to. The colour cannot tell them apart on a card with one colour.
 enum class LineImage : std::uint8_t { Ordinary, Axes, Second };
 
@@ -27,6 +29,10 @@ struct LineDepth {
 
   bool Shaded() const { return near != far; }
 };
+
+// The colour of a shaded line's end of `nearness`: `far` blended towards `near`, each part
+// rounded; a nearness outside 0 to 1 counts as the end it passed.
+Rgb BlendByNearness(Rgb near, Rgb far, float nearness);
 
 struct PageLine {
   ExactPoint from;  // as the program computed them

@@ -6,8 +6,9 @@
 #include "pc/picture.h"
 
 // Numbers for each line: its end points in the page's pixels before rounding (the centre of pixel
-// (i, j) at (i, j)), then its colour as 0xRRGGBB.
-inline constexpr int kCanvasLineNumbers = 5;
+// (i, j) at (i, j)), then the colours of its two ends as 0xRRGGBB: the same but for a line shaded
+// by depth, whose ends take their nearness's blend of its two colours.
+inline constexpr int kCanvasLineNumbers = 6;
 
 // Writes kCanvasLineNumbers numbers for each of the lines into `numbers`, which has room for as
 // many lines as there are, and returns how many lines it wrote; -1, writing nothing, when the

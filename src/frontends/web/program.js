@@ -81,8 +81,8 @@ function programOf(module) {
         zoom: module._veltor_zoom_steps() };
     },
     // The lines of the page on view for the smooth look: { numbers (kLineNumbers a line: the ends
-    // before rounding, the colour as 0xRRGGBB), width, height, background } or null where the
-    // screen shows none.
+    // before rounding, the colours of the two ends as 0xRRGGBB), width, height, background } or
+    // null where the screen shows none.
     shownLines() {
       const at = module._veltor_shown_lines();
       const count = module._veltor_shown_line_count();

@@ -6,7 +6,8 @@ import { kLineNumbers } from './contract.js';
 function colourOf(rgb) { return '#' + rgb.toString(16).padStart(6, '0'); }
 
 // Strokes `lines` (the program's shownLines()) over the whole canvas in the order they come (the
-// first image, then the second image and the axes over it), each run of one colour as one path.
+// first image, then the second image and the axes over it): each run of one colour as one path,
+// and a line whose ends differ in colour (shaded by depth) alone, blended along it.
 export function strokeLines(context, width, height, { numbers, width: pageWidth, height: pageHeight,
   background }) {
   context.fillStyle = colourOf(background);
@@ -19,14 +20,31 @@ export function strokeLines(context, width, height, { numbers, width: pageWidth,
   context.lineJoin = 'round';
   let colour = -1;
   for (let n = 0; n < numbers.length; n += kLineNumbers) {
-    if (numbers[n + 4] !== colour) {
+    const [ax, ay] = [(numbers[n] + 0.5) * sx, (numbers[n + 1] + 0.5) * sy];
+    const [bx, by] = [(numbers[n + 2] + 0.5) * sx, (numbers[n + 3] + 0.5) * sy];
+    const [from, to] = [numbers[n + 4], numbers[n + 5]];
+    // A gradient between one point and itself paints nothing: such a line takes its last colour.
+    if (from !== to && (ax !== bx || ay !== by)) {
       if (colour >= 0) context.stroke();
-      colour = numbers[n + 4];
+      colour = -1;
+      const blend = context.createLinearGradient(ax, ay, bx, by);
+      blend.addColorStop(0, colourOf(from));
+      blend.addColorStop(1, colourOf(to));
+      context.strokeStyle = blend;
+      context.beginPath();
+      context.moveTo(ax, ay);
+      context.lineTo(bx, by);
+      context.stroke();
+      continue;
+    }
+    if (to !== colour) {
+      if (colour >= 0) context.stroke();
+      colour = to;
       context.strokeStyle = colourOf(colour);
       context.beginPath();
     }
-    context.moveTo((numbers[n] + 0.5) * sx, (numbers[n + 1] + 0.5) * sy);
-    context.lineTo((numbers[n + 2] + 0.5) * sx, (numbers[n + 3] + 0.5) * sy);
+    context.moveTo(ax, ay);
+    context.lineTo(bx, by);
   }
   if (colour >= 0) context.stroke();
 }
