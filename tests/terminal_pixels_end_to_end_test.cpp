@@ -26,6 +26,10 @@ using namespace std::chrono_literals;
 
 constexpr auto kPatience = 60s;
 
+// The server repeats no key: on a busy machine xdotool's release of a key can come past the
+// repeat's delay, and a repeated B or F3 would undo the step the test takes.
+const std::vector<std::string> kNoKeyRepeat = {"-r"};
+
 bool White(Rgb colour) { return colour.r > 0xF0 && colour.g > 0xF0 && colour.b > 0xF0; }
 
 // The box of the pixels that are not xterm's white background.
@@ -101,7 +105,7 @@ TEST_P(TerminalPixelsEndToEndTest, ThePageIsShownExactlyAndTheUsersScreenStays) 
 
   XvfbServer display;
   std::string error;
-  ASSERT_TRUE(display.Start(1600, 1200, error)) << error;
+  ASSERT_TRUE(display.Start(1600, 1200, error, kNoKeyRepeat)) << error;
   const std::string status = folder.Path("status");
   const std::string shell =
       "printf 'kept on the screen\\n'; read line; " + std::string(VELTOR_BINARY) +
@@ -216,13 +220,23 @@ TEST_P(TerminalPixelsEndToEndTest, ThePageIsShownExactlyAndTheUsersScreenStays) 
       return at.Height() > 100 && std::abs(at.Width() - aspect * at.Height()) < 0.03 * at.Width();
     };
   };
+  // What the screen shows when a wait ran out, for the failure's message.
+  const auto lastBox = [&] {
+    const std::optional<RgbPicture> last = display.Screenshot(window);
+    if (!last) return std::string("no screenshot");
+    const Box at = NotWhite(*last);
+    return std::to_string(at.Width()) + "x" + std::to_string(at.Height()) + " at " +
+           std::to_string(at.left) + "," + std::to_string(at.top) + " of " +
+           std::to_string(last->width) + "x" + std::to_string(last->height);
+  };
   ASSERT_TRUE(display.TypeKeys(window, {"b", "F3"}));
   const std::optional<RgbPicture> pair = poll(shaped(8.0 / 3.0));
-  ASSERT_TRUE(pair.has_value()) << "no pair side by side";
+  ASSERT_TRUE(pair.has_value()) << "no pair side by side: " << lastBox();
   const Box pairBox = NotWhite(*pair);
   EXPECT_NEAR(pairBox.left * 2 + pairBox.Width(), pair->width, 30);
   ASSERT_TRUE(display.TypeKeys(window, {"F3", "F3"}));
-  EXPECT_TRUE(poll(shaped(4.0 / 3.0)).has_value()) << "the two-colour picture did not come back";
+  EXPECT_TRUE(poll(shaped(4.0 / 3.0)).has_value())
+      << "the two-colour picture did not come back: " << lastBox();
 
   ASSERT_TRUE(display.TypeKeys(window, {"q"}));
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -271,7 +285,7 @@ TEST(TerminalPixelsResizeTest, ThePictureGrowsWithXtermsWindow) {
 
   XvfbServer display;
   std::string error;
-  ASSERT_TRUE(display.Start(1600, 1200, error)) << error;
+  ASSERT_TRUE(display.Start(1600, 1200, error, kNoKeyRepeat)) << error;
   // 100 x 34 cells of 6 x 13 pixels: a text area of 600 x 442, too small for the 640 x 480 page.
   const auto start = [&](ChildProcess& terminal, const std::string& title,
                          const std::string& geometry) {
