@@ -133,7 +133,7 @@ EMSCRIPTEN_KEEPALIVE int veltor_aspect_height() {
 EMSCRIPTEN_KEEPALIVE int veltor_view() {
   return (ViewFlags.flatView != 0 ? kFlatViewBit : 0) |
          (ViewFlags.binocular != 0 ? kBinocularBit : 0) | (ViewFlags.axes != 0 ? kAxesBit : 0) |
-         (SliceView.on != 0 ? kSliceBit : 0);
+         (SliceView.on != 0 ? kSliceBit : 0) | (DepthShading != 0 ? kDepthBit : 0);
 }
 // The slice's hyperplane: w of the Scene's coordinates.
 EMSCRIPTEN_KEEPALIVE double veltor_slice_w() { return SliceView.w; }

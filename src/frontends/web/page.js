@@ -72,12 +72,13 @@ function describeView(previous) {
   } else {
     const view = program ? program.view() : null;
     if (!view) return;
+    $('depth').setAttribute('aria-pressed', String(view.depth));
     const steps = Math.abs(view.zoom) + (Math.abs(view.zoom) === 1 ? ' step' : ' steps');
     const zoom = view.zoom === 0 ? 'not zoomed' : `zoomed ${view.zoom > 0 ? 'in' : 'out'} ${steps}`;
     line = `${view.flat ? 'Flat' : 'Perspective'} view, binocular pair ${view.binocular ? 'on' : 'off'}, ` +
       `axes ${view.axes ? 'on' : 'off'}, ` +
       (view.slice === null ? '' : `slice at w = ${view.slice.toFixed(2).replace('-0.00', '0.00')}, `) +
-      zoom + (previous === 'movie' ? '. The movie has ended.' : '');
+      (view.depth ? 'depth by w, ' : '') + zoom + (previous === 'movie' ? '. The movie has ended.' : '');
   }
   if ($('view-line').textContent !== line) $('view-line').textContent = line;
 }
@@ -458,15 +459,11 @@ clicked('look', () => {
   $('look').setAttribute('aria-pressed', String(smoothWanted()));
   redraw();
 });
-// Depth: ?depth in the link, the session run again with the lines shaded by their w.
+// Depth: the program's own key W, kept in the link's keys as when typed; the button shows what
+// the program shows, also after a W typed or ?depth.
 clicked('depth', () => {
-  const url = new URL(location.href);
-  if (url.searchParams.has('depth')) url.searchParams.delete('depth');
-  else url.searchParams.set('depth', '');
-  history.replaceState(null, '', url.pathname + url.search + url.hash);
-  if (!readQuery()) return;
+  typeKey('W'.charCodeAt(0), 0);
   closeMenuAfterChoice($('view-items'));
-  run(script);
 });
 clicked('save-movie', async () => {
   const button = $('save-movie');

@@ -7,7 +7,13 @@
 #include "frontends/web/canvas_lines.h"
 
 // The view as veltor_view() gives it.
-enum PageViewBits { kFlatViewBit = 1, kBinocularBit = 2, kAxesBit = 4, kSliceBit = 8 };
+enum PageViewBits {
+  kFlatViewBit = 1,
+  kBinocularBit = 2,
+  kAxesBit = 4,
+  kSliceBit = 8,
+  kDepthBit = 16,
+};
 
 // What a fault the page is told of lies in, besides an option of the page's address, which is
 // named by its option's name ("adapter", "video-memory", "binocular", "slice").

@@ -8,9 +8,9 @@ int main() {
   std::printf(
       "// Made at build time from src/frontends/web/page_contract.h, which says what these are.\n"
       "export const kLineNumbers = %d;\n"
-      "export const kViewBits = { flat: %d, binocular: %d, axes: %d, slice: %d };\n"
+      "export const kViewBits = { flat: %d, binocular: %d, axes: %d, slice: %d, depth: %d };\n"
       "export const kFaultIn = { linkKeys: '%s', run: '%s' };\n",
-      kCanvasLineNumbers, kFlatViewBit, kBinocularBit, kAxesBit, kSliceBit, kFaultInLinkKeys,
+      kCanvasLineNumbers, kFlatViewBit, kBinocularBit, kAxesBit, kSliceBit, kDepthBit, kFaultInLinkKeys,
       kFaultInRun);
   return 0;
 }

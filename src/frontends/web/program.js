@@ -78,6 +78,7 @@ function programOf(module) {
       return { flat: (bits & kViewBits.flat) !== 0, binocular: (bits & kViewBits.binocular) !== 0,
         axes: (bits & kViewBits.axes) !== 0,
         slice: (bits & kViewBits.slice) !== 0 ? module._veltor_slice_w() : null,
+        depth: (bits & kViewBits.depth) !== 0,
         zoom: module._veltor_zoom_steps() };
     },
     // The lines of the page on view for the smooth look: { numbers (kLineNumbers a line: the ends
