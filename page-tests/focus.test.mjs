@@ -65,6 +65,32 @@ test('the first visit\'s help opens at its top, keeps the keys, and gives them b
   await context.close();
 });
 
+test('a keypad key beside the open help types nothing', async () => {
+  const { page, context, problems } = await openPage(site, '', { firstVisit: true,
+    viewport: { width: 1280, height: 800 } });
+  await waitForState(page, 'waiting');
+  await page.click('#keypad-toggle');
+  assert.equal(await page.isVisible('#help'), true);
+  // The keys the help leaves in sight, tapped where they show.
+  const keys = await page.evaluate(() => {
+    const help = document.querySelector('#help').getBoundingClientRect();
+    return [...document.querySelectorAll('#keypad button')].map((button) => button.getBoundingClientRect())
+      .map((box) => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 }))
+      .filter(({ x, y }) => x < help.left || x > help.right || y < help.top || y > help.bottom);
+  });
+  assert.ok(keys.length > 0, 'the help covers the whole keypad');
+  for (const { x, y } of keys) await page.mouse.click(x, y);
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => location.hash), '');
+  assert.match(await page.textContent('#view-line'), /intro/);
+  // Closed, the keypad types again.
+  await page.keyboard.press('Escape');
+  await page.mouse.click(keys[0].x, keys[0].y);
+  await page.waitForFunction(() => location.hash !== '', null, { timeout: kHangTimeout });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a first visit by a shared link shows its picture, with the help offered in one line', async () => {
   const { page, context, problems } = await openPage(site, linkFor('{Enter}P1'), { firstVisit: true });
   await waitForState(page, 'waiting');

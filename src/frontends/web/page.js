@@ -360,6 +360,8 @@ const kHelpOffered = 'New here? Press ? or F1 for the keys.';
 fillHelp(help);
 function showHelp(shown) {
   help.hidden = !shown;
+  // The open help keeps the keys: the keypad's too.
+  keypad.inert = shown;
   $('help-toggle').setAttribute('aria-expanded', String(shown));
   try { localStorage.setItem('veltor-help-seen', '1'); } catch { /* storage refused */ }
   if (shown) {
