@@ -39,6 +39,18 @@ bool Has(const std::string& bytes, const std::string& part) {
 // The intro is up, then Return and the first picture.
 constexpr const char* kIntro = "Hit Return to start.";
 
+// The run on a fake kitty, past the intro to its first picture.
+void StartToFirstKittyPicture(FakeTerminal& terminal, ChildProcess& veltor,
+                              const ScratchFolder& folder) {
+  ASSERT_TRUE(StartOn(terminal, veltor, folder, "xterm-kitty"));
+  ASSERT_TRUE(terminal.WaitFor([](const std::string& s) { return Has(s, kIntro); }, kPatience))
+      << ReadWholeFile(folder.Path("error"));
+  terminal.Type("\r");
+  ASSERT_TRUE(
+      terminal.WaitFor([](const std::string& s) { return Has(s, "\x1b_Ga=T,i=1"); }, kPatience))
+      << "no kitty picture";
+}
+
 // kitty keeps a picture of the alternate screen after the program left it, and shows it again to
 // the next program there: it must be deleted, whatever ends the run.
 TEST(TerminalFakeTerminalsTest, KittysPictureIsDeletedOnEveryWayOut) {
@@ -67,13 +79,7 @@ TEST(TerminalFakeTerminalsTest, KittysPictureIsDeletedOnEveryWayOut) {
     ScratchFolder folder;
     FakeTerminal terminal(Kitty(), 1ms, 80, 30, 800, 600);
     ChildProcess veltor;
-    ASSERT_TRUE(StartOn(terminal, veltor, folder, "xterm-kitty"));
-    ASSERT_TRUE(terminal.WaitFor([](const std::string& s) { return Has(s, kIntro); }, kPatience))
-        << ReadWholeFile(folder.Path("error"));
-    terminal.Type("\r");
-    ASSERT_TRUE(
-        terminal.WaitFor([](const std::string& s) { return Has(s, "\x1b_Ga=T,i=1"); }, kPatience))
-        << "no kitty picture";
+    ASSERT_NO_FATAL_FAILURE(StartToFirstKittyPicture(terminal, veltor, folder));
     // A turn, written into the picture shown.
     terminal.Type("1");
     ASSERT_TRUE(
@@ -127,13 +133,7 @@ TEST(TerminalFakeTerminalsTest, KittyGetsWholeCommandsWhenTheTerminalLagsAndIsRe
   ScratchFolder folder;
   FakeTerminal terminal(Kitty(), 1ms, 160, 60, 1600, 1200);
   ChildProcess veltor;
-  ASSERT_TRUE(StartOn(terminal, veltor, folder, "xterm-kitty"));
-  ASSERT_TRUE(terminal.WaitFor([](const std::string& s) { return Has(s, kIntro); }, kPatience))
-      << ReadWholeFile(folder.Path("error"));
-  terminal.Type("\r");
-  ASSERT_TRUE(
-      terminal.WaitFor([](const std::string& s) { return Has(s, "\x1b_Ga=T,i=1"); }, kPatience))
-      << "no kitty picture";
+  ASSERT_NO_FATAL_FAILURE(StartToFirstKittyPicture(terminal, veltor, folder));
   const std::size_t firstPicture = terminal.Received().find("\x1b_Ga=T,i=1");
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
