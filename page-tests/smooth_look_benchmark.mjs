@@ -10,21 +10,40 @@ import { promisify } from 'node:util';
 
 import { linkFor, nativeBinary, openPage, startSite, waitForState } from './support/harness.mjs';
 
-const kScripts = { flat: '{Enter}12', perspective: '{Enter}P7', binocular: '{Enter}P7B' };
+const kRuns = {
+  flat: ['{Enter}12', []],
+  perspective: ['{Enter}P7', []],
+  binocular: ['{Enter}P7B', []],
+  '120-cell': ['{Enter}P7', ['--object=120-cell']],
+  '120-cell with depth': ['{Enter}P7', ['--object=120-cell', '--depth']],
+};
 
-// The lines as the page takes them: five numbers a line, from the native SVG of the keys.
-async function linesOf(script) {
+// The lines as the page takes them: six numbers a line (the ends, then each end's colour), from
+// the native SVG of the keys.
+async function linesOf(script, options) {
   const folder = await mkdtemp(join(tmpdir(), 'veltor-bench-'));
   try {
     const file = join(folder, 'veltor.svg');
-    await promisify(execFile)(nativeBinary, ['--keys=' + script, '--svg=' + file]);
+    await promisify(execFile)(nativeBinary, [...options, '--keys=' + script, '--svg=' + file]);
     const svg = await readFile(file, 'utf8');
     const [, width, height] = svg.match(/viewBox="-0\.5 -0\.5 (\d+) (\d+)"/).map(Number);
+    const gradients = new Map();
+    for (const [, id, from, to] of svg.matchAll(
+      /<linearGradient id="([^"]+)"[^>]*><stop stop-color="#([0-9a-f]{6})"\/><stop offset="1" stop-color="#([0-9a-f]{6})"\/>/g)) {
+      gradients.set(id, [parseInt(from, 16), parseInt(to, 16)]);
+    }
     const numbers = [];
     let colour = 0;
     for (const [, stroke, line] of svg.matchAll(/<g stroke="#([0-9a-f]{6})">|<line ([^/]*)\/>/g)) {
-      if (stroke !== undefined) colour = parseInt(stroke, 16);
-      else numbers.push(...[...line.matchAll(/"([-0-9.]+)"/g)].map((m) => Number(m[1])), colour);
+      if (stroke !== undefined) {
+        colour = parseInt(stroke, 16);
+        continue;
+      }
+      const ends = ['x1', 'y1', 'x2', 'y2'].map((name) => Number(line.match(new RegExp(`${name}="([-0-9.]+)"`))[1]));
+      const own = line.match(/stroke="(?:#([0-9a-f]{6})|url\(#([^)]+)\))"/);
+      const colours = !own ? [colour, colour]
+        : own[1] !== undefined ? [parseInt(own[1], 16), parseInt(own[1], 16)] : gradients.get(own[2]);
+      numbers.push(...ends, ...colours);
     }
     return { numbers, width, height, background: 0 };
   } finally {
@@ -37,8 +56,8 @@ try {
   const { page, context } = await openPage(site, '?look=smooth' + linkFor('{Enter}'),
     { viewport: { width: 390, height: 700 }, deviceScaleFactor: 3 });
   await waitForState(page, 'waiting');
-  for (const [name, script] of Object.entries(kScripts)) {
-    const lines = await linesOf(script);
+  for (const [name, [script, options]] of Object.entries(kRuns)) {
+    const lines = await linesOf(script, options);
     const times = await page.evaluate(async (given) => {
       const { strokeLines } = await import('./smooth_look.js');
       const canvas = document.getElementById('screen');
