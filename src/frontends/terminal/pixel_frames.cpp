@@ -112,16 +112,19 @@ std::string_view PixelFrameComposer::Compose(const std::uint8_t* page, const Pag
   const int width = scaled_.Width();
   if (graphics_ == TerminalGraphics::Kitty) {
     const std::uint8_t* from = scaled_.Pixels() + static_cast<std::ptrdiff_t>(area.y) * width;
-    // A part goes in bands, each a command of its own: a synchronized update (mode 2026, which
-    // kitty has) shows them together.
     AppendMove(fit_.row, fit_.column);
-    Append("\x1b[?2026h");
     if (whole) {
+      // One command, which kitty shows once its last chunk is in. Not in a synchronized update:
+      // kitty 0.26 on a busy machine sometimes never shows a whole picture sent in one, right
+      // after the screen was cleared.
       Append(kitty_.Place(scaled_.Pixels(), width, fit_.width, fit_.height, palette));
     } else {
+      // A part goes in bands, each a command of its own: a synchronized update (mode 2026,
+      // which kitty has) shows them together.
+      Append("\x1b[?2026h");
       Append(kitty_.Patch(from + area.x, width, area.x, area.y, area.width, area.height, palette));
+      Append("\x1b[?2026l");
     }
-    Append("\x1b[?2026l");
     return Finish();
   }
   // A sixel picture begins at the top left of the cursor's cell, and mlterm and foot fill the
