@@ -91,8 +91,7 @@ void AppendPassthrough(std::string_view bytes, std::string& out);
 
 // Sends the queries on `output` and reads the replies on `input` until the device attributes come
 // (inside tmux: both of them, the second within half a second of the first) or `patience` runs
-// out. Everything read goes to `read`, for the key
-// decoder.
+// out. Everything read goes to `read`, for the key decoder.
 TerminalAbilities AskTerminal(int input, int output, bool insideTmux,
                               std::chrono::milliseconds patience, std::string& read);
 

@@ -7,14 +7,14 @@ int CanvasLines(const PageLines& lines, const IndexedPicture& page, double* numb
   if (!lines.complete) return -1;
   constexpr std::array<LineImage, 3> kImageOrder = {LineImage::Ordinary, LineImage::Second,
                                                     LineImage::Axes};
+  const auto colour = [&page](std::uint8_t number) {
+    return number < page.colours ? page.palette[number] : Rgb{0, 0, 0};
+  };
+  const auto number = [](Rgb rgb) { return rgb.r * 65536.0 + rgb.g * 256.0 + rgb.b; };
   int written = 0;
   for (const LineImage image : kImageOrder) {
     for (const PageLine& line : lines) {
       if (line.image != image) continue;
-      const auto colour = [&page](std::uint8_t number) {
-        return number < page.colours ? page.palette[number] : Rgb{0, 0, 0};
-      };
-      const auto number = [](Rgb rgb) { return rgb.r * 65536.0 + rgb.g * 256.0 + rgb.b; };
       Rgb from = colour(line.colour), to = from;
       if (line.depth.Shaded()) {
         const Rgb near = colour(line.depth.near), far = colour(line.depth.far);

@@ -10,7 +10,7 @@ int main() {
       "export const kLineNumbers = %d;\n"
       "export const kViewBits = { flat: %d, binocular: %d, axes: %d, slice: %d, depth: %d };\n"
       "export const kFaultIn = { linkKeys: '%s', run: '%s' };\n",
-      kCanvasLineNumbers, kFlatViewBit, kBinocularBit, kAxesBit, kSliceBit, kDepthBit, kFaultInLinkKeys,
-      kFaultInRun);
+      kCanvasLineNumbers, kFlatViewBit, kBinocularBit, kAxesBit, kSliceBit, kDepthBit,
+      kFaultInLinkKeys, kFaultInRun);
   return 0;
 }
