@@ -178,6 +178,15 @@ TEST_P(TerminalPixelsEndToEndTest, ThePageIsShownExactlyAndTheUsersScreenStays) 
     }
     return std::optional<RgbPicture>{};
   };
+  // What the screen shows when a wait ran out, for the failure's message.
+  const auto lastBox = [&] {
+    const std::optional<RgbPicture> last = display.Screenshot(window);
+    if (!last) return std::string("no screenshot");
+    const Box at = NotWhite(*last);
+    return std::to_string(at.Width()) + "x" + std::to_string(at.Height()) + " at " +
+           std::to_string(at.left) + "," + std::to_string(at.top) + " of " +
+           std::to_string(last->width) + "x" + std::to_string(last->height);
+  };
   // The user's line on the screen, and the cursor below it.
   // A line and the cursor: not a frame of the terminal's start, before its colours are set.
   const std::optional<RgbPicture> before = poll([](const RgbPicture& s) {
@@ -201,13 +210,7 @@ TEST_P(TerminalPixelsEndToEndTest, ThePageIsShownExactlyAndTheUsersScreenStays) 
            box.Height() == scale * page->height && Differences(s, box, *page, scale) == 0;
   };
   const std::optional<RgbPicture> shown = poll(atItsScale);
-  if (!shown) {
-    const std::optional<RgbPicture> last = display.Screenshot(window);
-    ASSERT_TRUE(last.has_value());
-    const Box box = NotWhite(*last);
-    FAIL() << "the picture is " << box.Width() << "x" << box.Height() << " at " << box.left << ","
-           << box.top << ", not the page";
-  }
+  ASSERT_TRUE(shown.has_value()) << "the picture is " << lastBox() << ", not the page";
   // Centred in the 130 columns, to a cell and the window's border.
   const Box box = NotWhite(*shown);
   EXPECT_NEAR(box.left * 2 + box.Width(), shown->width, 30);
@@ -219,15 +222,6 @@ TEST_P(TerminalPixelsEndToEndTest, ThePageIsShownExactlyAndTheUsersScreenStays) 
       const Box at = NotWhite(s);
       return at.Height() > 100 && std::abs(at.Width() - aspect * at.Height()) < 0.03 * at.Width();
     };
-  };
-  // What the screen shows when a wait ran out, for the failure's message.
-  const auto lastBox = [&] {
-    const std::optional<RgbPicture> last = display.Screenshot(window);
-    if (!last) return std::string("no screenshot");
-    const Box at = NotWhite(*last);
-    return std::to_string(at.Width()) + "x" + std::to_string(at.Height()) + " at " +
-           std::to_string(at.left) + "," + std::to_string(at.top) + " of " +
-           std::to_string(last->width) + "x" + std::to_string(last->height);
   };
   ASSERT_TRUE(display.TypeKeys(window, {"b", "F3"}));
   const std::optional<RgbPicture> pair = poll(shaped(8.0 / 3.0));
