@@ -299,6 +299,17 @@ BENCHMARK(BM_SmoothLines)
 #if VELTOR_BENCH_SDL
 // SDL2's software renderer drawing into a surface of the window's size, with the window's
 // streaming texture of the page.
+// A surface's 32-bit pixels, row by row.
+std::vector<std::uint32_t> SurfacePixels(const SDL_Surface& surface) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch);
+    pixels.insert(pixels.end(), row, row + surface.w);
+  }
+  return pixels;
+}
+
 class SoftwareWindow {
  public:
   SoftwareWindow(int width, int height, int pictureWidth, int pictureHeight) {
@@ -344,15 +355,7 @@ class SoftwareWindow {
   }
 
   // The window's pixels.
-  std::vector<std::uint32_t> Pixels() const {
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < surface_->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
-      pixels.insert(pixels.end(), row, row + surface_->w);
-    }
-    return pixels;
-  }
+  std::vector<std::uint32_t> Pixels() const { return SurfacePixels(*surface_); }
 
  private:
   SDL_Surface* surface_ = nullptr;
@@ -497,15 +500,7 @@ class SurfaceWindow {
   }
 
   // The window's pixels.
-  std::vector<std::uint32_t> Pixels() const {
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < surface_->h; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(
-          static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch);
-      pixels.insert(pixels.end(), row, row + surface_->w);
-    }
-    return pixels;
-  }
+  std::vector<std::uint32_t> Pixels() const { return SurfacePixels(*surface_); }
 
  private:
   SDL_Surface* surface_ = nullptr;

@@ -198,15 +198,16 @@ void OutputFile::Abandon() {
   }
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+bool WriteFileBy(const std::string& path, const std::function<std::string(std::FILE*)>& write,
+                 std::string& error) {
   OutputFile out(path);
   std::FILE* file = out.Open();
   if (file == nullptr) {
     error = out.Error();
     return false;
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    error = out.Failure(std::strerror(errno));
+  if (const std::string reason = write(file); !reason.empty()) {
+    error = out.Failure(reason);
     out.Abandon();
     return false;
   }
@@ -215,6 +216,17 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
     return false;
   }
   return true;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+  return WriteFileBy(
+      path,
+      [bytes](std::FILE* file) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()
+                   ? std::string()
+                   : std::string(std::strerror(errno));
+      },
+      error);
 }
 
 std::string CheckWritablePath(const std::string& path) { return DestinationOf(path).problem; }

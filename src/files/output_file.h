@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,8 +41,12 @@ class OutputFile {
   std::FILE* file_ = nullptr;
 };
 
-// Writes the bytes to the path as OutputFile does, whole or (for a regular file) not at all;
-// false with the one line in `error` when it cannot.
+// Writes the path as OutputFile does, whole or (for a regular file) not at all, by `write`, which
+// returns the reason it failed or an empty string; false with the one line in `error` when it
+// cannot.
+bool WriteFileBy(const std::string& path, const std::function<std::string(std::FILE*)>& write,
+                 std::string& error);
+// The same with the bytes.
 bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 
 // Empty when the path can be written as OutputFile writes it; otherwise the reason, with names

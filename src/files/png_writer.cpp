@@ -47,21 +47,12 @@ bool EncodePng(std::FILE* file, const IndexedPicture& picture) {
 }  // namespace
 
 bool WritePng(const std::string& path, const IndexedPicture& picture, std::string& error) {
-  OutputFile out(path);
-  std::FILE* file = out.Open();
-  if (file == nullptr) {
-    error = out.Error();
-    return false;
-  }
-  if (!EncodePng(file, picture)) {
-    // A write that failed stops the encoder: its reason is the one to give.
-    error = out.Failure(std::ferror(file) != 0 ? std::strerror(errno) : "the PNG encoder failed");
-    out.Abandon();
-    return false;
-  }
-  if (!out.Commit()) {
-    error = out.Error();
-    return false;
-  }
-  return true;
+  return WriteFileBy(
+      path,
+      [&picture](std::FILE* file) -> std::string {
+        if (EncodePng(file, picture)) return {};
+        // A write that failed stops the encoder: its reason is the one to give.
+        return std::ferror(file) != 0 ? std::strerror(errno) : "the PNG encoder failed";
+      },
+      error);
 }
